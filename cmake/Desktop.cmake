@@ -1,0 +1,13 @@
+# The desktop front end: SDL2 window, input and sound, OpenGL 3.3 core through libepoxy.
+find_package(SDL2 REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+file(GLOB_RECURSE TT_DESKTOP_SOURCES CONFIGURE_DEPENDS src/frontends/desktop/*.cpp)
+if(TT_DESKTOP_SOURCES)
+  add_library(tt_desktop STATIC ${TT_DESKTOP_SOURCES})
+  target_link_libraries(tt_desktop PUBLIC tt_game SDL2::SDL2 PkgConfig::EPOXY PRIVATE tt_warnings)
+  target_include_directories(tt_desktop PUBLIC /usr/include/stb)
+  target_compile_definitions(tt_desktop PUBLIC TT_FONT_PATH="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+  target_link_libraries(torchtomb PRIVATE tt_desktop)
+  target_compile_definitions(torchtomb PRIVATE TT_HAVE_DESKTOP=1)
+endif()

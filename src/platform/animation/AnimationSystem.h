@@ -1,0 +1,14 @@
+// Placeholder; replaced by the full module.
+#pragma once
+
+namespace platform {
+class Engine;
+class Object;
+class AnimationSystem {
+public:
+    explicit AnimationSystem(Engine& engine) : engine_(engine) {}
+    void advance(float /*dt*/) {}
+private:
+    [[maybe_unused]] Engine& engine_;
+};
+}  // namespace platform

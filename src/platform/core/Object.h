@@ -1,0 +1,138 @@
+// A scene object: name, tag, active flag, parent and ordered children (child index is part of the
+// content contract), a transform and components. Objects are created and destroyed through the Engine.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+class Engine;
+
+class Object {
+public:
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ~Object();
+
+    Engine& engine() const { return *engine_; }
+    Handle handle() const { return handle_; }
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name);
+    const std::string& tag() const;
+    void setTag(std::string_view tag);
+    bool compareTag(std::string_view tag) const { return this->tag() == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+    bool isTemplate() const { return template_; }
+    bool destroyed() const { return destroyed_; }
+
+    Object* parent() const { return parent_; }
+    // Re-parents the object; with keepWorldPose its world position and rotation stay as they are.
+    void setParent(Object* parent, bool keepWorldPose = true);
+    size_t childCount() const { return children_.size(); }
+    Object* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }
+    const std::vector<Object*>& children() const { return children_; }
+    Object* findChild(std::string_view name) const;
+
+    // Transform. Local values are relative to the parent; world values go through the parent chain.
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = q; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    Vec3 lossyScale() const;
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+    void setForward(Vec3 direction);
+    void lookAt(Vec3 worldTarget, Vec3 worldUp = kUp);
+    void translate(Vec3 worldDelta) { setPosition(position() + worldDelta); }
+    Vec3 transformPoint(Vec3 local) const;
+    Vec3 transformDirection(Vec3 local) const;  // rotation only
+    Vec3 inverseTransformPoint(Vec3 world) const;
+    Vec3 inverseTransformDirection(Vec3 world) const;
+    Mat4 localToWorld() const;
+
+    // Components.
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // The first component of type T on this object or its descendants, depth first.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = true) const {
+        if (!includeInactive && !activeInHierarchy_ && !template_) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (auto* c : children_)
+            if (auto* t = c->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void getComponentsInChildren(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (auto* c : children_) c->getComponentsInChildren(out);
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Depth of the hierarchy below and including this object.
+    size_t countInHierarchy() const;
+
+private:
+    friend class Engine;
+    friend class SequenceScheduler;
+    friend class Tweens;
+    Object(Engine& engine, std::string name);
+    void attach(std::unique_ptr<Component> component);
+
+    Engine* engine_;
+    Handle handle_;
+    std::string name_;
+    uint16_t tag_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool template_ = false;
+    bool declaredTemplate_ = false;  // made by createTemplate (not merely staged)
+    bool destroyed_ = false;
+    bool inScene_ = false;
+    bool persistent_ = false;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_ = identityRotation();
+    Vec3 localScale_{1, 1, 1};
+    std::vector<std::unique_ptr<Component>> components_;
+    size_t slot_ = 0;          // index in the engine's object list
+    uint32_t sequences_ = 0;   // timed sequences owned by this object
+    uint32_t tweens_ = 0;      // tweens owned by this object
+};
+
+template <class T>
+T* Component::getComponent() const {
+    return object_ ? object_->getComponent<T>() : nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+Handle Registry::add(void* target) {
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back(Slot{});
+    }
+    slots_[index].target = target;
+    return Handle{index, slots_[index].generation};
+}
+
+void Registry::remove(Handle h) {
+    if (h.index == 0 || h.index >= slots_.size()) return;
+    Slot& s = slots_[h.index];
+    if (s.generation != h.generation) return;
+    s.target = nullptr;
+    ++s.generation;
+    free_.push_back(h.index);
+}
+
+Registry& Registry::objects() {
+    static Registry r;
+    return r;
+}
+
+Registry& Registry::components() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace platform

@@ -2,6 +2,7 @@
 // runs on. Headless runs record links instead of opening them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     UrlMode urlMode() const { return urlMode_; }
     void setUrlMode(UrlMode mode) { urlMode_ = mode; }
     const std::vector<std::string>& recordedUrls() const { return recordedUrls_; }
+    // How Launch mode opens an accepted link; by default xdg-open on the desktop. A front end with its
+    // own way (the browser build) sets one. Returns whether the link was handed over.
+    void setUrlLauncher(std::function<bool(const std::string&)> launcher) { launcher_ = std::move(launcher); }
 
     // Asks the front end to end the program after this frame. Traces "quit".
     void quit();
@@ -52,6 +56,7 @@ private:
     [[maybe_unused]] Engine& engine_;
     UrlMode urlMode_ = UrlMode::Record;
     std::vector<std::string> recordedUrls_;
+    std::function<bool(const std::string&)> launcher_;
     std::vector<int> launchers_;  // process ids of started openers not yet reaped
     bool quitRequested_ = false;
     DevicePlatform platform_;

@@ -49,6 +49,7 @@ public:
 private:
     std::map<std::string, int, std::less<>> values_;
     std::unique_ptr<SaveFile> file_;
+    bool storeTrusted_ = false;  // the store file on disk is one we read or wrote: worth keeping as backup
 };
 
 }  // namespace platform

@@ -39,6 +39,8 @@ public:
     // Renames a file that must never be overwritten to `<path>.<label>-<n>` (the first free n);
     // returns the new name, or nothing when it could not be moved.
     std::optional<std::string> moveAside(const std::string& path, const std::string& label) const;
+    // Removes a temporary file left by a save that never finished.
+    void discardTemp() const;
     // Replaces the store with `text`, keeping the current store as the backup when `keepBackup`.
     bool write(const std::string& text, bool keepBackup, std::string& error);
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
+#include "platform/prefs/PreferenceStore.h"
 
 namespace app {
 
@@ -17,6 +18,10 @@ platform::Sequence ExampleTimeline::Narrate() {
         platform::Trace::get().record("sequence", {{"object", object().name()}, {"stage", "beat"}, {"beat", i}});
     }
     platform::Trace::get().record("sequence", {{"object", object().name()}, {"stage", "end"}});
+    // Progress is saved at once, in the step that changed it, as the game does.
+    platform::PreferenceStore& prefs = engine().preferences();
+    prefs.setInt(kVisitsKey, prefs.getInt(kVisitsKey, 0) + 1);
+    prefs.save();
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // to a front end: the headless runner (scenarios, scripted runs) or the desktop window.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "frontends/headless/TraceSummary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
+#include "platform/prefs/PreferenceStore.h"
 
 #if defined(TT_HAVE_DESKTOP) && __has_include("frontends/desktop/DesktopRun.h")
 #include "frontends/desktop/DesktopRun.h"
@@ -52,6 +54,13 @@ struct Options {
 
 void registerScenes(platform::Engine& engine) { app::ExampleScene::registerIn(engine); }
 
+// A scripted run never touches the player's own progress: it saves only where it is told to.
+std::string headlessSaveDir(const Options& options) {
+    if (!options.saveDir.empty()) return options.saveDir;
+    const char* env = std::getenv("TORCHTOMB_SAVE_DIR");
+    return env ? env : "";
+}
+
 int runHeadless(const Options& options, bool framesGiven) {
     headless::Scenario scenario;
     std::string error;
@@ -74,7 +83,7 @@ int runHeadless(const Options& options, bool framesGiven) {
     registerScenes(engine);
 
     headless::ScenarioRunner scenarioRunner(runner);
-    headless::ScenarioResult result = scenarioRunner.run(scenario, options.trace);
+    headless::ScenarioResult result = scenarioRunner.run(scenario, options.trace, headlessSaveDir(options));
     if (!result.error.empty()) {
         std::cerr << "torchtomb: " << (options.scenario.empty() ? "" : "scenario " + options.scenario + ": ")
                   << result.error << '\n';
@@ -108,6 +117,9 @@ int runWindowed(const Options& options, bool framesGiven) {
     platform::EngineConfig config;
     if (options.seed) config.seed = static_cast<uint32_t>(*options.seed);
     platform::Engine engine(config);
+    // Without a usable folder the store keeps the progress in memory (and says so once).
+    const std::string saveDir = platform::PreferenceStore::resolveDirectory(options.saveDir);
+    if (!saveDir.empty()) engine.preferences().open(saveDir);
     registerScenes(engine);
     desktop::registerDemoScene(engine);
     return desktop::runDesktop(engine, desk, options.scene);
@@ -138,7 +150,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the game's random source")
         ->check(CLI::Range(uint64_t{0}, uint64_t{4294967295u}))
         ->type_name("N");
-    cli.add_option("--save-dir", options.saveDir, "Folder of the saved progress (else $TORCHTOMB_SAVE_DIR)")
+    cli.add_option("--save-dir", options.saveDir, "Folder of the saved progress (else $TORCHTOMB_SAVE_DIR; headless: else none)")
         ->type_name("DIR");
     cli.add_option("--frame-time", options.frameTime, "Fixed frame time of a headless run (default 1/60)")
         ->check(CLI::Range(0.0001, 1.0))

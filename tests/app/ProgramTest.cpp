@@ -53,7 +53,7 @@ std::string writeScenario(const std::string& name, const std::string& text) {
 TEST(Program, TheExampleScenarioTracesEveryKindOfEventItShows) {
     const std::string trace = tempPath("example.jsonl");
     Outcome o = runProgram("--headless --scenario '" TT_SOURCE_DIR "/content/scenarios/example.json' --trace '" + trace +
-                           "' --save-dir '" + testing::TempDir() + "'");
+                           "' --save-dir '" + tempPath("saves") + "'");
     ASSERT_EQ(o.status, 0) << o.err;
     std::set<std::string> kinds;
     std::ifstream in(trace);
@@ -63,7 +63,7 @@ TEST(Program, TheExampleScenarioTracesEveryKindOfEventItShows) {
         kinds.insert(event["kind"].get<std::string>());
         last = line;
     }
-    for (const char* kind : {"scenario", "step", "sequence", "scene_load", "scene_active", "snapshot"})
+    for (const char* kind : {"scenario", "step", "sequence", "scene_load", "scene_active", "pref_set", "pref_save", "snapshot"})
         EXPECT_TRUE(kinds.count(kind)) << "no '" << kind << "' event in the trace";
     EXPECT_EQ(nlohmann::json::parse(last)["kind"], "snapshot");
     // The summary ends with the snapshot on one line.

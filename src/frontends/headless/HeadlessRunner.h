@@ -22,8 +22,9 @@ public:
     platform::Engine& engine() const { return engine_; }
     double frameTime() const { return frameTime_; }
 
-    // Runs `frames` frames.
+    // Runs `frames` frames, fewer if the game asks to quit.
     void step(int frames = 1);
+    bool quitRequested() const;
     // Runs frames until the game clock has reached `gameTime` (within the clock tolerance). Stops early
     // if the clock stands still (time scale 0) for longer than `gameTime` of unscaled time.
     void runUntil(double gameTime);

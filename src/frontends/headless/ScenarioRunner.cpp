@@ -1,10 +1,12 @@
 #include "frontends/headless/ScenarioRunner.h"
 
+#include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 
 namespace headless {
@@ -70,13 +72,14 @@ json ScenarioRunner::snapshot(int failedSteps) const {
                  {"frame", engine.frameCount()},
                  {"scene", engine.scenes().activeSceneName()},
                  {"failedSteps", failedSteps},
-                 {"preferences", json::object()},
+                 {"quit", engine.application().quitRequested()},
+                 {"preferences", engine.preferences().values()},
                  {"watched", watched}};
     for (const auto& [name, read] : parts_) snap[name] = read();
     return snap;
 }
 
-ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& tracePath) {
+ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& tracePath, const std::string& saveDir) {
     ScenarioResult result;
     platform::Engine& engine = runner_.engine();
     auto refuse = [&](std::string message) {
@@ -89,6 +92,9 @@ ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& 
         return refuse("field 'level': starting in a level comes with the game; this build starts scenes only");
     if (!scenario.level && !engine.scenes().hasScene(scenario.scene))
         return refuse("field 'scene': unknown scene '" + scenario.scene + "'");
+
+    if (!saveDir.empty() && !engine.preferences().open(saveDir))
+        return refuse("cannot use the save folder " + saveDir);
 
     Trace& trace = Trace::get();
     trace.closeFile();
@@ -104,6 +110,8 @@ ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& 
     if (scenario.level) start["level"] = *scenario.level;
     else start["scene"] = scenario.scene;
     trace.record("scenario", start);
+
+    for (const auto& [key, value] : scenario.preferences) engine.preferences().setInt(key, value);
 
     if (scenario.level) {
         std::string error;
@@ -135,7 +143,7 @@ ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& 
             }
             trace.record("step", event);
         }
-        if (now + tolerance >= scenario.timeLimit) break;
+        if (now + tolerance >= scenario.timeLimit || runner_.quitRequested()) break;
         // A game that stops its clock still ends: after ten time limits of real time.
         if (engine.time().unscaledTime() - unscaledStart > 10 * scenario.timeLimit) {
             platform::Log::line("scenario: the game clock stands still; ending the run");

@@ -1,6 +1,7 @@
 // Plays a Scenario on an engine through the headless front end: loads the starting scene, sets the
 // starting preference values, carries out each step when the game clock reaches its time, runs until
-// the time limit, writes the trace and ends with a snapshot (also the last trace event).
+// the time limit (or until the game quits), writes the trace and ends with a snapshot (also the last
+// trace event).
 #pragma once
 
 #include <functional>
@@ -41,8 +42,9 @@ public:
     using LevelStarter = std::function<bool(int level, const std::string& explorer, std::string& error)>;
     void setLevelStarter(LevelStarter starter) { levelStarter_ = std::move(starter); }
 
-    // Runs the whole scenario. `tracePath` may be empty (the trace is then kept in memory only).
-    ScenarioResult run(const Scenario& scenario, const std::string& tracePath = "");
+    // Runs the whole scenario. `tracePath` may be empty (the trace is then kept in memory only); with
+    // an empty `saveDir` the preference store lives in memory (saves are traced, nothing is written).
+    ScenarioResult run(const Scenario& scenario, const std::string& tracePath = "", const std::string& saveDir = "");
 
 private:
     // Carries out one step; returns an empty string, or why it could not be done.

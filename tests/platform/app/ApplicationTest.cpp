@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +62,8 @@ TEST_F(ApplicationTest, RefusesAnythingButPlainWebLinks) {
         "https://@/path",
         "http:/example.com",
         " https://example.com",
+        "https://example.com/caf\xc3\xa9",
+        "https://example.com/\xff",
         "",
     };
     Application& app = engine.application();
@@ -70,11 +73,26 @@ TEST_F(ApplicationTest, RefusesAnythingButPlainWebLinks) {
         EXPECT_FALSE(app.openUrl(url));
         const auto urls = events("url");
         ASSERT_EQ(urls.size(), 1u);
-        EXPECT_EQ(urls[0].data["url"], url);
+        const std::string_view text(url);
+        if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            EXPECT_EQ(urls[0].data["url"], url);
+        }
         EXPECT_EQ(urls[0].data["opened"], false);
         EXPECT_EQ(events("log").size(), 1u);
     }
     EXPECT_TRUE(app.recordedUrls().empty());
+}
+
+TEST_F(ApplicationTest, ARefusedLinkWithStrayBytesStillReachesTheTraceFile) {
+    const fs::path file = fs::temp_directory_path() / ("url-trace-" + std::to_string(::getpid()) + ".jsonl");
+    ASSERT_TRUE(Trace::get().openFile(file.string()));
+    EXPECT_FALSE(engine.application().openUrl("https://example.com/\xff\n"));
+    Trace::get().closeFile();
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find(R"("url":"https://example.com/\\xff\n")"), std::string::npos) << text.str();
+    fs::remove(file);
 }
 
 TEST_F(ApplicationTest, HeadlessRunsRecordAcceptedLinks) {

@@ -63,7 +63,7 @@ TEST(Program, TheExampleScenarioTracesEveryKindOfEventItShows) {
         kinds.insert(event["kind"].get<std::string>());
         last = line;
     }
-    for (const char* kind : {"scenario", "step", "sequence", "scene_load", "scene_active", "pref_set", "pref_save", "snapshot"})
+    for (const char* kind : {"scenario", "step", "sequence", "tween", "scene_load", "scene_active", "pref_set", "pref_save", "snapshot"})
         EXPECT_TRUE(kinds.count(kind)) << "no '" << kind << "' event in the trace";
     EXPECT_EQ(nlohmann::json::parse(last)["kind"], "snapshot");
     // The summary ends with the snapshot on one line.

@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/nav/NavAgent.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 
@@ -50,7 +51,10 @@ std::string ScenarioRunner::perform(const ScenarioStep& step) {
             if (!o)
                 return step.object.empty() ? "no active object is tagged '" + step.tag + "'"
                                            : "no active object is named '" + step.object + "'";
-            o->setPosition(step.to);
+            // An agent is warped through its own call, so that it re-plans from there and does not walk
+            // back to where it was.
+            if (auto* agent = o->getComponent<platform::NavAgent>()) agent->warp(step.to);
+            else o->setPosition(step.to);
             return "";
         }
         case StepKind::Wait: return "";

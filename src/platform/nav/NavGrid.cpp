@@ -19,6 +19,7 @@ void NavGrid::clear() {
     regionCount_ = 0;
     walkable_.clear();
     region_.clear();
+    for (auto& r : runs_) r.clear();
 }
 
 bool NavGrid::build(const NavBuildSettings& s, std::string& error) {
@@ -105,6 +106,7 @@ bool NavGrid::build(const NavBuildSettings& s, std::string& error) {
 
     walkableCount_ = size_t(std::count(walkable_.begin(), walkable_.end(), uint8_t{1}));
     labelRegions();
+    measureRuns();
     if (walkableCount_ == 0) error = "walls cover the whole floor";
     return walkableCount_ > 0;
 }
@@ -135,6 +137,41 @@ void NavGrid::labelRegions() {
             }
         }
     }
+}
+
+void NavGrid::measureRuns() {
+    const int pitch = stride();
+    const uint8_t* open = walkable_.data();
+    // Measured from the far end of each row or column back, each cell from its neighbour's run. A run
+    // stops on a cell beside which a side cell opens up whose neighbour behind was blocked (the rule of
+    // PathFinder's straight runs).
+    auto measure = [&](Direction dir, int step, int side) {
+        std::vector<int32_t>& run = runs_[dir];
+        run.assign(walkable_.size(), 0);
+        auto one = [&](int c) {
+            const int next = c + step;
+            if (!open[next]) {
+                run[size_t(c)] = 0;
+            } else if ((open[next + side] && !open[c + side]) || (open[next - side] && !open[c - side])) {
+                run[size_t(c)] = 1;
+            } else {
+                const int32_t d = run[size_t(next)];
+                run[size_t(c)] = d > 0 ? d + 1 : d - 1;
+            }
+        };
+        const bool alongX = step == 1 || step == -1;
+        for (int a = 1; a <= (alongX ? depth_ : width_); ++a) {
+            const int count = alongX ? width_ : depth_;
+            for (int i = 0; i < count; ++i) {
+                const int b = step > 0 ? count - i : i + 1;  // start at the end the run heads for
+                one(alongX ? a * pitch + b : b * pitch + a);
+            }
+        }
+    };
+    measure(kPlusX, 1, pitch);
+    measure(kMinusX, -1, pitch);
+    measure(kPlusZ, pitch, 1);
+    measure(kMinusZ, -pitch, 1);
 }
 
 int NavGrid::cellAt(Vec3 p) const {

@@ -66,9 +66,11 @@ bool NavGrid::build(const NavBuildSettings& s, std::string& error) {
     // Interior cells [first, last] whose centres lie inside [lo, hi] (inclusive, so that two rectangles
     // that share an edge leave no gap between them).
     auto span = [cs](float lo, float hi, float origin, int count, int& first, int& last) {
-        first = std::max(0, int(std::ceil((lo - origin) / cs - 0.5f)));
-        last = std::min(count - 1, int(std::floor((hi - origin) / cs - 0.5f)));
-        return first <= last;
+        const float a = std::ceil((lo - origin) / cs - 0.5f), b = std::floor((hi - origin) / cs - 0.5f);
+        if (!(a <= b) || b < 0 || a > float(count - 1)) return false;  // also refuses NaN
+        first = a < 0 ? 0 : int(a);
+        last = b > float(count - 1) ? count - 1 : int(b);
+        return true;
     };
 
     for (const NavFloor& f : s.floors) {
@@ -224,10 +226,11 @@ bool NavGrid::lineOfSight(Vec3 a, Vec3 b) const {
 }
 
 int NavGrid::nearestWalkable(Vec3 p, int onlyRegion) const {
-    if (walkableCount_ == 0) return -1;
+    if (walkableCount_ == 0 || !std::isfinite(p.x) || !std::isfinite(p.z)) return -1;
     const int pitch = stride();
     const float u = toU(p.x), v = toV(p.z);
-    const int cx = std::clamp(int(std::floor(u)), 1, width_), cz = std::clamp(int(std::floor(v)), 1, depth_);
+    const int cx = int(std::clamp(std::floor(u), 1.f, float(width_)));
+    const int cz = int(std::clamp(std::floor(v), 1.f, float(depth_)));
     const int start = cz * pitch + cx;
     if (walkable(start) && (onlyRegion < 0 || region_[size_t(start)] == onlyRegion) && cellAt(p) == start) return start;
 

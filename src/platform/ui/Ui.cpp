@@ -52,6 +52,7 @@ Object& Ui::createElement(std::string name, Object* parent, bool active) {
 
 void Ui::layout() {
     nodes_.clear();
+    nodesFresh_ = true;
     std::vector<Canvas*> order = canvases_;
     std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
@@ -133,7 +134,8 @@ Object* Ui::hitTest(Vec2 screen) {
 }
 
 void Ui::dispatch(const PointerEvent& event) {
-    layout();
+    if (!nodesFresh_) layout();
+    nodesFresh_ = false;  // the handlers below may change anything
     auto pressed = std::find_if(presses_.begin(), presses_.end(), [&](const auto& p) { return p.first == event.id; });
     switch (event.phase) {
         case PointerEvent::Phase::Down: {
@@ -171,10 +173,12 @@ bool Ui::isPressed(const Control& control) const {
 // ---- the frame -------------------------------------------------------------------------------------
 
 void Ui::beginFrame() {
+    // Lay out first, so that a new screen size or new anchors apply before anything reads positions.
+    layout();
     for (const PointerEvent& e : engine_.input().pointerEvents()) dispatch(e);
     editFocusedField();
     driveJoystickFromKeyboard();
-    layout();
+    nodesFresh_ = false;
 }
 
 void Ui::driveJoystickFromKeyboard() {

@@ -125,6 +125,7 @@ private:
     std::vector<Canvas*> canvases_;      // enabled canvases, in the order they were enabled
     std::vector<Joystick*> joysticks_;   // enabled joysticks, likewise
     std::vector<Node> nodes_;            // shown objects in draw order, as of the last layout
+    bool nodesFresh_ = false;            // no game code has run since the last layout
     std::vector<DrawItem> items_;
     std::vector<std::pair<int, Ref<Control>>> presses_;  // pointer id -> control it went down on
     Ref<InputField> focused_;

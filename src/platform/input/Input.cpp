@@ -24,15 +24,18 @@ void Input::textInput(std::string_view utf8) {
 }
 
 void Input::pointerDown(int id, Vec2 screen) {
-    queue_.push_back(Raw{Raw::Kind::Pointer, Key::Unknown, {}, PointerEvent{PointerEvent::Phase::Down, id, screen}});
+    queue_.push_back(
+        Raw{Raw::Kind::Pointer, Key::Unknown, {}, PointerEvent{PointerEvent::Phase::Down, id, screen}});
 }
 
 void Input::pointerMove(int id, Vec2 screen) {
-    queue_.push_back(Raw{Raw::Kind::Pointer, Key::Unknown, {}, PointerEvent{PointerEvent::Phase::Move, id, screen}});
+    queue_.push_back(
+        Raw{Raw::Kind::Pointer, Key::Unknown, {}, PointerEvent{PointerEvent::Phase::Move, id, screen}});
 }
 
 void Input::pointerUp(int id, Vec2 screen) {
-    queue_.push_back(Raw{Raw::Kind::Pointer, Key::Unknown, {}, PointerEvent{PointerEvent::Phase::Up, id, screen}});
+    queue_.push_back(
+        Raw{Raw::Kind::Pointer, Key::Unknown, {}, PointerEvent{PointerEvent::Phase::Up, id, screen}});
 }
 
 void Input::releaseAll() { queue_.push_back(Raw{Raw::Kind::ReleaseAll, Key::Unknown, {}, {}}); }
@@ -117,7 +120,8 @@ void Input::endFrame() {
 }
 
 bool Input::pointerHeld(int id) const {
-    return std::any_of(pointersHeld_.begin(), pointersHeld_.end(), [&](const auto& p) { return p.first == id; });
+    return std::any_of(pointersHeld_.begin(), pointersHeld_.end(),
+                       [&](const auto& p) { return p.first == id; });
 }
 
 Vec2 Input::keyboardDirection() const {
@@ -135,7 +139,8 @@ float Input::axis(std::string_view name) const {
     } else if (name == "Horizontal" || name == "Vertical") {
         return 0.f;
     }
-    Log::once(std::string("input-axis-") + std::string(name), "Input: unknown axis \"" + std::string(name) + "\"");
+    Log::once(std::string("input-axis-") + std::string(name),
+              "Input: unknown axis \"" + std::string(name) + "\"");
     return 0.f;
 }
 

@@ -67,7 +67,9 @@ private:
         std::string text;
         PointerEvent pointer;
     };
-    static size_t index(Key key) { return static_cast<size_t>(key) < kKeyCount ? static_cast<size_t>(key) : 0; }
+    static size_t index(Key key) {
+        return static_cast<size_t>(key) < kKeyCount ? static_cast<size_t>(key) : 0;
+    }
     void apply(const Raw& raw);
 
     Engine& engine_;

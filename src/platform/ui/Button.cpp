@@ -47,15 +47,16 @@ void Button::visitRefs(RefVisitor& visitor) {
 }
 
 void Button::activate(std::string_view source) {
-    Trace::get().record("button", {{"operation", operation()}, {"object", object().name()}, {"source", source}});
+    Trace::get().record("button",
+                        {{"operation", operation()}, {"object", object().name()}, {"source", source}});
     // An operation may rebind, hide or destroy this very button: run a copy of the list.
     std::vector<Binding> bindings = bindings_;
     auto click = onClick;
     for (auto& b : bindings) {
         Component* target = b.target.get();
         if (b.hasTarget && !target) {
-            Log::once("button-target-" + b.operation,
-                      "Ui: the component bound to \"" + b.operation + "\" no longer exists; the click skips it");
+            Log::once("button-target-" + b.operation, "Ui: the component bound to \"" + b.operation +
+                                                          "\" no longer exists; the click skips it");
             continue;
         }
         b.call(target, b.argument.get());

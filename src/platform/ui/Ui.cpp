@@ -17,7 +17,8 @@ namespace platform {
 namespace {
 Control* enabledControl(const Object& o) {
     for (const auto& c : o.components())
-        if (auto* control = dynamic_cast<Control*>(c.get()); control && control->isActiveAndEnabled()) return control;
+        if (auto* control = dynamic_cast<Control*>(c.get()); control && control->isActiveAndEnabled())
+            return control;
     return nullptr;
 }
 
@@ -54,7 +55,8 @@ void Ui::layout() {
     nodes_.clear();
     nodesFresh_ = true;
     std::vector<Canvas*> order = canvases_;
-    std::stable_sort(order.begin(), order.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     for (Canvas* canvas : order) {
         Object& root = canvas->object();
@@ -104,8 +106,8 @@ void Ui::layoutChildren(Object& parent, Vec2 parentSize, Vec2 parentPivot, Contr
             const Vec2 world = xy(o.position());
             const Vec2 scale = xy(o.lossyScale());
             const Vec2 worldSize = size * scale;
-            const ScreenRect screen{world.x - pivot.x * worldSize.x, world.y - pivot.y * worldSize.y, worldSize.x,
-                                    worldSize.y};
+            const ScreenRect screen{world.x - pivot.x * worldSize.x, world.y - pivot.y * worldSize.y,
+                                    worldSize.x, worldSize.y};
             if (rect) rect->screen_ = screen;
             own = enabledControl(o);
             addNode(o, screen, own ? own : handler, own);
@@ -136,7 +138,8 @@ Object* Ui::hitTest(Vec2 screen) {
 void Ui::dispatch(const PointerEvent& event) {
     if (!nodesFresh_) layout();
     nodesFresh_ = false;  // the handlers below may change anything
-    auto pressed = std::find_if(presses_.begin(), presses_.end(), [&](const auto& p) { return p.first == event.id; });
+    auto pressed =
+        std::find_if(presses_.begin(), presses_.end(), [&](const auto& p) { return p.first == event.id; });
     switch (event.phase) {
         case PointerEvent::Phase::Down: {
             if (pressed != presses_.end()) presses_.erase(pressed);
@@ -167,7 +170,8 @@ void Ui::dispatch(const PointerEvent& event) {
 }
 
 bool Ui::isPressed(const Control& control) const {
-    return std::any_of(presses_.begin(), presses_.end(), [&](const auto& p) { return p.second.get() == &control; });
+    return std::any_of(presses_.begin(), presses_.end(),
+                       [&](const auto& p) { return p.second.get() == &control; });
 }
 
 // ---- the frame -------------------------------------------------------------------------------------
@@ -244,13 +248,15 @@ void Ui::dropFocus(InputField& field) {
 // ---- registries ------------------------------------------------------------------------------------
 
 void Ui::addCanvas(Canvas& canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
 }
 
 void Ui::removeCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
 
 void Ui::addJoystick(Joystick& joystick) {
-    if (std::find(joysticks_.begin(), joysticks_.end(), &joystick) == joysticks_.end()) joysticks_.push_back(&joystick);
+    if (std::find(joysticks_.begin(), joysticks_.end(), &joystick) == joysticks_.end())
+        joysticks_.push_back(&joystick);
 }
 
 void Ui::removeJoystick(Joystick& joystick) { std::erase(joysticks_, &joystick); }
@@ -290,14 +296,17 @@ UiResult Ui::press(std::string_view operation) {
     std::vector<Ref<Button>> candidates;
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         auto* button = it->object->getComponent<Button>();
-        if (button && button->isActiveAndEnabled() && button->boundTo(operation)) candidates.emplace_back(button);
+        if (button && button->isActiveAndEnabled() && button->boundTo(operation))
+            candidates.emplace_back(button);
     }
     for (const Ref<Button>& candidate : candidates) {
         Button* button = candidate.get();
         if (!button) continue;
         const std::string name = "\"" + button->object().name() + "\"";
         if (!button->interactable) {
-            if (reason.empty()) reason = "the button " + name + " bound to " + std::string(operation) + " is not interactable";
+            if (reason.empty())
+                reason =
+                    "the button " + name + " bound to " + std::string(operation) + " is not interactable";
             continue;
         }
         const auto* rect = button->getComponent<UiRect>();
@@ -306,12 +315,16 @@ UiResult Ui::press(std::string_view operation) {
         if (!hit || hit->handler != button) {
             if (reason.empty()) {
                 const Object* cover = hit ? (hit->handler ? &hit->handler->object() : hit->object) : nullptr;
-                reason = "the button " + name + " bound to " + std::string(operation) +
-                         (cover ? " is covered by \"" + cover->name() + "\"" : " takes no pointer at its centre");
+                reason =
+                    "the button " + name + " bound to " + std::string(operation) +
+                    (cover ? " is covered by \"" + cover->name() + "\"" : " takes no pointer at its centre");
             }
             continue;
         }
-        if (InputField* field = focusedField(); field && static_cast<Control*>(field) != button) setFocus(nullptr);
+        if (InputField* field = focusedField(); field && static_cast<Control*>(field) != button) {
+            setFocus(nullptr);
+            if (!button->usable()) return {false, "ending the edit hid the button " + name};
+        }
         button->activate("script");
         return {true, {}};
     }
@@ -332,7 +345,8 @@ T* Ui::findShown(std::string_view objectName) {
     layout();
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         if (it->object->name() != objectName) continue;
-        if (auto* widget = it->object->getComponent<T>(); widget && widget->isActiveAndEnabled()) return widget;
+        if (auto* widget = it->object->getComponent<T>(); widget && widget->isActiveAndEnabled())
+            return widget;
     }
     return nullptr;
 }

@@ -16,7 +16,6 @@
 namespace platform {
 
 class Engine;
-class Object;
 
 class Input {
 public:

@@ -269,13 +269,20 @@ Joystick* Ui::shownJoystick() const {
 
 // ---- queries ---------------------------------------------------------------------------------------
 
-Button* Ui::findShownButton(std::string_view operation) {
+std::vector<Button*> Ui::shownButtons(std::string_view operation, std::string_view objectName) {
     layout();
+    std::vector<Button*> out;
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        if (!objectName.empty() && it->object->name() != objectName) continue;
         auto* button = it->object->getComponent<Button>();
-        if (button && button->isActiveAndEnabled() && button->boundTo(operation)) return button;
+        if (button && button->isActiveAndEnabled() && button->boundTo(operation)) out.push_back(button);
     }
-    return nullptr;
+    return out;
+}
+
+Button* Ui::findShownButton(std::string_view operation, std::string_view objectName) {
+    std::vector<Button*> buttons = shownButtons(operation, objectName);
+    return buttons.empty() ? nullptr : buttons.front();
 }
 
 std::vector<std::string> Ui::shownOperations() {
@@ -290,18 +297,9 @@ std::vector<std::string> Ui::shownOperations() {
     return out;
 }
 
-UiResult Ui::press(std::string_view operation) {
-    layout();
+UiResult Ui::press(std::string_view operation, std::string_view objectName) {
     std::string reason;
-    std::vector<Ref<Button>> candidates;
-    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-        auto* button = it->object->getComponent<Button>();
-        if (button && button->isActiveAndEnabled() && button->boundTo(operation))
-            candidates.emplace_back(button);
-    }
-    for (const Ref<Button>& candidate : candidates) {
-        Button* button = candidate.get();
-        if (!button) continue;
+    for (Button* button : shownButtons(operation, objectName)) {
         const std::string name = "\"" + button->object().name() + "\"";
         if (!button->interactable) {
             if (reason.empty())
@@ -330,6 +328,7 @@ UiResult Ui::press(std::string_view operation) {
     }
     if (reason.empty()) {
         reason = "no shown button is bound to " + std::string(operation);
+        if (!objectName.empty()) reason += " on \"" + std::string(objectName) + "\"";
         std::vector<std::string> shown = shownOperations();
         if (!shown.empty()) {
             reason += " (shown:";

@@ -68,12 +68,15 @@ public:
     Object& createElement(std::string name, Object* parent, bool active = true);
 
     // --- queries for scenarios, tests and tools ---
-    // The topmost shown button bound to `operation` (interactable or not, covered or not).
-    Button* findShownButton(std::string_view operation);
-    // Clicks the topmost shown, interactable button bound to `operation` that a pointer at its centre
-    // would reach, as a pointer would (an edit in progress ends first). Refused with the reason when
-    // no such button is shown, or the one shown is not interactable or is covered.
-    UiResult press(std::string_view operation);
+    // The topmost shown button bound to `operation` (interactable or not, covered or not); with an
+    // object name, only a button on an object of that name (level button "5" of those bound to
+    // LoadLevel).
+    Button* findShownButton(std::string_view operation, std::string_view objectName = {});
+    // Clicks the topmost shown, interactable button bound to `operation` (and on an object of that
+    // name, if given) that a pointer at its centre would reach, as a pointer would: an edit in
+    // progress ends first. Refused with the reason when no such button is shown, or the one shown is
+    // not interactable or is covered.
+    UiResult press(std::string_view operation, std::string_view objectName = {});
     // The operations of every shown button, top first (for messages).
     std::vector<std::string> shownOperations();
     // Shown widgets by the name of their object (the topmost when several share it).
@@ -118,6 +121,7 @@ private:
     void editFocusedField();
     template <class T>
     T* findShown(std::string_view objectName);
+    std::vector<Button*> shownButtons(std::string_view operation, std::string_view objectName);
 
     Engine& engine_;
     int width_ = kDefaultScreenWidth;

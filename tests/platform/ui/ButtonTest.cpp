@@ -112,3 +112,18 @@ TEST(Button, CopiedButtonCallsTheCopiedTargetWithTheCopiedArgument) {
     EXPECT_EQ(copy.getComponent<Dialogs>()->lastArgument, &copy);
     EXPECT_EQ(dialogs.lastArgument, nullptr);
 }
+
+TEST(Button, PressPicksByObjectNameAmongButtonsBoundToOneOperation) {
+    UiTestScene s;
+    Object& grid = s.stretched("Grid");
+    Dialogs& menu = grid.addComponent<Dialogs>();
+    for (int level = 0; level < 3; ++level) {
+        Object& b = s.element(std::to_string(level), &grid, {0.2f + 0.2f * level, 0.5f}, {100, 100});
+        b.addComponent<Button>().bind("LoadLevel", menu, &Dialogs::HideCurrentDialog, &b);
+    }
+    ASSERT_TRUE(s.ui().press("LoadLevel", "1"));
+    EXPECT_EQ(menu.lastArgument->name(), "1");
+    ASSERT_TRUE(s.ui().press("LoadLevel"));  // the topmost: the last sibling
+    EXPECT_EQ(menu.lastArgument->name(), "2");
+    EXPECT_FALSE(s.ui().press("LoadLevel", "7"));
+}

@@ -97,6 +97,7 @@ bool NavAgent::warp(Vec3 position) {
 }
 
 bool NavAgent::setDestination(Vec3 point) {
+    if (!std::isfinite(point.x) || !std::isfinite(point.z)) return false;
     Navigation& nav = engine().navigation();
     const Vec3 from = groundPosition();
     lastPosition_ = from;

@@ -34,7 +34,7 @@ public:
     // Plans a path to `point` (snapped to the nearest walkable cell; see Navigation). A small move of
     // an earlier destination is cheap: a straight line when it is in sight, else only the path's last
     // leg is replaced when the new point is in sight of its last corner. False when no path can be
-    // made (a grid with no walkable cell); the agent then keeps what it had.
+    // made (a point that is not finite, a grid with no walkable cell); the agent keeps what it had.
     bool setDestination(Vec3 point);
     // The point the agent is heading for (as snapped), or its own position before any destination.
     Vec3 destination() const;

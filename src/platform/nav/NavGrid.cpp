@@ -19,6 +19,7 @@ void NavGrid::clear() {
     regionCount_ = 0;
     walkable_.clear();
     region_.clear();
+    for (auto& r : runs_) r.clear();
 }
 
 bool NavGrid::build(const NavBuildSettings& s, std::string& error) {
@@ -65,9 +66,11 @@ bool NavGrid::build(const NavBuildSettings& s, std::string& error) {
     // Interior cells [first, last] whose centres lie inside [lo, hi] (inclusive, so that two rectangles
     // that share an edge leave no gap between them).
     auto span = [cs](float lo, float hi, float origin, int count, int& first, int& last) {
-        first = std::max(0, int(std::ceil((lo - origin) / cs - 0.5f)));
-        last = std::min(count - 1, int(std::floor((hi - origin) / cs - 0.5f)));
-        return first <= last;
+        const float a = std::ceil((lo - origin) / cs - 0.5f), b = std::floor((hi - origin) / cs - 0.5f);
+        if (!(a <= b) || b < 0 || a > float(count - 1)) return false;  // also refuses NaN
+        first = a < 0 ? 0 : int(a);
+        last = b > float(count - 1) ? count - 1 : int(b);
+        return true;
     };
 
     for (const NavFloor& f : s.floors) {
@@ -105,6 +108,7 @@ bool NavGrid::build(const NavBuildSettings& s, std::string& error) {
 
     walkableCount_ = size_t(std::count(walkable_.begin(), walkable_.end(), uint8_t{1}));
     labelRegions();
+    measureRuns();
     if (walkableCount_ == 0) error = "walls cover the whole floor";
     return walkableCount_ > 0;
 }
@@ -135,6 +139,41 @@ void NavGrid::labelRegions() {
             }
         }
     }
+}
+
+void NavGrid::measureRuns() {
+    const int pitch = stride();
+    const uint8_t* open = walkable_.data();
+    // Measured from the far end of each row or column back, each cell from its neighbour's run. A run
+    // stops on a cell beside which a side cell opens up whose neighbour behind was blocked (the rule of
+    // PathFinder's straight runs).
+    auto measure = [&](Direction dir, int step, int side) {
+        std::vector<int32_t>& run = runs_[dir];
+        run.assign(walkable_.size(), 0);
+        auto one = [&](int c) {
+            const int next = c + step;
+            if (!open[next]) {
+                run[size_t(c)] = 0;
+            } else if ((open[next + side] && !open[c + side]) || (open[next - side] && !open[c - side])) {
+                run[size_t(c)] = 1;
+            } else {
+                const int32_t d = run[size_t(next)];
+                run[size_t(c)] = d > 0 ? d + 1 : d - 1;
+            }
+        };
+        const bool alongX = step == 1 || step == -1;
+        for (int a = 1; a <= (alongX ? depth_ : width_); ++a) {
+            const int count = alongX ? width_ : depth_;
+            for (int i = 0; i < count; ++i) {
+                const int b = step > 0 ? count - i : i + 1;  // start at the end the run heads for
+                one(alongX ? a * pitch + b : b * pitch + a);
+            }
+        }
+    };
+    measure(kPlusX, 1, pitch);
+    measure(kMinusX, -1, pitch);
+    measure(kPlusZ, pitch, 1);
+    measure(kMinusZ, -pitch, 1);
 }
 
 int NavGrid::cellAt(Vec3 p) const {
@@ -187,10 +226,11 @@ bool NavGrid::lineOfSight(Vec3 a, Vec3 b) const {
 }
 
 int NavGrid::nearestWalkable(Vec3 p, int onlyRegion) const {
-    if (walkableCount_ == 0) return -1;
+    if (walkableCount_ == 0 || !std::isfinite(p.x) || !std::isfinite(p.z)) return -1;
     const int pitch = stride();
     const float u = toU(p.x), v = toV(p.z);
-    const int cx = std::clamp(int(std::floor(u)), 1, width_), cz = std::clamp(int(std::floor(v)), 1, depth_);
+    const int cx = int(std::clamp(std::floor(u), 1.f, float(width_)));
+    const int cz = int(std::clamp(std::floor(v), 1.f, float(depth_)));
     const int start = cz * pitch + cx;
     if (walkable(start) && (onlyRegion < 0 || region_[size_t(start)] == onlyRegion) && cellAt(p) == start) return start;
 

@@ -38,6 +38,10 @@ public:
     int region(int cell) const { return cell >= 0 ? region_[static_cast<size_t>(cell)] : -1; }
     Vec3 center(int cell) const;
     const uint8_t* walkableCells() const { return walkable_.data(); }
+    // Straight runs from each cell in the four directions (kPlusX, kMinusX, kPlusZ, kMinusZ): k > 0, the
+    // run stops on a turning cell k cells on; k <= 0, |k| open cells and then a wall. See PathFinder.
+    enum Direction { kPlusX, kMinusX, kPlusZ, kMinusZ };
+    const int32_t* runs(Direction d) const { return runs_[d].data(); }
 
     // True when the segment a-b on the floor crosses only walkable cells; it may not squeeze between
     // two blocked cells that touch at a corner. Heights are ignored.
@@ -52,6 +56,7 @@ private:
     float toV(float z) const { return (z - originZ_) / cellSize_ + 1.f; }
     bool walkableXZ(int x, int z) const { return walkable_[static_cast<size_t>(z * stride() + x)] != 0; }
     void labelRegions();
+    void measureRuns();
 
     float cellSize_ = 0.4f;
     float floorHeight_ = 0;
@@ -61,6 +66,7 @@ private:
     int regionCount_ = 0;
     std::vector<uint8_t> walkable_;
     std::vector<int32_t> region_;
+    std::vector<int32_t> runs_[4];
     std::vector<int32_t> queue_;  // flood-fill scratch, kept between builds
 };
 

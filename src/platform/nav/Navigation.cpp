@@ -60,6 +60,7 @@ bool Navigation::resolve(Vec3 from, Vec3 to, int& startCell, Vec3& goal, int& go
         return true;
     }
     goalCell = grid_.nearestWalkable(to, reachable);
+    if (goalCell < 0) return false;  // not a finite point
     goal = grid_.center(goalCell);
     return true;
 }

@@ -114,11 +114,16 @@ void Tweens::begin(Tween& t, Object& o) {
         case Kind::Shake:
             t.from = o.localScale();
             t.to = t.request.over(Vec3(0));
+            t.swings = std::max(1.f, std::round(kShakeFrequency * t.duration));
             break;
-        case Kind::Rotate:
+        case Kind::Rotate: {
             t.base = world ? o.rotation() : o.localRotation();
             t.to = t.request.over(Vec3(0));
+            // Most turns are about one axis (a button's spin): a single axis-angle per frame serves.
+            const int turning = (t.to.x != 0) + (t.to.y != 0) + (t.to.z != 0);
+            if (turning == 1) t.turnAxis = static_cast<int8_t>(t.to.x != 0 ? 0 : t.to.y != 0 ? 1 : 2);
             break;
+        }
     }
 }
 
@@ -141,18 +146,25 @@ void Tweens::apply(const Tween& t, Object& o, float progress) {
                 o.setLocalScale(t.from);
                 break;
             }
-            const float swings = std::max(1.f, std::round(kShakeFrequency * t.duration));
-            const float offset = (1.f - progress) * std::sin(kTwoPi * swings * progress);
+            const float offset = (1.f - progress) * std::sin(kTwoPi * t.swings * progress);
             o.setLocalScale(t.from + t.to * offset);
             break;
         }
         case Kind::Rotate: {
-            Vec3 angles = progress >= 1.f ? t.to : progress <= 0.f ? Vec3(0) : t.to * t.easing(progress);
-            Quat turn = eulerDegrees(angles.x, angles.y, angles.z);
+            const float f = progress >= 1.f ? 1.f : progress <= 0.f ? 0.f : t.easing(progress);
+            Quat turn;
+            if (t.turnAxis >= 0) {
+                static constexpr Vec3 axes[3] = {kRight, kUp, kForward};
+                turn = glm::angleAxis(glm::radians(t.to[t.turnAxis] * f), axes[t.turnAxis]);
+            } else {
+                Vec3 angles = t.to * f;
+                turn = eulerDegrees(angles.x, angles.y, angles.z);
+            }
+            // Both factors are unit rotations and `base` is fixed, so nothing drifts: no normalising.
             if (world)
-                o.setRotation(glm::normalize(turn * t.base));
+                o.setRotation(turn * t.base);
             else
-                o.setLocalRotation(glm::normalize(t.base * turn));
+                o.setLocalRotation(t.base * turn);
             break;
         }
     }
@@ -162,6 +174,7 @@ void Tweens::advance() {
     // Callbacks may start, stop or destroy while the list is walked: entries are only marked dead here
     // and removed at the end, and tweens added meanwhile wait for the next frame.
     const size_t n = tweens_.size();
+    const double gameClock = clock(false), realClock = clock(true);
     for (size_t i = 0; i < n; ++i) {
         Tween& t = tweens_[i];
         if (!t.alive) continue;
@@ -170,12 +183,13 @@ void Tweens::advance() {
             kill(t, nullptr);
             continue;
         }
+        const double now = t.realTime ? realClock : gameClock;
         if (!t.clockStarted) {
             if (!o->activeInHierarchy()) continue;
             t.clockStarted = true;
-            t.start = clock(t.realTime);
+            t.start = now;
         }
-        double elapsed = clock(t.realTime) - t.start - t.delay;
+        double elapsed = now - t.start - t.delay;
         if (elapsed + Time::kClockTolerance < 0) continue;  // still waiting out its delay
         if (elapsed < 0) elapsed = 0;
         if (!t.begun) begin(t, *o);

@@ -70,8 +70,10 @@ private:
         bool clockStarted = false;  // false while the object waits to be active
         bool begun = false;         // ends captured (after the delay)
         bool alive = true;
+        int8_t turnAxis = -1;       // rotate-by about one axis only: 0, 1 or 2
         float duration = 1.f;
         float delay = 0.f;
+        float swings = 1.f;         // shake: whole swings over the duration
         Easing easing = nullptr;
         PartialVec3 request;
         Vec3 from{0}, to{0};

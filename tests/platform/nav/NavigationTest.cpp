@@ -290,6 +290,8 @@ TEST(Navigation, WithoutAGridAgentsWalkStraightAndKeepTheirHeight) {
     EXPECT_FALSE(w.nav().hasGrid());
 
     NavAgent& agent = w.agent({-5, 1.5f, -5});
+    EXPECT_FALSE(agent.setDestination({std::nanf(""), 0, 0}));
+    EXPECT_FALSE(agent.hasPath());
     ASSERT_TRUE(agent.setDestination({-5, 0, 5}));  // straight through where the wall would be
     EXPECT_FLOAT_EQ(agent.remainingDistance(), 10.f);
     for (int i = 0; i < 400 && agent.remainingDistance() > 0; ++i) w.frame();

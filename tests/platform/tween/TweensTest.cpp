@@ -238,6 +238,7 @@ TEST(Tweens, NewTweenReplacesTheOneDrivingTheSameProperty) {
 TEST(Tweens, CompletionCallbackMayDestroyTheObjectAndStartNewTweens) {
     Engine engine;
     Object& dialog = engine.createObject("dialog");
+    ObjectRef dialogRef = dialog;
     Object& next = engine.createObject("next");
     int calls = 0;
     engine.tweens().scaleFrom(dialog, {.value = {.x = 3}, .duration = 1});  // still running when it goes
@@ -252,7 +253,7 @@ TEST(Tweens, CompletionCallbackMayDestroyTheObjectAndStartNewTweens) {
                                     }});
     run(engine, 2);
     EXPECT_EQ(calls, 1);
-    EXPECT_TRUE(dialog.destroyed() || engine.find("dialog") == nullptr);
+    EXPECT_FALSE(dialogRef);
     EXPECT_EQ(engine.tweens().count(), 0u);
     EXPECT_EQ(next.position(), Vec3(0, 199, 0));
     expectNear(toEulerDegrees(next.rotation()), {0, 0, 90});

@@ -63,9 +63,16 @@ TEST(Program, TheExampleScenarioTracesEveryKindOfEventItShows) {
         kinds.insert(event["kind"].get<std::string>());
         last = line;
     }
-    for (const char* kind : {"scenario", "step", "sequence", "tween", "scene_load", "scene_active", "pref_set", "pref_save", "snapshot"})
+    for (const char* kind : {"scenario", "step", "sequence", "tween", "trigger", "button", "scene_load", "scene_active",
+                             "pref_set", "pref_save", "quit", "snapshot"})
         EXPECT_TRUE(kinds.count(kind)) << "no '" << kind << "' event in the trace";
-    EXPECT_EQ(nlohmann::json::parse(last)["kind"], "snapshot");
+    auto snapshot = nlohmann::json::parse(last);
+    EXPECT_EQ(snapshot["kind"], "snapshot");
+    EXPECT_EQ(snapshot["scene"], "ExampleEnd");
+    EXPECT_EQ(snapshot["preferences"]["ExampleCoins"], 250);
+    // The typed value was saved in the given folder, not just held in memory.
+    auto store = nlohmann::json::parse(slurp(tempPath("saves") + "/store.json"));
+    EXPECT_EQ(store["values"]["ExampleCoins"], 250);
     // The summary ends with the snapshot on one line.
     EXPECT_NE(o.out.find("scene_active"), std::string::npos);
     EXPECT_NE(o.out.rfind("snapshot: {"), std::string::npos);

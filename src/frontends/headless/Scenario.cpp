@@ -17,7 +17,7 @@ constexpr StepKind kKinds[] = {StepKind::Press, StepKind::Drag, StepKind::Releas
 // The fields each kind of step may have, besides "at", "do" and "note".
 std::vector<std::string> fieldsOf(StepKind kind) {
     switch (kind) {
-        case StepKind::Press: return {"operation"};
+        case StepKind::Press: return {"operation", "button"};
         case StepKind::Drag: return {"direction", "rim"};
         case StepKind::Type: return {"field", "text"};
         case StepKind::Warp: return {"object", "tag", "to"};
@@ -201,6 +201,7 @@ bool parseStep(const json& s, int number, double& cursor, double timeLimit, Scen
     switch (out.kind) {
         case StepKind::Press:
             if (auto op = c.text("operation", true, true)) out.operation = *op;
+            if (auto b = c.text("button", false, true)) out.button = *b;
             break;
         case StepKind::Drag:
             if (auto d = c.vector("direction", 2)) {

@@ -25,6 +25,7 @@ struct ScenarioStep {
     StepKind kind = StepKind::Wait;
     double at = 0;         // game time at which it happens
     std::string operation;  // press
+    std::string button;     // press: only a button on an object of this name (buttons sharing an operation)
     platform::Vec2 direction{0, 0};  // drag: Horizontal, Vertical
     bool rim = false;                // drag: hold the knob at the rim
     std::string field;               // type: input field, by object name

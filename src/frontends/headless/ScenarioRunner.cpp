@@ -6,9 +6,13 @@
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/input/Input.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Ui.h"
 
 namespace headless {
 
@@ -20,7 +24,10 @@ namespace {
 json describe(const ScenarioStep& s) {
     json d = {{"step", s.number}, {"do", stepKindName(s.kind)}};
     switch (s.kind) {
-        case StepKind::Press: d["operation"] = s.operation; break;
+        case StepKind::Press:
+            d["operation"] = s.operation;
+            if (!s.button.empty()) d["button"] = s.button;
+            break;
         case StepKind::Drag:
             d["direction"] = {s.direction.x, s.direction.y};
             if (s.rim) d["rim"] = true;
@@ -58,11 +65,41 @@ std::string ScenarioRunner::perform(const ScenarioStep& step) {
             return "";
         }
         case StepKind::Wait: return "";
-        case StepKind::Press:
-        case StepKind::Drag:
-        case StepKind::Release:
+        case StepKind::Press: {
+            platform::UiResult pressed = engine.ui().press(step.operation, step.button);
+            return pressed ? "" : pressed.reason;
+        }
+        case StepKind::Drag: {
+            platform::Joystick* stick = engine.ui().shownJoystick();
+            if (!stick) return "no joystick is shown";
+            if (!stick->usable()) return "the shown joystick is not interactable";
+            // At the rim means past it, as Shift does with the keys: the knob stops there, atRim holds.
+            const platform::Vec2 d = step.rim ? glm::normalize(step.direction) * 2.f : step.direction;
+            stick->drag(d * stick->movementRange);
+            return "";
+        }
+        case StepKind::Release: {
+            platform::Joystick* stick = engine.ui().shownJoystick();
+            if (!stick) return "no joystick is shown";
+            stick->release();
+            return "";
+        }
         case StepKind::Back:
-        case StepKind::Type: return "this build has no interface widgets to drive";
+            // Down and up before the next frame: the back key reads as gone down for that one frame.
+            engine.input().keyDown(platform::Key::Escape);
+            engine.input().keyUp(platform::Key::Escape);
+            return "";
+        case StepKind::Type: {
+            platform::InputField* field = engine.ui().findInputField(step.field);
+            if (!field) return "no shown input field is named '" + step.field + "'";
+            if (!field->usable()) return "the input field '" + step.field + "' is not interactable";
+            field->focus();
+            field->setText("");
+            const bool all = field->type(step.text);
+            field->endEdit();
+            if (!all) return "the input field '" + step.field + "' refused some of the text; it holds '" + field->text() + "'";
+            return "";
+        }
     }
     return "unknown step";
 }

@@ -26,7 +26,8 @@ std::string TraceSummary::line(const platform::TraceEvent& e) {
     std::snprintf(head, sizeof head, "%8.3f s  frame %5llu  ", e.time, static_cast<unsigned long long>(e.frame));
     std::string s = head;
     s += e.kind;
-    if (e.kind.size() < 14) s.append(14 - e.kind.size(), ' ');
+    const bool fields = e.data.is_object() ? !e.data.empty() : !e.data.is_null();
+    if (fields && e.kind.size() < 14) s.append(14 - e.kind.size(), ' ');
     if (e.data.is_object()) {
         for (auto it = e.data.begin(); it != e.data.end(); ++it) {
             s += ' ';

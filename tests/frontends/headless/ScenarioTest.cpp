@@ -11,7 +11,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiRect.h"
 
 using namespace headless;
 using nlohmann::json;
@@ -132,6 +140,86 @@ TEST_F(ScenarioRun, AnUnknownSceneIsRefusedBeforeAnyFrame) {
     EXPECT_EQ(r.exitStatus, kExitBadInput);
     EXPECT_EQ(r.error, "field 'scene': unknown scene 'Nowhere'");
     EXPECT_EQ(engine.frameCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// What a player's hands did, as the game sees it in its frames: the joystick's axes and rim, the back
+// key, the field's text and the clicks of a button bound to "Go".
+class Probe : public platform::ComponentOf<Probe> {
+public:
+    platform::Ref<platform::Joystick> stick;
+    platform::Ref<platform::InputField> field;
+    int clicks = 0;
+    Probe() { setTicks(platform::tick::kUpdate); }
+    void Go() { ++clicks; }
+    void update() override {
+        json now = {{"h", stick->horizontal()}, {"v", stick->vertical()}, {"rim", stick->atRim()},
+                    {"back", engine().input().backKeyDown()}, {"text", field->text()}, {"clicks", clicks}};
+        if (now != last_) platform::Trace::get().record("probe", now);
+        last_ = now;
+    }
+
+private:
+    json last_;
+};
+
+class ScenarioInterface : public ScenarioRun {
+protected:
+    void SetUp() override {
+        ScenarioRun::SetUp();
+        engine.scenes().registerScene("Pad", [](platform::SceneBuild& b) {
+            platform::Engine& e = b.engine();
+            platform::Object& canvas = e.createObject("Canvas");
+            canvas.addComponent<platform::Canvas>();
+            Probe& probe = canvas.addComponent<Probe>();
+            auto place = [&](const char* name, platform::Vec2 anchor) -> platform::Object& {
+                platform::Object& o = e.ui().createElement(name, &canvas);
+                o.getComponent<platform::UiRect>()->place(anchor, {200, 100});
+                return o;
+            };
+            probe.stick = &place("Stick", {0.2f, 0.2f}).addComponent<platform::Joystick>();
+            platform::InputField& field = place("Amount", {0.5f, 0.8f}).addComponent<platform::InputField>();
+            field.validation = platform::InputField::Validation::Integer;
+            probe.field = &field;
+            platform::Object& go = place("GoBtn", {0.8f, 0.2f});
+            go.addComponent<platform::Image>();
+            go.addComponent<platform::Button>().bind("Go", probe, &Probe::Go);
+        });
+    }
+    std::vector<json> probes() {
+        std::vector<json> out;
+        for (const auto& e : platform::Trace::get().events())
+            if (e.kind == "probe") out.push_back(e.data);
+        return out;
+    }
+};
+
+TEST_F(ScenarioInterface, StepsReachTheWidgetsAsAPlayersHandsWould) {
+    ScenarioResult r = scenarios.run(parse(R"({"scene": "Pad", "timeLimit": 1, "steps": [
+        {"at": 0.1, "do": "drag", "direction": [0.5, 0]},
+        {"at": 0.2, "do": "drag", "direction": [0, -1], "rim": true},
+        {"at": 0.3, "do": "release"},
+        {"at": 0.4, "do": "type", "field": "Amount", "text": "-12x"},
+        {"at": 0.5, "do": "press", "operation": "Go"},
+        {"at": 0.6, "do": "press", "operation": "Stop"},
+        {"at": 0.7, "do": "back"}]})"));
+    EXPECT_EQ(r.failedSteps, 2);  // the refused "x" and the unbound "Stop"
+    std::vector<json> seen = probes();
+    auto state = [](float h, float v, bool rim, bool back, const char* text, int clicks) {
+        return json{{"h", h}, {"v", v}, {"rim", rim}, {"back", back}, {"text", text}, {"clicks", clicks}};
+    };
+    std::vector<json> expected = {state(0, 0, false, false, "", 0),    state(0.5f, 0, false, false, "", 0),
+                                  state(0, -1, true, false, "", 0),    state(0, 0, false, false, "", 0),
+                                  state(0, 0, false, false, "-12", 0), state(0, 0, false, false, "-12", 1),
+                                  state(0, 0, false, true, "-12", 1),  state(0, 0, false, false, "-12", 1)};
+    EXPECT_EQ(seen, expected);
+    ASSERT_TRUE(event("step", 3));
+    EXPECT_NE(event("step", 3)->data["problem"].get<std::string>().find("refused some of the text"), std::string::npos);
+    ASSERT_TRUE(event("step", 5));
+    EXPECT_EQ(event("step", 5)->data["ok"], false);
 }
 
 }  // namespace

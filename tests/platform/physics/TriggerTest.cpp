@@ -56,13 +56,15 @@ struct Scene {
     }
 };
 
-size_t told(Object& o) { return o.getComponent<Recorder>()->touched.size(); }
+size_t told(Object& o) {
+    return o.getComponent<Recorder>()->touched.size();
+}
 }  // namespace
 
 TEST(Triggers, OneEntryPerOverlapAndAnotherAfterLeavingTheTest) {
     struct Case {
         const char* name;
-        std::function<void(Object& coin, Object& holder)> leave, back;
+        std::function<void(Object&coin, Object&holder)> leave, back;
         bool stepBetween;
         size_t entries;  // after the coin comes back
     };
@@ -212,17 +214,22 @@ TEST(Triggers, HandlersMayDestroyDeactivateOrCreateDuringDelivery) {
     };
     const Case cases[] = {
         {"destroy what it touched", [](Engine& e, Collider& o, Object&) { e.destroy(o.object()); }, 0, 0, 0},
-        {"deactivate what it touched", [](Engine&, Collider& o, Object&) { o.object().setActive(false); }, 0, 0, 0},
+        {"deactivate what it touched", [](Engine&, Collider& o, Object&) { o.object().setActive(false); }, 0,
+         0, 0},
         {"disable what it touched", [](Engine&, Collider& o, Object&) { o.setEnabled(false); }, 0, 0, 0},
-        {"destroy every coin", [](Engine& e, Collider&, Object&) {
+        {"destroy every coin",
+         [](Engine& e, Collider&, Object&) {
              for (Object* c : e.findAllWithTag("Coin")) e.destroy(*c);
-         }, 0, 0, 0},
+         },
+         0, 0, 0},
         {"destroy itself", [](Engine& e, Collider&, Object& x) { e.destroy(x); }, 0, 0, 0},
-        {"drop loot onto itself", [](Engine& e, Collider&, Object& x) {
+        {"drop loot onto itself",
+         [](Engine& e, Collider&, Object& x) {
              Object& loot = e.createObject("loot");
              loot.setPosition(x.position());
              loot.addComponent<SphereCollider>(0.3f, true);
-         }, 3, 3, 3},
+         },
+         3, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,8 +287,9 @@ TEST(Triggers, GridFindsTheSameEntriesAsTestingEveryPair) {
     }
     for (int i = 0; i < 200; ++i) {
         Object& o = item(Vec3(random.range(-20.f, 20.f), random.range(0.f, 2.f), random.range(-20.f, 20.f)));
-        Collider& c = i % 3 == 0 ? static_cast<Collider&>(o.addComponent<BoxCollider>(Vec3(random.range(0.2f, 3.f))))
-                                 : o.addComponent<SphereCollider>(random.range(0.1f, 1.f));
+        Collider& c = i % 3 == 0
+                          ? static_cast<Collider&>(o.addComponent<BoxCollider>(Vec3(random.range(0.2f, 3.f))))
+                          : o.addComponent<SphereCollider>(random.range(0.1f, 1.f));
         c.trigger = i % 2 == 0;
         all.push_back(&c);
     }

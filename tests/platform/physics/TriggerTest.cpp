@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -315,8 +316,26 @@ TEST(Triggers, GridFindsTheSameEntriesAsTestingEveryPair) {
     for (Collider* c : all) bodyOf.push_back(Physics::findBody(c->object()));
     std::set<std::pair<Collider*, Collider*>> overlapping;
     size_t entries = 0;
+    const size_t statics = all.size() - 2 * bodies.size();  // the walkers' colliders come last
+    std::set<Collider*> off;
     for (int frame = 0; frame < 60; ++frame) {
         for (Object* b : bodies) b->translate(Vec3(random.range(-0.6f, 0.6f), 0, random.range(-0.6f, 0.6f)));
+        // Pick-ups are thrown about (by tweens, in the game) and switched off and on.
+        for (int k = 0; k < 5; ++k) {
+            Collider* c = all[static_cast<size_t>(random.range(5, static_cast<int>(statics)))];
+            c->object().translate(Vec3(random.range(-3.f, 3.f), 0, random.range(-3.f, 3.f)));
+        }
+        if (frame % 10 == 9) {  // between switches the kept grid must follow the moves alone
+            Collider* toggled = all[static_cast<size_t>(random.range(5, static_cast<int>(statics)))];
+            toggled->setEnabled(!toggled->enabled());
+            if (toggled->enabled()) {
+                off.erase(toggled);
+            } else {
+                off.insert(toggled);
+                for (auto it = overlapping.begin(); it != overlapping.end();)
+                    it = it->first == toggled || it->second == toggled ? overlapping.erase(it) : std::next(it);
+            }
+        }
         log.clear();
         engine.frame(kStep);
 
@@ -326,6 +345,7 @@ TEST(Triggers, GridFindsTheSameEntriesAsTestingEveryPair) {
             for (size_t j = i + 1; j < all.size(); ++j) {
                 Collider* a = all[i];
                 Collider* b = all[j];
+                if (off.count(a) || off.count(b)) continue;
                 Body* ba = bodyOf[i];
                 Body* bb = bodyOf[j];
                 if (!(a->trigger || b->trigger) || !(ba || bb) || ba == bb) continue;

@@ -25,7 +25,9 @@
 
 namespace {
 
-constexpr const char* kFirstScene = app::ExampleScene::kName;
+// Until the game's own scenes exist: the example for headless runs, the desktop's demo in a window.
+constexpr const char* kHeadlessFirstScene = app::ExampleScene::kName;
+constexpr const char* kWindowFirstScene = "Demo";
 
 struct Options {
     bool headless = false;
@@ -34,7 +36,7 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string saveDir;
     double frameTime = headless::kDefaultFrameTime;
-    std::string scene = kFirstScene;
+    std::string scene;  // empty: the front end's first scene
     std::string screenshot;
     int frames = 0;
     int benchFrames = 0;
@@ -71,7 +73,7 @@ int runHeadless(const Options& options, bool framesGiven) {
         }
     } else {
         // A plain run of a scene: no steps, as many frames as asked for (one second by default).
-        scenario.scene = options.scene;
+        scenario.scene = options.scene.empty() ? kHeadlessFirstScene : options.scene;
         scenario.timeLimit = (framesGiven ? options.frames : 60) * options.frameTime;
     }
 
@@ -112,8 +114,10 @@ int runWindowed(const Options& options, bool framesGiven) {
     }
     desk.fullscreen = options.fullscreen;
     desk.screenshotPath = options.screenshot;
-    desk.screenshotFrames = options.screenshot.empty() ? 0 : (framesGiven ? options.frames : 1);
+    desk.screenshotFrames = options.screenshot.empty() ? 0 : (framesGiven ? options.frames : 60);
     desk.benchFrames = options.benchFrames;
+    // Screenshots and benchmarks run as fast as they can.
+    desk.vsync = options.screenshot.empty() && options.benchFrames == 0;
     platform::EngineConfig config;
     if (options.seed) config.seed = static_cast<uint32_t>(*options.seed);
     platform::Engine engine(config);
@@ -122,7 +126,7 @@ int runWindowed(const Options& options, bool framesGiven) {
     if (!saveDir.empty()) engine.preferences().open(saveDir);
     registerScenes(engine);
     desktop::registerDemoScene(engine);
-    return desktop::runDesktop(engine, desk, options.scene);
+    return desktop::runDesktop(engine, desk, options.scene.empty() ? kWindowFirstScene : options.scene);
 #else
     (void)options;
     (void)framesGiven;
@@ -156,12 +160,12 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0001, 1.0))
         ->needs(headlessFlag)
         ->type_name("SECONDS");
-    cli.add_option("--scene", options.scene, "Scene to start in, for a run without a scenario")
-        ->capture_default_str()
+    cli.add_option("--scene", options.scene,
+                   "Scene to start in (window: Demo; headless without a scenario: Example)")
         ->type_name("NAME");
     CLI::Option* framesOption =
         cli.add_option("--frames", options.frames,
-                       "Frames before the screenshot; headless without a scenario: frames to run (default 60)")
+                       "Frames before the screenshot, or headless without a scenario: frames to run (default 60)")
             ->check(CLI::PositiveNumber)
             ->type_name("N");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --frames frames")

@@ -15,6 +15,7 @@ public:
     explicit BoxCollider(Vec3 s, bool isTrigger = false) : size(s) { trigger = isTrigger; }
 
     Shape worldShape() const override;
+    Form form() const override { return {center, size}; }
 };
 
 }  // namespace platform

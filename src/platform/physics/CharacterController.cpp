@@ -207,7 +207,9 @@ uint8_t CharacterController::move(Vec3 motion) {
     grounded_ = newBottom - floor <= 2 * gap + kTiny && newBottom >= floor - kTiny;
 
     Vec3 delta(p.x - start.x, newBottom - bottom, p.y - start.z);
+    const bool current = physics.shapesCurrent();
     self.setPosition(self.position() + delta);
+    physics.bodyMoved(*this, current);
     float dt = engine().time().deltaTime();
     velocity_ = dt > 0 ? delta / dt : Vec3(0);
     contacts_ = contacts;

@@ -2,6 +2,11 @@
 // and a layer for ray casts. A collider takes part in collision while it is enabled and its object is
 // active in the hierarchy; each time it starts taking part it is new to every trigger test, so a
 // collider disabled and enabled again, or whose object comes back, enters again.
+//
+// The physics keeps each collider's world shape and makes it again only when the object's transform
+// (or an ancestor's) has changed, or, at every step, when the fields that give the form (centre, size,
+// radius, height) have. So a moved collider is seen at its new place at once by every test, while a
+// change of those fields alone is seen from the next step on. Trigger and layer are read at each test.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +40,14 @@ public:
     // Where trigger events for this collider go: the body's object, else the collider's own object.
     Object& owner() const;
     bool registered() const { return slot_ >= 0; }
+
+    // The fields besides the transform that give the world shape, so the physics can tell that they
+    // changed: the centre, and size (box) or radius and height (capsule, sphere) as `extent`.
+    struct Form {
+        Vec3 center{0}, extent{0};
+        friend bool operator==(const Form& a, const Form& b) { return a.center == b.center && a.extent == b.extent; }
+    };
+    virtual Form form() const = 0;
 
     void onEnable() final;
     void onDisable() final;

@@ -7,13 +7,18 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Body.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace platform {
 
 namespace {
 constexpr int kPushIterations = 3;
+// A ray longer than this many cells is tested against every collider: the grid would save little.
+constexpr float kMaxRayPieces = 32;
 
 UniformGrid::Rect rectOf(const Shape& s) {
     return {s.min.x, s.min.z, s.max.x, s.max.z};
@@ -22,6 +27,37 @@ UniformGrid::Rect rectOf(const Shape& s) {
 bool boundsMeet(const Shape& s, Vec3 min, Vec3 max) {
     return s.min.x <= max.x && s.max.x >= min.x && s.min.y <= max.y && s.max.y >= min.y && s.min.z <= max.z &&
            s.max.z >= min.z;
+}
+
+// The bounds test that overlaps() starts with, here where it is cheap to inline.
+bool boundsOverlap(const Shape& a, const Shape& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y &&
+           a.min.z < b.max.z && b.min.z < a.max.z;
+}
+
+// The collider's form compared field by field for the three kinds the engine has, without a call:
+// the step asks this of every collider.
+enum class FormKind : uint8_t { Other, Box, Capsule, Sphere };
+
+FormKind formKind(const Collider& c) {
+    if (dynamic_cast<const BoxCollider*>(&c)) return FormKind::Box;
+    if (dynamic_cast<const CapsuleCollider*>(&c)) return FormKind::Capsule;
+    if (dynamic_cast<const SphereCollider*>(&c)) return FormKind::Sphere;
+    return FormKind::Other;
+}
+
+bool sameForm(const Collider& c, uint8_t kind, const Collider::Form& f) {
+    switch (static_cast<FormKind>(kind)) {
+        case FormKind::Box: return c.center == f.center && static_cast<const BoxCollider&>(c).size == f.extent;
+        case FormKind::Capsule: {
+            const auto& k = static_cast<const CapsuleCollider&>(c);
+            return c.center == f.center && k.radius == f.extent.x && k.height == f.extent.y;
+        }
+        case FormKind::Sphere:
+            return c.center == f.center && static_cast<const SphereCollider&>(c).radius == f.extent.x;
+        case FormKind::Other: break;
+    }
+    return c.form() == f;
 }
 
 void shift(Shape& s, Vec3 by) {
@@ -63,9 +99,13 @@ void Physics::add(Collider& c) {
     if (nextSerial_ == 0) nextSerial_ = 1;
     Proxy p;
     p.collider = &c;
+    p.object = &c.object();
+    p.kind = static_cast<uint8_t>(formKind(c));
     p.serial = c.serial_;
     proxies_.push_back(p);
+    hot_.emplace_back();
     unresolved_ = true;
+    membership_ = true;
 }
 
 void Physics::remove(Collider& c) {
@@ -73,10 +113,13 @@ void Physics::remove(Collider& c) {
     size_t slot = static_cast<size_t>(c.slot_);
     if (slot + 1 != proxies_.size()) {
         proxies_[slot] = proxies_.back();
+        hot_[slot] = hot_.back();
         proxies_[slot].collider->slot_ = static_cast<int32_t>(slot);
     }
     proxies_.pop_back();
+    hot_.pop_back();
     c.slot_ = -1;
+    membership_ = true;
 }
 
 Body* Physics::bodyOf(const Collider& c) {
@@ -106,25 +149,180 @@ void Physics::resolveBodies() {
     if (!all && !unresolved_) return;
     census_ = Body::census();
     unresolved_ = false;
-    for (Proxy& p : proxies_) {
+    membership_ = true;
+    for (size_t i = 0; i < proxies_.size(); ++i) {
+        Proxy& p = proxies_[i];
         if (p.resolved && !all) continue;
         p.resolved = true;
         p.body = findBody(p.collider->object());
         p.owner = p.body ? &p.body->object() : &p.collider->object();
         p.rigid = dynamic_cast<Rigidbody*>(p.body);
+        hot_[i].body = p.body;
+    }
+}
+
+// ---- kept shapes -----------------------------------------------------------------------------------
+
+int32_t Physics::firstCollider(const Body& b) const {
+    return b.chainBuild_ == chainBuild_ ? b.firstCollider_ : -1;
+}
+
+void Physics::nextStamp() {
+    if (++stamp_ == 0) {
+        for (Hot& h : hot_) h.stamp = 0;
+        stamp_ = 1;
+    }
+}
+
+bool Physics::shapesCurrent() const {
+    return !membership_ && !unresolved_ && census_ == Body::census() && syncedEpoch_ == Object::transformEpoch();
+}
+
+void Physics::bodyMoved(Body& body, bool shapesWereCurrent) {
+    if (!shapesWereCurrent || membership_ || census_ != Body::census()) return;
+    for (int32_t i = firstCollider(body); i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody) {
+        const uint64_t v = proxies_[static_cast<size_t>(i)].object->transformVersion();
+        if (v != proxies_[static_cast<size_t>(i)].version) remake(static_cast<size_t>(i), v);
+    }
+    // Bodies below this one moved too, and nothing here lists their colliders: the next query looks.
+    if (body.nestBuild_ != chainBuild_) syncedEpoch_ = Object::transformEpoch();
+}
+
+void Physics::remake(size_t i, uint64_t version, bool stepping) {
+    Proxy& p = proxies_[i];
+    p.version = version;
+    p.form = p.collider->form();
+    const Shape& shape = hot_[i].shape = p.collider->worldShape();
+    // The grids are built afresh before they are asked; in a step, so is the grid of body colliders
+    // whenever one of them moved.
+    if (membership_ || (stepping && p.body)) return;
+    UniformGrid& grid = p.body ? moving_ : statics_;
+    if (p.roamingEra != grid.era() && !grid.sameCells(p.cell, rectOf(shape))) {
+        grid.addRoaming(static_cast<uint32_t>(i));
+        p.roamingEra = grid.era();
+        if (!p.body) staticsMoved_ = true;
+    }
+}
+
+void Physics::refreshShapes(bool fields) {
+    const size_t n = proxies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Proxy& p = proxies_[i];
+        const uint64_t v = p.object->transformVersion();
+        if (fields) {
+            hot_[i].trigger = p.collider->trigger;
+            if (v == p.version && sameForm(*p.collider, p.kind, p.form)) continue;
+        } else if (v == p.version) {
+            continue;
+        }
+        remake(i, v, fields);
+    }
+    syncedEpoch_ = Object::transformEpoch();
+}
+
+void Physics::buildGrids() {
+    const bool all = membership_;
+    // Colliders without a body: the grid is kept while none of them is out of its cells, and only the
+    // roaming ones can be.
+    bool statics = all;
+    if (!all && staticsMoved_)
+        for (uint32_t i : statics_.roaming())
+            if (!statics_.sameCells(proxies_[i].cell, rectOf(hot_[i].shape))) statics = true;
+    staticsMoved_ = false;
+    if (statics) {
+        staticRects_.clear();
+        staticIds_.clear();
+        if (all) {
+            movingRects_.clear();
+            movingIds_.clear();
+        }
+        for (size_t i = 0; i < proxies_.size(); ++i) {
+            Proxy& p = proxies_[i];
+            if (p.body && !all) continue;
+            std::vector<UniformGrid::Rect>& rects = p.body ? movingRects_ : staticRects_;
+            std::vector<uint32_t>& ids = p.body ? movingIds_ : staticIds_;
+            p.cell = static_cast<uint32_t>(ids.size());
+            rects.push_back(rectOf(hot_[i].shape));
+            ids.push_back(static_cast<uint32_t>(i));
+        }
+        statics_.update(staticRects_, staticIds_);
+    } else {
+        statics_.clearRoaming();
+    }
+    if (all) {
+        moving_.build(movingRects_, movingIds_);
+        chainBodies();
+        membership_ = false;
+        return;
+    }
+    // Body colliders: sorted again whenever one of them moved at all (sorting the same rects again
+    // gives the same grid).
+    bool moved = false;
+    for (size_t k = 0; k < movingIds_.size(); ++k) {
+        const UniformGrid::Rect r = rectOf(hot_[movingIds_[k]].shape);
+        if (r == movingRects_[k]) continue;
+        movingRects_[k] = r;
+        moved = true;
+    }
+    if (moved)
+        moving_.build(movingRects_, movingIds_);
+    else
+        moving_.clearRoaming();
+}
+
+void Physics::chainBodies() {
+    // Each body's chain runs backwards through the list, as the push-out has always walked it.
+    if (++chainBuild_ == 0) chainBuild_ = 1;
+    for (size_t i = 0; i < proxies_.size(); ++i) {
+        Proxy& p = proxies_[i];
+        p.nextOfBody = -1;
+        if (!p.body) continue;
+        Body& b = *p.body;
+        if (b.chainBuild_ != chainBuild_) {
+            b.chainBuild_ = chainBuild_;
+            b.firstCollider_ = -1;
+            // Bodies above it carry its colliders along when they move.
+            for (const Object* o = b.object().parent(); o; o = o->parent())
+                if (Body* outer = findBody(*o)) {
+                    outer->nestBuild_ = chainBuild_;
+                    o = &outer->object();
+                } else {
+                    break;
+                }
+        }
+        p.nextOfBody = b.firstCollider_;
+        b.firstCollider_ = static_cast<int32_t>(i);
+    }
+}
+
+void Physics::prepareQuery() {
+    resolveBodies();
+    if (membership_) {
+        refreshShapes(true);
+        buildGrids();
+    } else if (syncedEpoch_ != Object::transformEpoch()) {
+        refreshShapes(false);
     }
 }
 
 // ---- queries ---------------------------------------------------------------------------------------
 
 const std::vector<Shape>& Physics::solidsNear(Vec3 min, Vec3 max, const Object* skip) {
-    resolveBodies();
+    prepareQuery();
+    near_.clear();
+    nextStamp();
+    auto take = [&](uint32_t i) {
+        if (!firstVisit(i) || !boundsMeet(hot_[i].shape, min, max)) return;
+        const Proxy& p = proxies_[i];
+        if (!p.collider->trigger && p.owner != skip) near_.push_back(i);
+    };
+    const UniformGrid::Rect r{min.x, min.z, max.x, max.z};
+    statics_.forEachMeeting(r, take);
+    moving_.forEachMeeting(r, take);
+    // In list order, as a walk over every collider finds them.
+    std::sort(near_.begin(), near_.end());
     solids_.clear();
-    for (const Proxy& p : proxies_) {
-        if (p.collider->trigger || p.owner == skip) continue;
-        Shape s = p.collider->worldShape();
-        if (boundsMeet(s, min, max)) solids_.push_back(s);
-    }
+    for (uint32_t i : near_) solids_.push_back(hot_[i].shape);
     return solids_;
 }
 
@@ -133,50 +331,62 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hi
     float length = glm::length(direction);
     if (!(length > 1e-8f) || !(maxDistance >= 0)) return false;
     Vec3 dir = direction / length;
-    resolveBodies();
+    prepareQuery();
     float best = maxDistance;
-    const Proxy* found = nullptr;
-    for (const Proxy& p : proxies_) {
-        const Collider& c = *p.collider;
-        if ((c.trigger && !hitTriggers) || !(layerMask & (1u << (c.layer & 31u)))) continue;
+    int64_t found = -1;
+    nextStamp();
+    auto test = [&](uint32_t i) {
+        if (!firstVisit(i)) return;
+        const Collider& c = *proxies_[i].collider;
+        if ((c.trigger && !hitTriggers) || !(layerMask & (1u << (c.layer & 31u)))) return;
         float t;
         Vec3 n;
-        if (rayEntry(c.worldShape(), origin, dir, best, t, n) && (!found || t < best)) {
+        // Ties go to the earlier in the list, as a walk over every collider has it.
+        if (rayEntry(hot_[i].shape, origin, dir, best, t, n) && (found < 0 || t < best || i < found)) {
             best = t;
-            found = &p;
+            found = i;
             hit.normal = n;
         }
+    };
+
+    // The ray in pieces about a cell long, each asking the cells under its bounds (grown a little, so
+    // that rounding cannot hide a collider it touches), until a hit lies before the end of a piece.
+    const float across = std::sqrt(dir.x * dir.x + dir.z * dir.z);
+    const float piece = std::min(statics_.cellInUse(), moving_.cellInUse());
+    const float reach = maxDistance * across;
+    const float pieces = across > 1e-6f ? std::ceil(reach / piece) : 1.f;
+    if (!(pieces <= kMaxRayPieces)) {
+        for (size_t i = 0; i < proxies_.size(); ++i) test(static_cast<uint32_t>(i));
+    } else {
+        const int n = std::max(1, static_cast<int>(pieces));
+        const float slop = 1e-3f + 1e-6f * (std::fabs(origin.x) + std::fabs(origin.z) + reach);
+        auto bounds = [&](float t0, float t1) {
+            const Vec3 a = origin + dir * t0, b = origin + dir * t1;
+            return UniformGrid::Rect{std::min(a.x, b.x) - slop, std::min(a.z, b.z) - slop,
+                                     std::max(a.x, b.x) + slop, std::max(a.z, b.z) + slop};
+        };
+        const UniformGrid::Rect whole = bounds(0, maxDistance);
+        statics_.forEachWide(whole, test);
+        moving_.forEachWide(whole, test);
+        for (int k = 0; k < n; ++k) {
+            const float t0 = static_cast<float>(k) * piece / across;
+            const float t1 = k + 1 == n ? maxDistance : static_cast<float>(k + 1) * piece / across;
+            const UniformGrid::Rect r = n == 1 ? whole : bounds(t0, t1);
+            if (!statics_.forEachInCells(r, test)) statics_.forEachNear(r, test);
+            if (!moving_.forEachInCells(r, test)) moving_.forEachNear(r, test);
+            if (found >= 0 && best < t1) break;
+        }
     }
-    if (!found) return false;
+    if (found < 0) return false;
+    const Proxy& p = proxies_[static_cast<size_t>(found)];
     hit.distance = best;
     hit.point = origin + dir * best;
-    hit.collider = found->collider;
-    hit.object = found->owner;
+    hit.collider = p.collider;
+    hit.object = p.owner;
     return true;
 }
 
 // ---- the step --------------------------------------------------------------------------------------
-
-void Physics::refreshShapes() {
-    for (Proxy& p : proxies_) {
-        p.shape = p.collider->worldShape();
-        p.trigger = p.collider->trigger;
-    }
-}
-
-void Physics::buildGrids() {
-    staticRects_.clear();
-    staticIds_.clear();
-    movingRects_.clear();
-    movingIds_.clear();
-    for (size_t i = 0; i < proxies_.size(); ++i) {
-        const Proxy& p = proxies_[i];
-        (p.body ? movingRects_ : staticRects_).push_back(rectOf(p.shape));
-        (p.body ? movingIds_ : staticIds_).push_back(static_cast<uint32_t>(i));
-    }
-    statics_.update(staticRects_, staticIds_);
-    moving_.build(movingRects_, movingIds_);
-}
 
 void Physics::integrate(float dt) {
     for (Rigidbody* rb : rigidbodies_) {
@@ -202,18 +412,9 @@ void Physics::integrate(float dt) {
 }
 
 void Physics::pushOutRigidbodies() {
-    for (Rigidbody* rb : rigidbodies_) rb->firstCollider_ = -1;
-    for (size_t i = 0; i < proxies_.size(); ++i) {
-        Proxy& p = proxies_[i];
-        p.nextOfBody = -1;
-        Rigidbody* rb = p.rigid;
-        if (!rb || rb->slot_ < 0 || rb->kinematic) continue;
-        p.nextOfBody = rb->firstCollider_;
-        rb->firstCollider_ = static_cast<int32_t>(i);
-    }
+    auto next = [&](int32_t i) { return proxies_[static_cast<size_t>(i)].nextOfBody; };
     auto shiftAll = [&](Rigidbody& rb, Vec3 by) {
-        for (int32_t i = rb.firstCollider_; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody)
-            shift(proxies_[static_cast<size_t>(i)].shape, by);
+        for (int32_t i = firstCollider(rb); i >= 0; i = next(i)) shift(hot_[static_cast<size_t>(i)].shape, by);
     };
     for (Rigidbody* body : rigidbodies_) {
         Rigidbody& rb = *body;
@@ -223,11 +424,11 @@ void Physics::pushOutRigidbodies() {
         // Out of the solids it moved into; each push also stops the motion into that solid.
         for (int pass = 0; pass < kPushIterations; ++pass) {
             bool pushed = false;
-            for (int32_t i = rb.firstCollider_; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody) {
-                Proxy& own = proxies_[static_cast<size_t>(i)];
+            for (int32_t i = firstCollider(rb); i >= 0; i = next(i)) {
+                Hot& own = hot_[static_cast<size_t>(i)];
                 if (own.trigger) continue;
-                forEachNear(rectOf(own.shape), [&](uint32_t j) {
-                    const Proxy& other = proxies_[j];
+                auto against = [&](uint32_t j) {
+                    const Hot& other = hot_[j];
                     if (other.trigger || other.body == own.body) return;
                     Vec3 n;
                     float depth;
@@ -237,15 +438,18 @@ void Physics::pushOutRigidbodies() {
                     float into = glm::dot(v, n);
                     if (into < 0) v -= n * into;
                     pushed = true;
-                });
+                };
+                const UniformGrid::Rect r = rectOf(own.shape);
+                statics_.forEachNear(r, against);
+                moving_.forEachNear(r, against);
             }
             if (!pushed) break;
         }
         if (ground_) {
             float lowest = rb.lastPosition_.y + push.y;
             bool solid = false;
-            for (int32_t i = rb.firstCollider_; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody) {
-                const Proxy& own = proxies_[static_cast<size_t>(i)];
+            for (int32_t i = firstCollider(rb); i >= 0; i = next(i)) {
+                const Hot& own = hot_[static_cast<size_t>(i)];
                 if (own.trigger) continue;
                 lowest = solid ? std::min(lowest, own.shape.min.y) : own.shape.min.y;
                 solid = true;
@@ -261,36 +465,60 @@ void Physics::pushOutRigidbodies() {
         if (push == Vec3(0)) continue;
         rb.lastPosition_ += push;
         rb.object().setPosition(rb.lastPosition_);
+        pushed_.push_back(&rb);
         // Its colliders now stand a little off the cells they were sorted into.
-        for (int32_t i = rb.firstCollider_; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody)
-            moving_.addRoaming(static_cast<uint32_t>(i));
+        for (int32_t i = firstCollider(rb); i >= 0; i = next(i)) moving_.addRoaming(static_cast<uint32_t>(i));
     }
+}
+
+void Physics::settle(Body& b) {
+    for (int32_t i = firstCollider(b); i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody)
+        remake(static_cast<size_t>(i), proxies_[static_cast<size_t>(i)].object->transformVersion());
 }
 
 void Physics::findPairs() {
     pairs_.clear();
-    const size_t n = proxies_.size();
-    if (stamps_.size() < n) stamps_.resize(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const Proxy& q = proxies_[i];
-        if (!q.body) continue;
-        if (++stamp_ == 0) {
-            std::fill(stamps_.begin(), stamps_.end(), 0u);
-            stamp_ = 1;
+    // Of the body colliders pushed off their place, only those now out of their cells need offering
+    // to every walk; the others are in the cells that hold them.
+    strays_.clear();
+    for (uint32_t i : moving_.roaming())
+        if (!moving_.sameCells(proxies_[i].cell, rectOf(hot_[i].shape))) strays_.push_back(i);
+    auto next = [&](int32_t i) { return proxies_[static_cast<size_t>(i)].nextOfBody; };
+    // One walk of the grids per body, over the bounds of all its colliders; colliders without a body
+    // are only ever found by the bodies near them.
+    for (size_t h = 0; h < hot_.size(); ++h) {
+        const Body* body = hot_[h].body;
+        if (!body || firstCollider(*body) != static_cast<int32_t>(h)) continue;
+        UniformGrid::Rect r = rectOf(hot_[h].shape);
+        bool anyTrigger = false;
+        for (int32_t i = static_cast<int32_t>(h); i >= 0; i = next(i)) {
+            const Shape& s = hot_[static_cast<size_t>(i)].shape;
+            r = {std::min(r.minX, s.min.x), std::min(r.minZ, s.min.z), std::max(r.maxX, s.max.x),
+                 std::max(r.maxZ, s.max.z)};
+            anyTrigger = anyTrigger || hot_[static_cast<size_t>(i)].trigger;
         }
-        stamps_[i] = stamp_;
-        forEachNear(rectOf(q.shape), [&](uint32_t j) {
-            if (stamps_[j] == stamp_) return;
-            stamps_[j] = stamp_;
-            const Proxy& p = proxies_[j];
-            if (!(q.trigger || p.trigger) || p.body == q.body) return;
-            if (p.body && j < i) return;  // two bodies: the pair is found from the lower index
-            if (!overlaps(q.shape, p.shape)) return;
-            bool qFirst = q.serial < p.serial;
-            uint32_t lo = qFirst ? q.serial : p.serial, hi = qFirst ? p.serial : q.serial;
-            pairs_.push_back({(uint64_t{lo} << 32) | hi, qFirst ? static_cast<uint32_t>(i) : j,
-                              qFirst ? j : static_cast<uint32_t>(i)});
-        });
+        nextStamp();
+        near_.clear();
+        statics_.gatherMeeting(r, near_);
+        moving_.gatherMeeting(r, near_, false);
+        near_.insert(near_.end(), strays_.begin(), strays_.end());
+        for (uint32_t j : near_) {
+            Hot& p = hot_[j];
+            if (p.stamp == stamp_) continue;
+            p.stamp = stamp_;
+            if (p.body == body || !(anyTrigger || p.trigger)) continue;
+            for (int32_t k = static_cast<int32_t>(h); k >= 0; k = next(k)) {
+                const uint32_t i = static_cast<uint32_t>(k);
+                const Hot& q = hot_[i];
+                if (!(q.trigger || p.trigger)) continue;
+                if (p.body && j < i) continue;  // two bodies: the pair is found from the lower index
+                if (!boundsOverlap(q.shape, p.shape) || !overlaps(q.shape, p.shape)) continue;
+                const uint32_t sq = proxies_[i].serial, sp = proxies_[j].serial;
+                const bool qFirst = sq < sp;
+                const uint32_t lo = qFirst ? sq : sp, hi = qFirst ? sp : sq;
+                pairs_.push_back({(uint64_t{lo} << 32) | hi, qFirst ? i : j, qFirst ? j : i});
+            }
+        }
     }
     std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
 }
@@ -298,10 +526,22 @@ void Physics::findPairs() {
 void Physics::step(float dt) {
     resolveBodies();
     integrate(dt);
-    refreshShapes();
+    refreshShapes(true);
     buildGrids();
+    pushed_.clear();
     if (!rigidbodies_.empty()) pushOutRigidbodies();
     findPairs();
+    // The pushed bodies' shapes were shifted along for the pair tests, and offered to every one of
+    // them; make them as a query would, and keep offering only those now out of their cells.
+    if (!pushed_.empty()) {
+        moving_.clearRoaming();
+        bool nested = false;
+        for (Rigidbody* rb : pushed_) {
+            settle(*rb);
+            nested = nested || rb->nestBuild_ == chainBuild_;
+        }
+        if (!nested) syncedEpoch_ = Object::transformEpoch();
+    }
 
     // New pairs are those not overlapping after the previous step.
     entries_.clear();

@@ -8,6 +8,13 @@
 // by registration, so an overlap that merely continues is no new entry, while a collider that leaves
 // the test (disabled, its object deactivated or destroyed) and comes back enters again. Colliders of
 // the same body never pair. Nothing is recorded in the trace: the game logs its own events.
+//
+// World shapes are kept between steps and made again only for colliders whose object (or an ancestor)
+// moved, or, at a step, whose form fields changed (see Collider). Two grids sort them: colliders
+// without a body are kept in theirs while they stay in their cells, body colliders are sorted afresh
+// whenever one of them moved. Ray casts and moves ask the grids too, so they look at the few colliders
+// near them; a query first catches up with transforms changed since the last one (skipped when none
+// changed anywhere, or when only the moving body told the physics about its own move).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +22,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Shape.h"
 #include "platform/physics/UniformGrid.h"
 
@@ -23,7 +31,6 @@ namespace platform {
 class Engine;
 class Object;
 class Body;
-class Collider;
 class Rigidbody;
 class CharacterController;
 
@@ -53,10 +60,17 @@ public:
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, uint32_t layerMask = kAllLayers,
                  bool hitTriggers = false);
 
+    // For a body that moves its own object (a controller's move, an agent's step): true when every kept
+    // shape is current; read it just before the move and hand it to bodyMoved() just after, so that
+    // the next query need not look at every collider again. Without the call queries are as right.
+    bool shapesCurrent() const;
+    void bodyMoved(Body& body, bool shapesWereCurrent);
+
     // Broad-phase cell edge in metres (default 2).
     void setCellSize(float metres) {
         statics_.setCellSize(metres);
         moving_.setCellSize(metres);
+        membership_ = true;
     }
     float cellSize() const { return statics_.cellSize(); }
     Vec3 gravity() const { return gravity_; }
@@ -80,15 +94,27 @@ private:
     friend class Rigidbody;
     friend class CharacterController;
 
+    // What the step and the queries read of every collider near them, in one cache line; kept in step
+    // with proxies_.
+    struct Hot {
+        Shape shape;
+        const Body* body = nullptr;
+        uint32_t stamp = 0;    // marks a collider already offered to the current query
+        bool trigger = false;  // as of the last step
+    };
     struct Proxy {
         Collider* collider = nullptr;
+        const Object* object = nullptr;  // the collider's, whose transform version is watched
+        uint64_t version = 0;            // the object's transform version the shape was made at; 0: not yet
+        Collider::Form form;             // the fields the shape was made from
         Body* body = nullptr;
         Rigidbody* rigid = nullptr;  // the body, when it is a rigid body
         Object* owner = nullptr;     // where its trigger events go
-        Shape shape;
         uint32_t serial = 0;
-        int32_t nextOfBody = -1;  // chains the colliders of one rigid body during a step
-        bool trigger = false;
+        uint32_t cell = 0;        // its place in its grid's last build
+        uint32_t roamingEra = 0;  // its grid's era() when it was put on the roaming list
+        int32_t nextOfBody = -1;  // chains the colliders of one body (Body::firstCollider_)
+        uint8_t kind = 0;         // which collider it is, to compare its form fields without a call
         bool resolved = false;
     };
     struct Pair {
@@ -111,15 +137,23 @@ private:
 
     static Collider* live(Handle collider, uint32_t serial);
     void resolveBodies();
-    void refreshShapes();
+    // Catches up with changed transforms and, at a step, changed form fields.
+    void refreshShapes(bool fields);
+    void remake(size_t i, uint64_t version, bool stepping = false);
     void buildGrids();
-    template <class F>
-    void forEachNear(const UniformGrid::Rect& r, F&& f) const {
-        statics_.forEachNear(r, f);
-        moving_.forEachNear(r, f);
+    void chainBodies();
+    void prepareQuery();
+    int32_t firstCollider(const Body& b) const;
+    void nextStamp();
+    // Offers each collider once: false when it was already offered to this query.
+    bool firstVisit(uint32_t i) {
+        if (hot_[i].stamp == stamp_) return false;
+        hot_[i].stamp = stamp_;
+        return true;
     }
     void integrate(float dt);
     void pushOutRigidbodies();
+    void settle(Body& b);
     void findPairs();
     void deliver(const Entry& e);
     void tell(Handle ownerHandle, Handle selfHandle, uint32_t selfSerial, Handle otherHandle,
@@ -127,27 +161,34 @@ private:
 
     Engine& engine_;
     // Colliders without a body mostly stand still: their grid is kept while they stay in their cells.
-    // Colliders of moving bodies are sorted afresh every step.
+    // Colliders of moving bodies are sorted again whenever one of them moved.
     UniformGrid statics_, moving_;
     Vec3 gravity_{0, -9.81f, 0};
     bool ground_ = true;
     float groundHeight_ = 0;
 
     std::vector<Proxy> proxies_;
+    std::vector<Hot> hot_;
     std::vector<Rigidbody*> rigidbodies_;
     uint32_t nextSerial_ = 1;
     uint64_t census_ = ~uint64_t{0};  // Body::census() when bodies were last resolved
     bool unresolved_ = false;
+    // Colliders came or went, or bodies were resolved again: grids and chains are made afresh.
+    bool membership_ = true;
+    bool staticsMoved_ = false;  // a collider without a body left its cells since the last build
+    uint64_t syncedEpoch_ = 0;   // Object::transformEpoch() when every kept shape was last current
+    uint32_t chainBuild_ = 1;
+    uint32_t stamp_ = 0;
 
     // Scratch kept between steps so that a warm step allocates nothing.
     std::vector<UniformGrid::Rect> staticRects_, movingRects_;
     std::vector<uint32_t> staticIds_, movingIds_;
-    std::vector<uint32_t> stamps_;
-    uint32_t stamp_ = 0;
     std::vector<Pair> pairs_;
     std::vector<uint64_t> previous_, current_;
     std::vector<Entry> entries_;
     std::vector<Shape> solids_;
+    std::vector<uint32_t> near_, strays_;
+    std::vector<Rigidbody*> pushed_;
 };
 
 }  // namespace platform

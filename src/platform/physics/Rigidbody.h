@@ -43,7 +43,6 @@ private:
     Vec3 acceleration_{0};  // forces and accelerations gathered for the next step
     Vec3 lastPosition_{0};
     int32_t slot_ = -1;
-    int32_t firstCollider_ = -1;
     bool placed_ = false;  // lastPosition_ is known
 };
 

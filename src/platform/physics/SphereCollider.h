@@ -13,6 +13,7 @@ public:
     explicit SphereCollider(float r, bool isTrigger = false) : radius(r) { trigger = isTrigger; }
 
     Shape worldShape() const override;
+    Form form() const override { return {center, Vec3(radius, 0, 0)}; }
 };
 
 }  // namespace platform

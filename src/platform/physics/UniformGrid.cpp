@@ -14,32 +14,36 @@ void UniformGrid::setCellSize(float size) {
     ids_.clear();  // the next update builds afresh
 }
 
-UniformGrid::Range UniformGrid::range(const Rect& r) const {
-    auto cell = [&](float v, float origin, int n) {
-        float c = (v - origin) * inverse_;
-        if (!(c >= 0)) return 0;  // also catches NaN; from here truncation is the floor
-        if (c >= static_cast<float>(n - 1)) return n - 1;
-        return static_cast<int>(c);
-    };
-    return {cell(r.minX, originX_, nx_), cell(r.minZ, originZ_, nz_), cell(r.maxX, originX_, nx_),
-            cell(r.maxZ, originZ_, nz_)};
+void UniformGrid::gatherMeeting(const Rect& r, std::vector<uint32_t>& out, bool withRoaming) const {
+    if (!ids_.empty()) {
+        const Range q = range(r);
+        if ((q.x1 - q.x0 + 1) * (q.z1 - q.z0 + 1) > kLargeCells) {
+            out.insert(out.end(), ids_.begin(), ids_.end());
+        } else {
+            // A row of cells is one run of entries.
+            for (int z = q.z0; z <= q.z1; ++z) {
+                const size_t row = static_cast<size_t>(z) * static_cast<size_t>(nx_);
+                out.insert(out.end(), entries_.begin() + cellStart_[row + static_cast<size_t>(q.x0)],
+                           entries_.begin() + cellStart_[row + static_cast<size_t>(q.x1) + 1]);
+            }
+            forEachLarge(r, [&](uint32_t id) { out.push_back(id); });
+        }
+    }
+    if (withRoaming) out.insert(out.end(), roaming_.begin(), roaming_.end());
 }
 
 void UniformGrid::update(const std::vector<Rect>& rects, const std::vector<uint32_t>& ids) {
-    roaming_.clear();
+    clearRoaming();
     if (ids.empty() || ids != ids_) return build(rects, ids);
-    for (size_t i = 0; i < rects.size(); ++i) {
-        if (rects[i] == rects_[i]) continue;  // most stand still: no need to find their cells
+    for (size_t i = 0; i < rects.size(); ++i)
         if (!(range(rects[i]) == ranges_[i])) return build(rects, ids);
-        rects_[i] = rects[i];
-    }
 }
 
 void UniformGrid::build(const std::vector<Rect>& rects, const std::vector<uint32_t>& ids) {
     ids_ = ids;
-    rects_ = rects;
     large_.clear();
-    roaming_.clear();
+    largeRects_.clear();
+    clearRoaming();
     if (rects.empty()) {
         nx_ = nz_ = 0;
         return;
@@ -77,6 +81,7 @@ void UniformGrid::build(const std::vector<Rect>& rects, const std::vector<uint32
         const int covered = (r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1);
         if (covered > kLargeCells) {
             large_.push_back(ids[i]);
+            largeRects_.push_back(rects[i]);
             continue;
         }
         for (int z = r.z0; z <= r.z1; ++z)

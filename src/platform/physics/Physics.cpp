@@ -29,10 +29,11 @@ bool boundsMeet(const Shape& s, Vec3 min, Vec3 max) {
            s.max.z >= min.z;
 }
 
-// The bounds test that overlaps() starts with, here where it is cheap to inline.
+// The bounds test that overlaps() starts with, here where it is cheap to inline; one branch for the
+// caller rather than six, as the outcome is hard to guess.
 bool boundsOverlap(const Shape& a, const Shape& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y &&
-           a.min.z < b.max.z && b.min.z < a.max.z;
+    return (a.min.x < b.max.x) & (b.min.x < a.max.x) & (a.min.y < b.max.y) & (b.min.y < a.max.y) &
+           (a.min.z < b.max.z) & (b.min.z < a.max.z);
 }
 
 // The collider's form compared field by field for the three kinds the engine has, without a call:
@@ -104,6 +105,7 @@ void Physics::add(Collider& c) {
     p.serial = c.serial_;
     proxies_.push_back(p);
     hot_.emplace_back();
+    tags_.push_back(0);
     unresolved_ = true;
     membership_ = true;
 }
@@ -114,10 +116,12 @@ void Physics::remove(Collider& c) {
     if (slot + 1 != proxies_.size()) {
         proxies_[slot] = proxies_.back();
         hot_[slot] = hot_.back();
+        tags_[slot] = tags_.back();
         proxies_[slot].collider->slot_ = static_cast<int32_t>(slot);
     }
     proxies_.pop_back();
     hot_.pop_back();
+    tags_.pop_back();
     c.slot_ = -1;
     membership_ = true;
 }
@@ -168,8 +172,9 @@ int32_t Physics::firstCollider(const Body& b) const {
 }
 
 void Physics::nextStamp() {
+    if (stamps_.size() < proxies_.size()) stamps_.resize(proxies_.size(), 0);
     if (++stamp_ == 0) {
-        for (Hot& h : hot_) h.stamp = 0;
+        std::fill(stamps_.begin(), stamps_.end(), 0u);
         stamp_ = 1;
     }
 }
@@ -210,7 +215,9 @@ void Physics::refreshShapes(bool fields) {
         Proxy& p = proxies_[i];
         const uint64_t v = p.object->transformVersion();
         if (fields) {
-            hot_[i].trigger = p.collider->trigger;
+            const bool trigger = p.collider->trigger;
+            hot_[i].trigger = trigger;
+            tags_[i] = (tags_[i] & ~1u) | (trigger ? 1u : 0u);
             if (v == p.version && sameForm(*p.collider, p.kind, p.form)) continue;
         } else if (v == p.version) {
             continue;
@@ -273,6 +280,7 @@ void Physics::buildGrids() {
 void Physics::chainBodies() {
     // Each body's chain runs backwards through the list, as the push-out has always walked it.
     if (++chainBuild_ == 0) chainBuild_ = 1;
+    bodies_.clear();
     for (size_t i = 0; i < proxies_.size(); ++i) {
         Proxy& p = proxies_[i];
         p.nextOfBody = -1;
@@ -281,6 +289,7 @@ void Physics::chainBodies() {
         if (b.chainBuild_ != chainBuild_) {
             b.chainBuild_ = chainBuild_;
             b.firstCollider_ = -1;
+            bodies_.push_back(&b);
             // Bodies above it carry its colliders along when they move.
             for (const Object* o = b.object().parent(); o; o = o->parent())
                 if (Body* outer = findBody(*o)) {
@@ -293,6 +302,13 @@ void Physics::chainBodies() {
         p.nextOfBody = b.firstCollider_;
         b.firstCollider_ = static_cast<int32_t>(i);
     }
+    heads_.clear();
+    for (const Body* b : bodies_) heads_.push_back(b->firstCollider_);
+    // What the pair search asks of every collider it is offered, small enough to stay at hand.
+    for (size_t i = 0; i < hot_.size(); ++i) tags_[i] = hot_[i].trigger ? 1u : 0u;
+    for (size_t b = 0; b < heads_.size(); ++b)
+        for (int32_t i = heads_[b]; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody)
+            tags_[static_cast<size_t>(i)] |= static_cast<uint32_t>(b + 1) << 1;
 }
 
 void Physics::prepareQuery() {
@@ -484,35 +500,40 @@ void Physics::findPairs() {
     for (uint32_t i : moving_.roaming())
         if (!moving_.sameCells(proxies_[i].cell, rectOf(hot_[i].shape))) strays_.push_back(i);
     auto next = [&](int32_t i) { return proxies_[static_cast<size_t>(i)].nextOfBody; };
+    near_.resize(statics_.gatherLimit() + moving_.gatherLimit() + strays_.size());
+
     // One walk of the grids per body, over the bounds of all its colliders; colliders without a body
     // are only ever found by the bodies near them.
-    for (size_t h = 0; h < hot_.size(); ++h) {
-        const Body* body = hot_[h].body;
-        if (!body || firstCollider(*body) != static_cast<int32_t>(h)) continue;
-        UniformGrid::Rect r = rectOf(hot_[h].shape);
+    for (size_t b = 0; b < heads_.size(); ++b) {
+        const int32_t h = heads_[b];
+        if (h < 0) continue;
+        const uint32_t self = static_cast<uint32_t>(b + 1);
+        UniformGrid::Rect r = rectOf(hot_[static_cast<size_t>(h)].shape);
         bool anyTrigger = false;
-        for (int32_t i = static_cast<int32_t>(h); i >= 0; i = next(i)) {
-            const Shape& s = hot_[static_cast<size_t>(i)].shape;
-            r = {std::min(r.minX, s.min.x), std::min(r.minZ, s.min.z), std::max(r.maxX, s.max.x),
-                 std::max(r.maxZ, s.max.z)};
-            anyTrigger = anyTrigger || hot_[static_cast<size_t>(i)].trigger;
+        for (int32_t i = h; i >= 0; i = next(i)) {
+            const Hot& own = hot_[static_cast<size_t>(i)];
+            r = {std::min(r.minX, own.shape.min.x), std::min(r.minZ, own.shape.min.z),
+                 std::max(r.maxX, own.shape.max.x), std::max(r.maxZ, own.shape.max.z)};
+            anyTrigger = anyTrigger || own.trigger;
         }
         nextStamp();
-        near_.clear();
-        statics_.gatherMeeting(r, near_);
-        moving_.gatherMeeting(r, near_, false);
-        near_.insert(near_.end(), strays_.begin(), strays_.end());
-        for (uint32_t j : near_) {
-            Hot& p = hot_[j];
-            if (p.stamp == stamp_) continue;
-            p.stamp = stamp_;
-            if (p.body == body || !(anyTrigger || p.trigger)) continue;
-            for (int32_t k = static_cast<int32_t>(h); k >= 0; k = next(k)) {
+        uint32_t* end = statics_.gatherMeeting(r, near_.data());
+        end = moving_.gatherMeeting(r, end, false);
+        end = std::copy(strays_.begin(), strays_.end(), end);
+        for (const uint32_t* at = near_.data(); at != end; ++at) {
+            const uint32_t j = *at;
+            const bool seen = stamps_[j] == stamp_;
+            stamps_[j] = stamp_;
+            const uint32_t tag = tags_[j];
+            const bool trigger = tag & 1u, onBody = tag > 1u;
+            if (seen | ((tag >> 1) == self) | !(anyTrigger | trigger)) continue;
+            const Shape& other = hot_[j].shape;
+            for (int32_t k = h; k >= 0; k = next(k)) {
                 const uint32_t i = static_cast<uint32_t>(k);
                 const Hot& q = hot_[i];
-                if (!(q.trigger || p.trigger)) continue;
-                if (p.body && j < i) continue;  // two bodies: the pair is found from the lower index
-                if (!boundsOverlap(q.shape, p.shape) || !overlaps(q.shape, p.shape)) continue;
+                if (!(q.trigger || trigger)) continue;
+                if (onBody && j < i) continue;  // two bodies: the pair is found from the lower index
+                if (!boundsOverlap(q.shape, other) || !overlaps(q.shape, other)) continue;
                 const uint32_t sq = proxies_[i].serial, sp = proxies_[j].serial;
                 const bool qFirst = sq < sp;
                 const uint32_t lo = qFirst ? sq : sp, hi = qFirst ? sp : sq;

@@ -99,7 +99,6 @@ private:
     struct Hot {
         Shape shape;
         const Body* body = nullptr;
-        uint32_t stamp = 0;    // marks a collider already offered to the current query
         bool trigger = false;  // as of the last step
     };
     struct Proxy {
@@ -147,8 +146,8 @@ private:
     void nextStamp();
     // Offers each collider once: false when it was already offered to this query.
     bool firstVisit(uint32_t i) {
-        if (hot_[i].stamp == stamp_) return false;
-        hot_[i].stamp = stamp_;
+        if (stamps_[i] == stamp_) return false;
+        stamps_[i] = stamp_;
         return true;
     }
     void integrate(float dt);
@@ -169,6 +168,9 @@ private:
 
     std::vector<Proxy> proxies_;
     std::vector<Hot> hot_;
+    std::vector<uint32_t> tags_;  // per collider: its body's number (1 up, 0 none) * 2 + trigger
+    std::vector<const Body*> bodies_;  // that have colliders, as of the last chain build
+    std::vector<int32_t> heads_;       // the first collider of each of them
     std::vector<Rigidbody*> rigidbodies_;
     uint32_t nextSerial_ = 1;
     uint64_t census_ = ~uint64_t{0};  // Body::census() when bodies were last resolved
@@ -188,6 +190,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<Shape> solids_;
     std::vector<uint32_t> near_, strays_;
+    std::vector<uint32_t> stamps_;     // per collider: the query that last offered it
     std::vector<Rigidbody*> pushed_;
 };
 

@@ -14,22 +14,28 @@ void UniformGrid::setCellSize(float size) {
     ids_.clear();  // the next update builds afresh
 }
 
-void UniformGrid::gatherMeeting(const Rect& r, std::vector<uint32_t>& out, bool withRoaming) const {
+uint32_t* UniformGrid::gatherMeeting(const Rect& r, uint32_t* out, bool withRoaming) const {
     if (!ids_.empty()) {
         const Range q = range(r);
         if ((q.x1 - q.x0 + 1) * (q.z1 - q.z0 + 1) > kLargeCells) {
-            out.insert(out.end(), ids_.begin(), ids_.end());
+            out = std::copy(ids_.begin(), ids_.end(), out);
         } else {
             // A row of cells is one run of entries.
             for (int z = q.z0; z <= q.z1; ++z) {
-                const size_t row = static_cast<size_t>(z) * static_cast<size_t>(nx_);
-                out.insert(out.end(), entries_.begin() + cellStart_[row + static_cast<size_t>(q.x0)],
-                           entries_.begin() + cellStart_[row + static_cast<size_t>(q.x1) + 1]);
+                const uint32_t* row = &cellStart_[static_cast<size_t>(z) * static_cast<size_t>(nx_)];
+                const uint32_t* from = entries_.data() + row[q.x0];
+                const uint32_t* to = entries_.data() + row[q.x1 + 1];
+                while (from != to) *out++ = *from++;
             }
-            forEachLarge(r, [&](uint32_t id) { out.push_back(id); });
+            for (size_t i = 0; i < large_.size(); ++i) {
+                const Rect& l = largeRects_[i];
+                *out = large_[i];
+                out += l.minX <= r.maxX && l.maxX >= r.minX && l.minZ <= r.maxZ && l.maxZ >= r.minZ;
+            }
         }
     }
-    if (withRoaming) out.insert(out.end(), roaming_.begin(), roaming_.end());
+    if (withRoaming) out = std::copy(roaming_.begin(), roaming_.end(), out);
+    return out;
 }
 
 void UniformGrid::update(const std::vector<Rect>& rects, const std::vector<uint32_t>& ids) {
@@ -84,9 +90,10 @@ void UniformGrid::build(const std::vector<Rect>& rects, const std::vector<uint32
             largeRects_.push_back(rects[i]);
             continue;
         }
-        for (int z = r.z0; z <= r.z1; ++z)
-            for (int x = r.x0; x <= r.x1; ++x)
-                ++cellStart_[static_cast<size_t>(z) * nx_ + static_cast<size_t>(x)];
+        for (int z = r.z0; z <= r.z1; ++z) {
+            uint32_t* row = &cellStart_[static_cast<size_t>(z) * static_cast<size_t>(nx_)];
+            for (int x = r.x0; x <= r.x1; ++x) ++row[x];
+        }
         total += static_cast<uint32_t>(covered);
     }
     uint32_t running = 0;
@@ -99,9 +106,11 @@ void UniformGrid::build(const std::vector<Rect>& rects, const std::vector<uint32
     for (size_t i = 0; i < rects.size(); ++i) {
         const Range& r = ranges_[i];
         if ((r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > kLargeCells) continue;
-        for (int z = r.z0; z <= r.z1; ++z)
-            for (int x = r.x0; x <= r.x1; ++x)
-                entries_[--cellStart_[static_cast<size_t>(z) * nx_ + static_cast<size_t>(x)]] = ids[i];
+        const uint32_t id = ids[i];
+        for (int z = r.z0; z <= r.z1; ++z) {
+            uint32_t* row = &cellStart_[static_cast<size_t>(z) * static_cast<size_t>(nx_)];
+            for (int x = r.x0; x <= r.x1; ++x) entries_[--row[x]] = id;
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -64,9 +65,10 @@ public:
         if (withRoaming)
             for (uint32_t id : roaming_) f(id);
     }
-    // Appends to `out` what forEachMeeting offers, for callers whose test is too big to be repeated at
-    // every place the walk offers an id.
-    void gatherMeeting(const Rect& r, std::vector<uint32_t>& out, bool withRoaming = true) const;
+    // Writes to `out` what forEachMeeting offers and returns the end, for callers whose test is too big
+    // to be repeated at every place the walk offers an id; `out` must hold gatherLimit() ids.
+    uint32_t* gatherMeeting(const Rect& r, uint32_t* out, bool withRoaming = true) const;
+    size_t gatherLimit() const { return std::max(entries_.size() + large_.size(), ids_.size()) + roaming_.size(); }
     // The same in two parts, for a query made of many small rects (a ray): the large rects that meet
     // `bounds` and the roaming ones, once, and those sorted into the cells under each small rect. The
     // latter returns false, having offered nothing, when `r` covers too many cells: use forEachNear.
@@ -101,10 +103,10 @@ private:
                 cell(r.maxZ, originZ_, nz_)};
     }
     int cell(float v, float origin, int n) const {
-        const float c = (v - origin) * inverse_;
-        if (!(c >= 0)) return 0;  // also catches NaN; from here truncation is the floor
-        if (c >= static_cast<float>(n - 1)) return n - 1;
-        return static_cast<int>(c);
+        float c = (v - origin) * inverse_;
+        c = c >= 0 ? c : 0.f;  // also catches NaN; from here truncation is the floor
+        const float last = static_cast<float>(n - 1);
+        return static_cast<int>(c < last ? c : last);
     }
     template <class F>
     void forEachLarge(const Rect& r, F&& f) const {

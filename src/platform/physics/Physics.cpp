@@ -105,7 +105,7 @@ void Physics::add(Collider& c) {
     p.serial = c.serial_;
     proxies_.push_back(p);
     hot_.emplace_back();
-    tags_.push_back(0);
+    triggers_.push_back(0);
     unresolved_ = true;
     membership_ = true;
 }
@@ -116,12 +116,12 @@ void Physics::remove(Collider& c) {
     if (slot + 1 != proxies_.size()) {
         proxies_[slot] = proxies_.back();
         hot_[slot] = hot_.back();
-        tags_[slot] = tags_.back();
+        triggers_[slot] = triggers_.back();
         proxies_[slot].collider->slot_ = static_cast<int32_t>(slot);
     }
     proxies_.pop_back();
     hot_.pop_back();
-    tags_.pop_back();
+    triggers_.pop_back();
     c.slot_ = -1;
     membership_ = true;
 }
@@ -193,19 +193,18 @@ void Physics::bodyMoved(Body& body, bool shapesWereCurrent) {
     if (body.nestBuild_ != chainBuild_) syncedEpoch_ = Object::transformEpoch();
 }
 
-void Physics::remake(size_t i, uint64_t version, bool stepping) {
+void Physics::remake(size_t i, uint64_t version) {
     Proxy& p = proxies_[i];
     p.version = version;
     p.form = p.collider->form();
     const Shape& shape = hot_[i].shape = p.collider->worldShape();
-    // The grids are built afresh before they are asked; in a step, so is the grid of body colliders
-    // whenever one of them moved.
-    if (membership_ || (stepping && p.body)) return;
-    UniformGrid& grid = p.body ? moving_ : statics_;
-    if (p.roamingEra != grid.era() && !grid.sameCells(p.cell, rectOf(shape))) {
-        grid.addRoaming(static_cast<uint32_t>(i));
-        p.roamingEra = grid.era();
-        if (!p.body) staticsMoved_ = true;
+    if (membership_) return;  // the grids are built afresh before they are asked
+    if (p.body) {
+        bodyRects_[p.cell] = rectOf(shape);
+    } else if (p.roamingEra != statics_.era() && !statics_.sameCells(p.cell, rectOf(shape))) {
+        statics_.addRoaming(static_cast<uint32_t>(i));
+        p.roamingEra = statics_.era();
+        staticsMoved_ = true;
     }
 }
 
@@ -217,12 +216,12 @@ void Physics::refreshShapes(bool fields) {
         if (fields) {
             const bool trigger = p.collider->trigger;
             hot_[i].trigger = trigger;
-            tags_[i] = (tags_[i] & ~1u) | (trigger ? 1u : 0u);
+            triggers_[i] = trigger;
             if (v == p.version && sameForm(*p.collider, p.kind, p.form)) continue;
         } else if (v == p.version) {
             continue;
         }
-        remake(i, v, fields);
+        remake(i, v);
     }
     syncedEpoch_ = Object::transformEpoch();
 }
@@ -256,25 +255,27 @@ void Physics::buildGrids() {
     } else {
         statics_.clearRoaming();
     }
-    if (all) {
-        moving_.build(movingRects_, movingIds_);
-        chainBodies();
-        membership_ = false;
-        return;
-    }
-    // Body colliders: sorted again whenever one of them moved at all (sorting the same rects again
-    // gives the same grid).
-    bool moved = false;
     for (size_t k = 0; k < movingIds_.size(); ++k) {
         const UniformGrid::Rect r = rectOf(hot_[movingIds_[k]].shape);
         if (r == movingRects_[k]) continue;
         movingRects_[k] = r;
-        moved = true;
+        pushStale_ = true;
     }
-    if (moved)
-        moving_.build(movingRects_, movingIds_);
-    else
-        moving_.clearRoaming();
+    if (all) {
+        bodyRects_ = movingRects_;
+        chainBodies();
+        pushStale_ = true;
+        membership_ = false;
+    }
+    // Body colliders for the push-out of falling rigid bodies: the order pushes are made in follows
+    // this grid's cells, so it is sorted, as it always was, from where they stand in this step; only
+    // when such a body is about, and only when one of them moved (the same rects give the same grid).
+    if (falling_ > 0 && pushStale_) {
+        pushGrid_.build(movingRects_, movingIds_);
+        pushStale_ = false;
+    } else {
+        pushGrid_.clearRoaming();
+    }
 }
 
 void Physics::chainBodies() {
@@ -304,11 +305,7 @@ void Physics::chainBodies() {
     }
     heads_.clear();
     for (const Body* b : bodies_) heads_.push_back(b->firstCollider_);
-    // What the pair search asks of every collider it is offered, small enough to stay at hand.
-    for (size_t i = 0; i < hot_.size(); ++i) tags_[i] = hot_[i].trigger ? 1u : 0u;
-    for (size_t b = 0; b < heads_.size(); ++b)
-        for (int32_t i = heads_[b]; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody)
-            tags_[static_cast<size_t>(i)] |= static_cast<uint32_t>(b + 1) << 1;
+    order_.clear();
 }
 
 void Physics::prepareQuery() {
@@ -334,7 +331,7 @@ const std::vector<Shape>& Physics::solidsNear(Vec3 min, Vec3 max, const Object* 
     };
     const UniformGrid::Rect r{min.x, min.z, max.x, max.z};
     statics_.forEachMeeting(r, take);
-    moving_.forEachMeeting(r, take);
+    forEachBodyMeeting(r, take);
     // In list order, as a walk over every collider finds them.
     std::sort(near_.begin(), near_.end());
     solids_.clear();
@@ -368,7 +365,7 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hi
     // The ray in pieces about a cell long, each asking the cells under its bounds (grown a little, so
     // that rounding cannot hide a collider it touches), until a hit lies before the end of a piece.
     const float across = std::sqrt(dir.x * dir.x + dir.z * dir.z);
-    const float piece = std::min(statics_.cellInUse(), moving_.cellInUse());
+    const float piece = statics_.cellInUse();
     const float reach = maxDistance * across;
     const float pieces = across > 1e-6f ? std::ceil(reach / piece) : 1.f;
     if (!(pieces <= kMaxRayPieces)) {
@@ -382,14 +379,13 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hi
                                      std::max(a.x, b.x) + slop, std::max(a.z, b.z) + slop};
         };
         const UniformGrid::Rect whole = bounds(0, maxDistance);
+        forEachBodyMeeting(whole, test);
         statics_.forEachWide(whole, test);
-        moving_.forEachWide(whole, test);
         for (int k = 0; k < n; ++k) {
             const float t0 = static_cast<float>(k) * piece / across;
             const float t1 = k + 1 == n ? maxDistance : static_cast<float>(k + 1) * piece / across;
             const UniformGrid::Rect r = n == 1 ? whole : bounds(t0, t1);
             if (!statics_.forEachInCells(r, test)) statics_.forEachNear(r, test);
-            if (!moving_.forEachInCells(r, test)) moving_.forEachNear(r, test);
             if (found >= 0 && best < t1) break;
         }
     }
@@ -405,6 +401,7 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hi
 // ---- the step --------------------------------------------------------------------------------------
 
 void Physics::integrate(float dt) {
+    falling_ = 0;
     for (Rigidbody* rb : rigidbodies_) {
         Object& o = rb->object();
         Vec3 position = o.position();
@@ -418,6 +415,7 @@ void Physics::integrate(float dt) {
             rb->acceleration_ = Vec3(0);
             continue;
         }
+        ++falling_;
         Vec3 v = rb->velocity_ + (rb->acceleration_ + (rb->gravity ? gravity_ : Vec3(0))) * dt;
         rb->acceleration_ = Vec3(0);
         v *= std::max(0.f, 1.f - std::max(rb->drag, 0.f) * dt);
@@ -457,7 +455,7 @@ void Physics::pushOutRigidbodies() {
                 };
                 const UniformGrid::Rect r = rectOf(own.shape);
                 statics_.forEachNear(r, against);
-                moving_.forEachNear(r, against);
+                pushGrid_.forEachNear(r, against);
             }
             if (!pushed) break;
         }
@@ -483,7 +481,7 @@ void Physics::pushOutRigidbodies() {
         rb.object().setPosition(rb.lastPosition_);
         pushed_.push_back(&rb);
         // Its colliders now stand a little off the cells they were sorted into.
-        for (int32_t i = firstCollider(rb); i >= 0; i = next(i)) moving_.addRoaming(static_cast<uint32_t>(i));
+        for (int32_t i = firstCollider(rb); i >= 0; i = next(i)) pushGrid_.addRoaming(static_cast<uint32_t>(i));
     }
 }
 
@@ -492,52 +490,81 @@ void Physics::settle(Body& b) {
         remake(static_cast<size_t>(i), proxies_[static_cast<size_t>(i)].object->transformVersion());
 }
 
+void Physics::addPair(uint32_t i, uint32_t j) {
+    const uint32_t si = proxies_[i].serial, sj = proxies_[j].serial;
+    const bool iFirst = si < sj;
+    const uint32_t lo = iFirst ? si : sj, hi = iFirst ? sj : si;
+    pairs_.push_back({(uint64_t{lo} << 32) | hi, iFirst ? i : j, iFirst ? j : i});
+}
+
 void Physics::findPairs() {
     pairs_.clear();
-    // Of the body colliders pushed off their place, only those now out of their cells need offering
-    // to every walk; the others are in the cells that hold them.
-    strays_.clear();
-    for (uint32_t i : moving_.roaming())
-        if (!moving_.sameCells(proxies_[i].cell, rectOf(hot_[i].shape))) strays_.push_back(i);
     auto next = [&](int32_t i) { return proxies_[static_cast<size_t>(i)].nextOfBody; };
-    near_.resize(statics_.gatherLimit() + moving_.gatherLimit() + strays_.size());
-
-    // One walk of the grids per body, over the bounds of all its colliders; colliders without a body
-    // are only ever found by the bodies near them.
-    for (size_t b = 0; b < heads_.size(); ++b) {
-        const int32_t h = heads_[b];
-        if (h < 0) continue;
-        const uint32_t self = static_cast<uint32_t>(b + 1);
-        UniformGrid::Rect r = rectOf(hot_[static_cast<size_t>(h)].shape);
-        bool anyTrigger = false;
-        for (int32_t i = h; i >= 0; i = next(i)) {
+    // Each body as one box round all its colliders, with whether any of them is a trigger.
+    const size_t bodies = heads_.size();
+    boxes_.resize(bodies);
+    for (size_t b = 0; b < bodies; ++b) {
+        Box& box = boxes_[b];
+        const Shape& first = hot_[static_cast<size_t>(heads_[b])].shape;
+        box.rect = rectOf(first);
+        box.trigger = false;
+        for (int32_t i = heads_[b]; i >= 0; i = next(i)) {
             const Hot& own = hot_[static_cast<size_t>(i)];
-            r = {std::min(r.minX, own.shape.min.x), std::min(r.minZ, own.shape.min.z),
-                 std::max(r.maxX, own.shape.max.x), std::max(r.maxZ, own.shape.max.z)};
-            anyTrigger = anyTrigger || own.trigger;
+            box.rect = {std::min(box.rect.minX, own.shape.min.x), std::min(box.rect.minZ, own.shape.min.z),
+                        std::max(box.rect.maxX, own.shape.max.x), std::max(box.rect.maxZ, own.shape.max.z)};
+            box.trigger = box.trigger || own.trigger;
         }
+        // A box at no sane place sorts first and is held against every other.
+        box.left = box.rect.minX == box.rect.minX ? box.rect.minX : -std::numeric_limits<float>::infinity();
+    }
+    // Bodies by their left edge, sorted on from the last step's order (they move a little at a time).
+    if (order_.size() != bodies) {
+        order_.resize(bodies);
+        for (size_t b = 0; b < bodies; ++b) order_[b] = static_cast<uint32_t>(b);
+    }
+    for (size_t a = 1; a < bodies; ++a) {
+        const uint32_t moving = order_[a];
+        const float left = boxes_[moving].left;
+        size_t at = a;
+        for (; at > 0 && boxes_[order_[at - 1]].left > left; --at) order_[at] = order_[at - 1];
+        order_[at] = moving;
+    }
+
+    near_.resize(statics_.gatherLimit());
+    for (size_t a = 0; a < bodies; ++a) {
+        const uint32_t b = order_[a];
+        const Box& box = boxes_[b];
+        const int32_t h = heads_[b];
+        // Colliders without a body, from the grid.
         nextStamp();
-        uint32_t* end = statics_.gatherMeeting(r, near_.data());
-        end = moving_.gatherMeeting(r, end, false);
-        end = std::copy(strays_.begin(), strays_.end(), end);
+        const uint32_t* end = statics_.gatherMeeting(box.rect, near_.data());
         for (const uint32_t* at = near_.data(); at != end; ++at) {
             const uint32_t j = *at;
             const bool seen = stamps_[j] == stamp_;
             stamps_[j] = stamp_;
-            const uint32_t tag = tags_[j];
-            const bool trigger = tag & 1u, onBody = tag > 1u;
-            if (seen | ((tag >> 1) == self) | !(anyTrigger | trigger)) continue;
+            const bool trigger = triggers_[j];
+            if (seen | !(box.trigger | trigger)) continue;
             const Shape& other = hot_[j].shape;
             for (int32_t k = h; k >= 0; k = next(k)) {
-                const uint32_t i = static_cast<uint32_t>(k);
-                const Hot& q = hot_[i];
-                if (!(q.trigger || trigger)) continue;
-                if (onBody && j < i) continue;  // two bodies: the pair is found from the lower index
-                if (!boundsOverlap(q.shape, other) || !overlaps(q.shape, other)) continue;
-                const uint32_t sq = proxies_[i].serial, sp = proxies_[j].serial;
-                const bool qFirst = sq < sp;
-                const uint32_t lo = qFirst ? sq : sp, hi = qFirst ? sp : sq;
-                pairs_.push_back({(uint64_t{lo} << 32) | hi, qFirst ? i : j, qFirst ? j : i});
+                const Hot& own = hot_[static_cast<size_t>(k)];
+                if ((own.trigger | trigger) && boundsOverlap(own.shape, other) && overlaps(own.shape, other))
+                    addPair(static_cast<uint32_t>(k), j);
+            }
+        }
+        // Bodies whose boxes start within this one's, each pair of bodies once.
+        for (size_t c = a + 1; c < bodies; ++c) {
+            const Box& near = boxes_[order_[c]];
+            if (near.rect.minX > box.rect.maxX) break;
+            if (near.rect.minZ > box.rect.maxZ || near.rect.maxZ < box.rect.minZ || !(box.trigger || near.trigger))
+                continue;
+            for (int32_t k = h; k >= 0; k = next(k)) {
+                const Hot& own = hot_[static_cast<size_t>(k)];
+                for (int32_t m = heads_[order_[c]]; m >= 0; m = next(m)) {
+                    const Hot& other = hot_[static_cast<size_t>(m)];
+                    if ((own.trigger || other.trigger) && boundsOverlap(own.shape, other.shape) &&
+                        overlaps(own.shape, other.shape))
+                        addPair(static_cast<uint32_t>(k), static_cast<uint32_t>(m));
+                }
             }
         }
     }
@@ -552,10 +579,8 @@ void Physics::step(float dt) {
     pushed_.clear();
     if (!rigidbodies_.empty()) pushOutRigidbodies();
     findPairs();
-    // The pushed bodies' shapes were shifted along for the pair tests, and offered to every one of
-    // them; make them as a query would, and keep offering only those now out of their cells.
+    // The pushed bodies' shapes were shifted along for the pair tests; make them as a query would.
     if (!pushed_.empty()) {
-        moving_.clearRoaming();
         bool nested = false;
         for (Rigidbody* rb : pushed_) {
             settle(*rb);

@@ -69,7 +69,7 @@ public:
     // Broad-phase cell edge in metres (default 2).
     void setCellSize(float metres) {
         statics_.setCellSize(metres);
-        moving_.setCellSize(metres);
+        pushGrid_.setCellSize(metres);
         membership_ = true;
     }
     float cellSize() const { return statics_.cellSize(); }
@@ -138,7 +138,7 @@ private:
     void resolveBodies();
     // Catches up with changed transforms and, at a step, changed form fields.
     void refreshShapes(bool fields);
-    void remake(size_t i, uint64_t version, bool stepping = false);
+    void remake(size_t i, uint64_t version);
     void buildGrids();
     void chainBodies();
     void prepareQuery();
@@ -150,25 +150,36 @@ private:
         stamps_[i] = stamp_;
         return true;
     }
+    // Calls f(i) for every body collider whose bounds meet `r` (edges included).
+    template <class F>
+    void forEachBodyMeeting(const UniformGrid::Rect& r, F&& f) const {
+        for (size_t k = 0; k < bodyRects_.size(); ++k) {
+            const UniformGrid::Rect& b = bodyRects_[k];
+            if ((b.minX <= r.maxX) & (b.maxX >= r.minX) & (b.minZ <= r.maxZ) & (b.maxZ >= r.minZ)) f(movingIds_[k]);
+        }
+    }
     void integrate(float dt);
     void pushOutRigidbodies();
     void settle(Body& b);
     void findPairs();
+    void addPair(uint32_t i, uint32_t j);
     void deliver(const Entry& e);
     void tell(Handle ownerHandle, Handle selfHandle, uint32_t selfSerial, Handle otherHandle,
               uint32_t otherSerial);
 
     Engine& engine_;
     // Colliders without a body mostly stand still: their grid is kept while they stay in their cells.
-    // Colliders of moving bodies are sorted again whenever one of them moved.
-    UniformGrid statics_, moving_;
+    // Body colliders are few and most of them move: queries look at each one's bounds, pairs are
+    // found by the bodies themselves, and a grid is sorted afresh only for the push-out of falling
+    // rigid bodies, whose order of pushes follows its cells.
+    UniformGrid statics_, pushGrid_;
     Vec3 gravity_{0, -9.81f, 0};
     bool ground_ = true;
     float groundHeight_ = 0;
 
     std::vector<Proxy> proxies_;
     std::vector<Hot> hot_;
-    std::vector<uint32_t> tags_;  // per collider: its body's number (1 up, 0 none) * 2 + trigger
+    std::vector<uint8_t> triggers_;  // per collider, as in hot_, where the pair search can read it cheaply
     std::vector<const Body*> bodies_;  // that have colliders, as of the last chain build
     std::vector<int32_t> heads_;       // the first collider of each of them
     std::vector<Rigidbody*> rigidbodies_;
@@ -178,18 +189,28 @@ private:
     // Colliders came or went, or bodies were resolved again: grids and chains are made afresh.
     bool membership_ = true;
     bool staticsMoved_ = false;  // a collider without a body left its cells since the last build
+    bool pushStale_ = true;      // body colliders moved since pushGrid_ was built
+    uint32_t falling_ = 0;       // rigid bodies that are not kinematic, as of the last step
     uint64_t syncedEpoch_ = 0;   // Object::transformEpoch() when every kept shape was last current
     uint32_t chainBuild_ = 1;
     uint32_t stamp_ = 0;
 
     // Scratch kept between steps so that a warm step allocates nothing.
     std::vector<UniformGrid::Rect> staticRects_, movingRects_;
-    std::vector<uint32_t> staticIds_, movingIds_;
+    std::vector<uint32_t> staticIds_, movingIds_;  // movingIds_: the body colliders, in list order
+    std::vector<UniformGrid::Rect> bodyRects_;     // their bounds now, kept by remake()
     std::vector<Pair> pairs_;
     std::vector<uint64_t> previous_, current_;
     std::vector<Entry> entries_;
     std::vector<Shape> solids_;
-    std::vector<uint32_t> near_, strays_;
+    std::vector<uint32_t> near_;
+    struct Box {
+        UniformGrid::Rect rect;
+        float left;  // rect.minX, or -inf when that is not a number
+        bool trigger;
+    };
+    std::vector<Box> boxes_;       // per body, round its colliders
+    std::vector<uint32_t> order_;  // bodies by the left edge of their boxes
     std::vector<uint32_t> stamps_;     // per collider: the query that last offered it
     std::vector<Rigidbody*> pushed_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/core/Engine.h"
@@ -47,18 +48,24 @@ FormKind formKind(const Collider& c) {
     return FormKind::Other;
 }
 
+// Bit for bit: cheaper than comparing floats, and a field written with the same value (or a NaN
+// again) then costs no new shape, while -0 for 0 only makes the same shape once more.
+bool same(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+bool same(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+
 bool sameForm(const Collider& c, uint8_t kind, const Collider::Form& f) {
     switch (static_cast<FormKind>(kind)) {
-        case FormKind::Box: return c.center == f.center && static_cast<const BoxCollider&>(c).size == f.extent;
+        case FormKind::Box: return same(c.center, f.center) && same(static_cast<const BoxCollider&>(c).size, f.extent);
         case FormKind::Capsule: {
             const auto& k = static_cast<const CapsuleCollider&>(c);
-            return c.center == f.center && k.radius == f.extent.x && k.height == f.extent.y;
+            return same(c.center, f.center) && same(k.radius, f.extent.x) && same(k.height, f.extent.y);
         }
         case FormKind::Sphere:
-            return c.center == f.center && static_cast<const SphereCollider&>(c).radius == f.extent.x;
+            return same(c.center, f.center) && same(static_cast<const SphereCollider&>(c).radius, f.extent.x);
         case FormKind::Other: break;
     }
-    return c.form() == f;
+    const Collider::Form now = c.form();
+    return same(now.center, f.center) && same(now.extent, f.extent);
 }
 
 void shift(Shape& s, Vec3 by) {
@@ -215,8 +222,10 @@ void Physics::refreshShapes(bool fields) {
         const uint64_t v = p.object->transformVersion();
         if (fields) {
             const bool trigger = p.collider->trigger;
-            hot_[i].trigger = trigger;
-            triggers_[i] = trigger;
+            if (triggers_[i] != trigger) {
+                triggers_[i] = trigger;
+                hot_[i].trigger = trigger;
+            }
             if (v == p.version && sameForm(*p.collider, p.kind, p.form)) continue;
         } else if (v == p.version) {
             continue;

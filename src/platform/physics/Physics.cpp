@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -52,6 +53,22 @@ FormKind formKind(const Collider& c) {
 // again) then costs no new shape, while -0 for 0 only makes the same shape once more.
 bool same(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 bool same(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+
+// Field by field into its place, for the same reason as the shapes (see Physics::remake).
+void takeForm(const Collider& c, uint8_t kind, Collider::Form& f) {
+    f.center = c.center;
+    switch (static_cast<FormKind>(kind)) {
+        case FormKind::Box: f.extent = static_cast<const BoxCollider&>(c).size; return;
+        case FormKind::Capsule: {
+            const auto& k = static_cast<const CapsuleCollider&>(c);
+            f.extent = Vec3(k.radius, k.height, 0);
+            return;
+        }
+        case FormKind::Sphere: f.extent = Vec3(static_cast<const SphereCollider&>(c).radius, 0, 0); return;
+        case FormKind::Other: break;
+    }
+    f = c.form();
+}
 
 bool sameForm(const Collider& c, uint8_t kind, const Collider::Form& f) {
     switch (static_cast<FormKind>(kind)) {
@@ -203,8 +220,9 @@ void Physics::bodyMoved(Body& body, bool shapesWereCurrent) {
 void Physics::remake(size_t i, uint64_t version) {
     Proxy& p = proxies_[i];
     p.version = version;
-    p.form = p.collider->form();
-    const Shape& shape = hot_[i].shape = p.collider->worldShape();
+    takeForm(*p.collider, p.kind, p.form);
+    // Made in its place rather than copied from a temporary, which the copy would have to wait for.
+    Shape& shape = *new (&hot_[i].shape) Shape(p.collider->worldShape());
     if (membership_) return;  // the grids are built afresh before they are asked
     if (p.body) {
         bodyRects_[p.cell] = rectOf(shape);
@@ -413,6 +431,12 @@ void Physics::integrate(float dt) {
     falling_ = 0;
     for (Rigidbody* rb : rigidbodies_) {
         Object& o = rb->object();
+        if (rb->kinematic && rb->placed_ && rb->seenVersion_ == o.transformVersion()) {
+            // Where it was: no need to walk the hierarchy to learn that it did not move.
+            rb->velocity_ = Vec3(0);
+            rb->acceleration_ = Vec3(0);
+            continue;
+        }
         Vec3 position = o.position();
         if (!rb->placed_) {
             rb->lastPosition_ = position;
@@ -422,6 +446,7 @@ void Physics::integrate(float dt) {
             rb->velocity_ = dt > 0 ? (position - rb->lastPosition_) / dt : Vec3(0);
             rb->lastPosition_ = position;
             rb->acceleration_ = Vec3(0);
+            rb->seenVersion_ = o.transformVersion();
             continue;
         }
         ++falling_;

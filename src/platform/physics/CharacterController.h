@@ -5,7 +5,9 @@
 //
 // The capsule is the controller's own form for moves; trigger contacts come from the collider
 // components on its object and children (the explorer carries a capsule collider for its contacts).
-// The object's own colliders never block its moves.
+// The object's own colliders never block its moves. A move asks the physics only for the solids near
+// the bounds it sweeps, and reports itself to the physics, so that the moves and ray casts after it
+// need not look at every collider again.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,8 @@
 // The physics keeps each collider's world shape and makes it again only when the object's transform
 // (or an ancestor's) has changed, or, at every step, when the fields that give the form (centre, size,
 // radius, height) have. So a moved collider is seen at its new place at once by every test, while a
-// change of those fields alone is seen from the next step on. Trigger and layer are read at each test.
+// change of those fields alone is seen from the next step on. Trigger and layer are read afresh by
+// every query and every step.
 #pragma once
 
 #include <cstdint>
@@ -41,11 +42,10 @@ public:
     Object& owner() const;
     bool registered() const { return slot_ >= 0; }
 
-    // The fields besides the transform that give the world shape, so the physics can tell that they
-    // changed: the centre, and size (box) or radius and height (capsule, sphere) as `extent`.
+    // The fields besides the transform that give the world shape, so that the physics can tell when
+    // they change: the centre, and the size (box) or radius and height (capsule, sphere) as `extent`.
     struct Form {
         Vec3 center{0}, extent{0};
-        friend bool operator==(const Form& a, const Form& b) { return a.center == b.center && a.extent == b.extent; }
     };
     virtual Form form() const = 0;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <typeinfo>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -38,19 +39,19 @@ bool boundsOverlap(const Shape& a, const Shape& b) {
            (a.min.z < b.max.z) & (b.min.z < a.max.z);
 }
 
-// The collider's form compared field by field for the three kinds the engine has, without a call:
-// the step asks this of every collider.
+// The step asks every collider whether its form changed: for the engine's own three kinds that is
+// read field by field, without a call; kinds made from them may have fields of their own.
 enum class FormKind : uint8_t { Other, Box, Capsule, Sphere };
 
 FormKind formKind(const Collider& c) {
-    if (dynamic_cast<const BoxCollider*>(&c)) return FormKind::Box;
-    if (dynamic_cast<const CapsuleCollider*>(&c)) return FormKind::Capsule;
-    if (dynamic_cast<const SphereCollider*>(&c)) return FormKind::Sphere;
+    if (typeid(c) == typeid(BoxCollider)) return FormKind::Box;
+    if (typeid(c) == typeid(CapsuleCollider)) return FormKind::Capsule;
+    if (typeid(c) == typeid(SphereCollider)) return FormKind::Sphere;
     return FormKind::Other;
 }
 
-// Bit for bit: cheaper than comparing floats, and a field written with the same value (or a NaN
-// again) then costs no new shape, while -0 for 0 only makes the same shape once more.
+// Bit for bit: cheaper than comparing floats. A field written with the same value (or NaN again)
+// costs no new shape, and -0 for 0 only makes the same shape once more.
 bool same(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 bool same(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
 
@@ -72,7 +73,8 @@ void takeForm(const Collider& c, uint8_t kind, Collider::Form& f) {
 
 bool sameForm(const Collider& c, uint8_t kind, const Collider::Form& f) {
     switch (static_cast<FormKind>(kind)) {
-        case FormKind::Box: return same(c.center, f.center) && same(static_cast<const BoxCollider&>(c).size, f.extent);
+        case FormKind::Box:
+            return same(c.center, f.center) && same(static_cast<const BoxCollider&>(c).size, f.extent);
         case FormKind::Capsule: {
             const auto& k = static_cast<const CapsuleCollider&>(c);
             return same(c.center, f.center) && same(k.radius, f.extent.x) && same(k.height, f.extent.y);
@@ -204,7 +206,8 @@ void Physics::nextStamp() {
 }
 
 bool Physics::shapesCurrent() const {
-    return !membership_ && !unresolved_ && census_ == Body::census() && syncedEpoch_ == Object::transformEpoch();
+    return !membership_ && !unresolved_ && census_ == Body::census() &&
+           syncedEpoch_ == Object::transformEpoch();
 }
 
 void Physics::bodyMoved(Body& body, bool shapesWereCurrent) {
@@ -255,25 +258,25 @@ void Physics::refreshShapes(bool fields) {
 
 void Physics::buildGrids() {
     const bool all = membership_;
-    // Colliders without a body: the grid is kept while none of them is out of its cells, and only the
-    // roaming ones can be.
+    // Colliders without a body: their grid is kept while none of them is out of its cells, and only
+    // the roaming ones can be.
     bool statics = all;
     if (!all && staticsMoved_)
         for (uint32_t i : statics_.roaming())
             if (!statics_.sameCells(proxies_[i].cell, rectOf(hot_[i].shape))) statics = true;
     staticsMoved_ = false;
+    if (all) {
+        bodyIds_.clear();
+        pushRects_.clear();
+    }
     if (statics) {
         staticRects_.clear();
         staticIds_.clear();
-        if (all) {
-            movingRects_.clear();
-            movingIds_.clear();
-        }
         for (size_t i = 0; i < proxies_.size(); ++i) {
             Proxy& p = proxies_[i];
             if (p.body && !all) continue;
-            std::vector<UniformGrid::Rect>& rects = p.body ? movingRects_ : staticRects_;
-            std::vector<uint32_t>& ids = p.body ? movingIds_ : staticIds_;
+            std::vector<UniformGrid::Rect>& rects = p.body ? pushRects_ : staticRects_;
+            std::vector<uint32_t>& ids = p.body ? bodyIds_ : staticIds_;
             p.cell = static_cast<uint32_t>(ids.size());
             rects.push_back(rectOf(hot_[i].shape));
             ids.push_back(static_cast<uint32_t>(i));
@@ -282,23 +285,24 @@ void Physics::buildGrids() {
     } else {
         statics_.clearRoaming();
     }
-    for (size_t k = 0; k < movingIds_.size(); ++k) {
-        const UniformGrid::Rect r = rectOf(hot_[movingIds_[k]].shape);
-        if (r == movingRects_[k]) continue;
-        movingRects_[k] = r;
-        pushStale_ = true;
-    }
+
     if (all) {
-        bodyRects_ = movingRects_;
+        bodyRects_ = pushRects_;
         chainBodies();
         pushStale_ = true;
         membership_ = false;
+    } else {
+        for (size_t k = 0; k < bodyIds_.size(); ++k) {
+            if (bodyRects_[k] == pushRects_[k]) continue;
+            pushRects_[k] = bodyRects_[k];
+            pushStale_ = true;
+        }
     }
     // Body colliders for the push-out of falling rigid bodies: the order pushes are made in follows
     // this grid's cells, so it is sorted, as it always was, from where they stand in this step; only
     // when such a body is about, and only when one of them moved (the same rects give the same grid).
     if (falling_ > 0 && pushStale_) {
-        pushGrid_.build(movingRects_, movingIds_);
+        pushGrid_.build(pushRects_, bodyIds_);
         pushStale_ = false;
     } else {
         pushGrid_.clearRoaming();
@@ -462,7 +466,8 @@ void Physics::integrate(float dt) {
 void Physics::pushOutRigidbodies() {
     auto next = [&](int32_t i) { return proxies_[static_cast<size_t>(i)].nextOfBody; };
     auto shiftAll = [&](Rigidbody& rb, Vec3 by) {
-        for (int32_t i = firstCollider(rb); i >= 0; i = next(i)) shift(hot_[static_cast<size_t>(i)].shape, by);
+        for (int32_t i = firstCollider(rb); i >= 0; i = next(i))
+            shift(hot_[static_cast<size_t>(i)].shape, by);
     };
     for (Rigidbody* body : rigidbodies_) {
         Rigidbody& rb = *body;
@@ -515,7 +520,8 @@ void Physics::pushOutRigidbodies() {
         rb.object().setPosition(rb.lastPosition_);
         pushed_.push_back(&rb);
         // Its colliders now stand a little off the cells they were sorted into.
-        for (int32_t i = firstCollider(rb); i >= 0; i = next(i)) pushGrid_.addRoaming(static_cast<uint32_t>(i));
+        for (int32_t i = firstCollider(rb); i >= 0; i = next(i))
+            pushGrid_.addRoaming(static_cast<uint32_t>(i));
     }
 }
 
@@ -589,8 +595,8 @@ void Physics::findPairs() {
         for (size_t c = a + 1; c < bodies; ++c) {
             const Box& near = boxes_[order_[c]];
             if (near.rect.minX > box.rect.maxX) break;
-            if (near.rect.minZ > box.rect.maxZ || near.rect.maxZ < box.rect.minZ || !(box.trigger || near.trigger))
-                continue;
+            const bool apart = near.rect.minZ > box.rect.maxZ || near.rect.maxZ < box.rect.minZ;
+            if (apart || !(box.trigger || near.trigger)) continue;
             for (int32_t k = h; k >= 0; k = next(k)) {
                 const Hot& own = hot_[static_cast<size_t>(k)];
                 for (int32_t m = heads_[order_[c]]; m >= 0; m = next(m)) {

@@ -9,12 +9,15 @@
 // the test (disabled, its object deactivated or destroyed) and comes back enters again. Colliders of
 // the same body never pair. Nothing is recorded in the trace: the game logs its own events.
 //
-// World shapes are kept between steps and made again only for colliders whose object (or an ancestor)
-// moved, or, at a step, whose form fields changed (see Collider). Two grids sort them: colliders
-// without a body are kept in theirs while they stay in their cells, body colliders are sorted afresh
-// whenever one of them moved. Ray casts and moves ask the grids too, so they look at the few colliders
-// near them; a query first catches up with transforms changed since the last one (skipped when none
-// changed anywhere, or when only the moving body told the physics about its own move).
+// World shapes are kept between steps and made again only for colliders whose object or an ancestor
+// moved (Object::transformVersion), or, at a step, whose form fields changed (see Collider). Colliders
+// without a body sit in a grid that is kept while they stay in their cells. Body colliders are few and
+// most of them move: queries look at each one's bounds, and pairs with bodies are found from each
+// body's box, against the grid and, by sort and sweep, against the other bodies. Ray casts walk the
+// grid piece by piece along the ray, moves ask it for their swept bounds. Before answering, a query
+// catches up with the transforms changed since the physics last looked: nothing to do when none
+// changed, or when the only one was a body's own move that it reported (bodyMoved). Results are those
+// of testing every collider, as the kept shapes are those every collider would give.
 #pragma once
 
 #include <cstdint>
@@ -61,8 +64,8 @@ public:
                  bool hitTriggers = false);
 
     // For a body that moves its own object (a controller's move, an agent's step): true when every kept
-    // shape is current; read it just before the move and hand it to bodyMoved() just after, so that
-    // the next query need not look at every collider again. Without the call queries are as right.
+    // shape is current; read it just before the move and hand it to bodyMoved() just after, so that the
+    // next query need not look at every collider again. Without these calls queries are just as right.
     bool shapesCurrent() const;
     void bodyMoved(Body& body, bool shapesWereCurrent);
 
@@ -104,14 +107,14 @@ private:
     struct Proxy {
         Collider* collider = nullptr;
         const Object* object = nullptr;  // the collider's, whose transform version is watched
-        uint64_t version = 0;            // the object's transform version the shape was made at; 0: not yet
+        uint64_t version = 0;            // its transform version when the shape was made; 0: not yet
         Collider::Form form;             // the fields the shape was made from
         Body* body = nullptr;
         Rigidbody* rigid = nullptr;  // the body, when it is a rigid body
         Object* owner = nullptr;     // where its trigger events go
         uint32_t serial = 0;
-        uint32_t cell = 0;        // its place in its grid's last build
-        uint32_t roamingEra = 0;  // its grid's era() when it was put on the roaming list
+        uint32_t cell = 0;        // its place in the static grid's last build, or in bodyIds_
+        uint32_t roamingEra = 0;  // the static grid's era() when it was put on the roaming list
         int32_t nextOfBody = -1;  // chains the colliders of one body (Body::firstCollider_)
         uint8_t kind = 0;         // which collider it is, to compare its form fields without a call
         bool resolved = false;
@@ -155,7 +158,8 @@ private:
     void forEachBodyMeeting(const UniformGrid::Rect& r, F&& f) const {
         for (size_t k = 0; k < bodyRects_.size(); ++k) {
             const UniformGrid::Rect& b = bodyRects_[k];
-            if ((b.minX <= r.maxX) & (b.maxX >= r.minX) & (b.minZ <= r.maxZ) & (b.maxZ >= r.minZ)) f(movingIds_[k]);
+            if ((b.minX <= r.maxX) & (b.maxX >= r.minX) & (b.minZ <= r.maxZ) & (b.maxZ >= r.minZ))
+                f(bodyIds_[k]);
         }
     }
     void integrate(float dt);
@@ -168,50 +172,56 @@ private:
               uint32_t otherSerial);
 
     Engine& engine_;
-    // Colliders without a body mostly stand still: their grid is kept while they stay in their cells.
-    // Body colliders are few and most of them move: queries look at each one's bounds, pairs are
-    // found by the bodies themselves, and a grid is sorted afresh only for the push-out of falling
-    // rigid bodies, whose order of pushes follows its cells.
-    UniformGrid statics_, pushGrid_;
     Vec3 gravity_{0, -9.81f, 0};
     bool ground_ = true;
     float groundHeight_ = 0;
 
+    // Per collider, in the same order.
     std::vector<Proxy> proxies_;
     std::vector<Hot> hot_;
-    std::vector<uint8_t> triggers_;  // per collider, as in hot_, where the pair search can read it cheaply
-    std::vector<const Body*> bodies_;  // that have colliders, as of the last chain build
-    std::vector<int32_t> heads_;       // the first collider of each of them
+    std::vector<uint8_t> triggers_;  // as in hot_, where the pair search can read them at little cost
+    std::vector<uint32_t> stamps_;   // the query that last offered each one
+    uint32_t stamp_ = 0;
+
+    // Colliders without a body mostly stand still: their grid is kept while they stay in their cells.
+    UniformGrid statics_;
+    std::vector<UniformGrid::Rect> staticRects_;
+    std::vector<uint32_t> staticIds_;
+    // Body colliders, in list order, with their bounds now. A grid of them is sorted only for the
+    // push-out of falling rigid bodies, whose order of pushes follows its cells, from pushRects_.
+    std::vector<uint32_t> bodyIds_;
+    std::vector<UniformGrid::Rect> bodyRects_, pushRects_;
+    UniformGrid pushGrid_;
+    bool pushStale_ = true;  // body colliders moved since pushGrid_ was sorted
+    // The bodies that have colliders, the first collider of each one's chain, and (scratch of the
+    // pair search) their boxes and their order by the boxes' left edges.
+    std::vector<const Body*> bodies_;
+    std::vector<int32_t> heads_;
+    struct Box {
+        UniformGrid::Rect rect;
+        float left;  // rect.minX, or -inf when that is not a number
+        bool trigger;
+    };
+    std::vector<Box> boxes_;
+    std::vector<uint32_t> order_;
+    uint32_t chainBuild_ = 1;
+
     std::vector<Rigidbody*> rigidbodies_;
+    uint32_t falling_ = 0;  // of them not kinematic, as of the last step
     uint32_t nextSerial_ = 1;
     uint64_t census_ = ~uint64_t{0};  // Body::census() when bodies were last resolved
     bool unresolved_ = false;
     // Colliders came or went, or bodies were resolved again: grids and chains are made afresh.
     bool membership_ = true;
     bool staticsMoved_ = false;  // a collider without a body left its cells since the last build
-    bool pushStale_ = true;      // body colliders moved since pushGrid_ was built
-    uint32_t falling_ = 0;       // rigid bodies that are not kinematic, as of the last step
     uint64_t syncedEpoch_ = 0;   // Object::transformEpoch() when every kept shape was last current
-    uint32_t chainBuild_ = 1;
-    uint32_t stamp_ = 0;
 
     // Scratch kept between steps so that a warm step allocates nothing.
-    std::vector<UniformGrid::Rect> staticRects_, movingRects_;
-    std::vector<uint32_t> staticIds_, movingIds_;  // movingIds_: the body colliders, in list order
-    std::vector<UniformGrid::Rect> bodyRects_;     // their bounds now, kept by remake()
     std::vector<Pair> pairs_;
     std::vector<uint64_t> previous_, current_;
     std::vector<Entry> entries_;
     std::vector<Shape> solids_;
     std::vector<uint32_t> near_;
-    struct Box {
-        UniformGrid::Rect rect;
-        float left;  // rect.minX, or -inf when that is not a number
-        bool trigger;
-    };
-    std::vector<Box> boxes_;       // per body, round its colliders
-    std::vector<uint32_t> order_;  // bodies by the left edge of their boxes
-    std::vector<uint32_t> stamps_;     // per collider: the query that last offered it
     std::vector<Rigidbody*> pushed_;
 };
 

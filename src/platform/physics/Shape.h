@@ -22,7 +22,7 @@ struct Shape {
 };
 
 // A point of an object's local space in the world, with the object's world scale and (if asked) its
-// world rotation, from one walk up the hierarchy (shapes are rebuilt for every collider each step).
+// world rotation, from one walk up the hierarchy (a collider's shape is made again whenever it moved).
 struct WorldFrame {
     Vec3 point{0};
     Quat rotation = identityRotation();

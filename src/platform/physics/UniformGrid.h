@@ -68,7 +68,9 @@ public:
     // Writes to `out` what forEachMeeting offers and returns the end, for callers whose test is too big
     // to be repeated at every place the walk offers an id; `out` must hold gatherLimit() ids.
     uint32_t* gatherMeeting(const Rect& r, uint32_t* out, bool withRoaming = true) const;
-    size_t gatherLimit() const { return std::max(entries_.size() + large_.size(), ids_.size()) + roaming_.size(); }
+    size_t gatherLimit() const {
+        return std::max(entries_.size() + large_.size(), ids_.size()) + roaming_.size();
+    }
     // The same in two parts, for a query made of many small rects (a ray): the large rects that meet
     // `bounds` and the roaming ones, once, and those sorted into the cells under each small rect. The
     // latter returns false, having offered nothing, when `r` covers too many cells: use forEachNear.

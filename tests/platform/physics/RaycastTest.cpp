@@ -109,11 +109,15 @@ TEST(Raycast, GridFindsTheSameHitsAsTestingEveryCollider) {
     }
     for (int i = 0; i < 150; ++i) {
         Object& o = item(Vec3(random.range(-20.f, 20.f), random.range(0.f, 2.f), random.range(-20.f, 20.f)));
-        Collider& c = i % 3 == 0   ? static_cast<Collider&>(o.addComponent<BoxCollider>(Vec3(random.range(0.2f, 3.f))))
-                      : i % 3 == 1 ? static_cast<Collider&>(o.addComponent<CapsuleCollider>(0.3f, 2.f))
-                                   : o.addComponent<SphereCollider>(random.range(0.1f, 1.f));
-        c.trigger = i % 4 == 0;
-        all.push_back(&c);
+        Collider* c;
+        if (i % 3 == 0)
+            c = &o.addComponent<BoxCollider>(Vec3(random.range(0.2f, 3.f)));
+        else if (i % 3 == 1)
+            c = &o.addComponent<CapsuleCollider>(0.3f, 2.f);
+        else
+            c = &o.addComponent<SphereCollider>(random.range(0.1f, 1.f));
+        c->trigger = i % 4 == 0;
+        all.push_back(c);
     }
     std::vector<Object*> bodies;
     for (int i = 0; i < 20; ++i) {
@@ -148,8 +152,8 @@ TEST(Raycast, GridFindsTheSameHitsAsTestingEveryCollider) {
         for (int k = 0; k < 25; ++k) {
             const Vec3 from(random.range(-22.f, 22.f), random.range(0.f, 3.f), random.range(-22.f, 22.f));
             Vec3 dir(random.range(-1.f, 1.f), random.range(-0.3f, 0.3f), random.range(-1.f, 1.f));
-            if (k % 5 == 0) dir = Vec3(0, k % 2 ? -1.f : 1.f, 0.001f * static_cast<float>(k));  // nearly upright
-            if (k % 7 == 0) dir = Vec3(1, 0, 0);                                                // along the cells
+            if (k % 5 == 0) dir = Vec3(0, k % 2 ? -1.f : 1.f, 0.001f * static_cast<float>(k));  // upright
+            if (k % 7 == 0) dir = Vec3(1, 0, 0);  // along a row of cells
             const float reach = k % 6 == 0 ? 200.f : random.range(0.5f, 30.f);
             const bool triggers = k % 3 == 0;
             const Collider* nearest;

@@ -1,14 +1,55 @@
-// Placeholder; replaced by the full module.
+// The engine's audio: the registry of active sources, their play positions, and a mixer the desktop
+// front end calls once per frame on the main thread. Without an output device (headless runs, or a
+// machine with no sound card) it is a null device: positions still move, nothing is heard.
+//
+// Play positions advance with the game's scaled frame time (the dt passed to advance), so that a source
+// ends in the same frame as a timed sequence that waits the clip's length in game time. The game keeps
+// the time scale at 1, where scaled and real time agree; the mixer renders at the output's real rate.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 namespace platform {
+
 class Engine;
-class Object;
+class AudioSource;
+
 class AudioSystem {
 public:
-    explicit AudioSystem(Engine& engine) : engine_(engine) {}
-    void advance(float /*dt*/) {}
+    explicit AudioSystem(Engine& engine);
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // Frame step 7: moves every playing source by `dt` (scaled) seconds.
+    void advance(float dt);
+
+    // Renders `frames` mono samples at `sampleRate` into `out` (overwritten, clamped to -1..1): every
+    // playing, unmuted source, resampled for its pitch, times its volume and the master volume. Reads
+    // each source from its own mixer cursor, which advances by what was rendered. Allocates nothing.
+    void mix(float* out, int frames, int sampleRate);
+
+    float masterVolume() const { return masterVolume_; }
+    void setMasterVolume(float volume);
+
+    // The front end reports a missing or failed output device: logged once, then the game carries on
+    // silent (the null device keeps positions moving).
+    void reportNoDevice(std::string_view reason);
+    bool hasDevice() const { return hasDevice_; }
+    void setHasDevice(bool hasDevice) { hasDevice_ = hasDevice; }
+
+    // Sources that are active and enabled, in the order they were enabled.
+    const std::vector<AudioSource*>& sources() const { return sources_; }
+
 private:
+    friend class AudioSource;
+    void add(AudioSource& source);
+    void remove(AudioSource& source);
+
     [[maybe_unused]] Engine& engine_;
+    std::vector<AudioSource*> sources_;
+    float masterVolume_ = 1.f;
+    bool hasDevice_ = false;
 };
+
 }  // namespace platform

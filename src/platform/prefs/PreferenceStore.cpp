@@ -1,0 +1,195 @@
+#include "platform/prefs/PreferenceStore.h"
+
+#include <cstdlib>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kFormatVersion = 1;
+
+using Values = std::map<std::string, int, std::less<>>;
+
+// Parses {"version":1,"values":{"key":int,...}}; anything else is a damaged file, described in `error`.
+bool parseStore(const std::string& text, Values& out, std::string& error) {
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        error = text.empty() ? "it is empty" : "it is not valid JSON";
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("version") || !doc.contains("values")) {
+        error = "it is not a preference store";
+        return false;
+    }
+    const auto& version = doc["version"];
+    if (!version.is_number_integer() || version.get<int64_t>() != kFormatVersion) {
+        error = "it has an unknown format version";
+        return false;
+    }
+    const auto& values = doc["values"];
+    if (!values.is_object()) {
+        error = "its values are not an object";
+        return false;
+    }
+    Values parsed;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const auto& v = it.value();
+        if (!v.is_number_integer()) {
+            error = "the value of \"" + it.key() + "\" is not an integer";
+            return false;
+        }
+        const bool tooBig = v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max());
+        const int64_t n = tooBig ? 0 : v.get<int64_t>();
+        if (tooBig || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
+            error = "the value of \"" + it.key() + "\" is out of range";
+            return false;
+        }
+        parsed.emplace(it.key(), static_cast<int>(n));
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+std::string serialise(const Values& values) {
+    nlohmann::json doc = {{"version", kFormatVersion}, {"values", nlohmann::json::object()}};
+    for (const auto& [k, v] : values) doc["values"][k] = v;
+    // Keys are whatever the game passes; bytes that are not UTF-8 are replaced rather than refused.
+    return doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore() = default;
+PreferenceStore::~PreferenceStore() = default;
+
+std::string PreferenceStore::resolveDirectory(std::string_view commandLine) {
+    if (!commandLine.empty()) return std::string(commandLine);
+    auto env = [](const char* name) -> std::string {
+        const char* v = std::getenv(name);
+        return v ? std::string(v) : std::string();
+    };
+    if (std::string dir = env("TORCHTOMB_SAVE_DIR"); !dir.empty()) return dir;
+    // The XDG rules ignore a relative data home.
+    if (std::string xdg = env("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/') return xdg + "/torchtomb";
+    if (std::string home = env("HOME"); !home.empty()) return home + "/.local/share/torchtomb";
+    return {};
+}
+
+bool PreferenceStore::open(const std::string& directory) {
+    values_.clear();
+    storeTrusted_ = false;
+    auto file = std::make_unique<SaveFile>(directory);
+    std::string error;
+    if (!file->prepare(error)) {
+        file_.reset();
+        Log::line("preferences: cannot use the save folder \"" + directory + "\" (" + error +
+                  "); progress is kept in memory only");
+        return false;
+    }
+    file->discardTemp();
+
+    // The store first; if it is missing or damaged, the backup. A damaged file is moved aside, never
+    // overwritten, so whatever was in it can still be recovered by hand.
+    enum class Outcome { Missing, Loaded, Damaged };
+    std::string problem;
+    bool keepFile = true;
+    auto attempt = [&](const std::string& path) -> Outcome {
+        SaveFile::ReadResult r = file->read(path);
+        if (r.status == SaveFile::ReadResult::Status::Missing) return Outcome::Missing;
+        std::string why;
+        const char* label = "corrupt";
+        if (r.status == SaveFile::ReadResult::Status::Unreadable) {
+            why = "cannot be read (" + r.error + ")";
+            label = "unreadable";
+        } else if (parseStore(r.text, values_, why)) {
+            return Outcome::Loaded;
+        } else {
+            why = "is damaged (" + why + ")";
+        }
+        if (!problem.empty()) problem += "; ";
+        problem += path + " " + why;
+        if (auto aside = file->moveAside(path, label)) {
+            problem += ", kept as " + *aside;
+        } else {
+            problem += " and cannot be moved aside";
+            keepFile = false;
+        }
+        return Outcome::Damaged;
+    };
+
+    const Outcome store = attempt(file->path());
+    if (store == Outcome::Loaded) {
+        storeTrusted_ = true;
+    } else if (store == Outcome::Damaged || file->read(file->backupPath()).status != SaveFile::ReadResult::Status::Missing) {
+        // A store that vanished while its backup stayed means a damaged store was moved aside before.
+        if (store == Outcome::Missing) problem = file->path() + " is missing";
+        const Outcome backup = attempt(file->backupPath());
+        if (backup == Outcome::Loaded)
+            problem += "; restored the backup " + file->backupPath();
+        else if (backup == Outcome::Missing)
+            problem += "; there is no backup, so the defaults are used";
+        else
+            problem += "; the defaults are used";
+    }
+
+    if (!keepFile) {
+        // A damaged file that could not be moved would be overwritten by the next save: stay in memory.
+        file_.reset();
+        Log::line("preferences: " + problem + "; progress is kept in memory only");
+        return false;
+    }
+    if (!problem.empty()) Log::line("preferences: " + problem);
+    file_ = std::move(file);
+    return true;
+}
+
+std::string PreferenceStore::path() const { return file_ ? file_->path() : std::string(); }
+
+int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? defaultValue : it->second;
+}
+
+void PreferenceStore::setInt(std::string_view key, int value) {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        values_.emplace(std::string(key), value);
+    else
+        it->second = value;
+    Trace::get().record("pref_set", {{"key", key}, {"value", value}});
+}
+
+bool PreferenceStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PreferenceStore::deleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    Trace::get().record("pref_delete", {{"key", key}});
+}
+
+void PreferenceStore::deleteAll() {
+    values_.clear();
+    Trace::get().record("pref_delete_all");
+}
+
+bool PreferenceStore::save() {
+    bool ok = true;
+    if (file_) {
+        std::string error;
+        ok = file_->write(serialise(values_), storeTrusted_, error);
+        if (ok)
+            storeTrusted_ = true;
+        else if (!error.empty())
+            Log::line("preferences: could not save (" + error + "); the previous save is kept");
+    }
+    Trace::get().record("pref_save", {{"ok", ok}});
+    return ok;
+}
+
+}  // namespace platform

@@ -47,6 +47,24 @@ std::string quoted(std::string_view text) {
     return nlohmann::json(std::string(text)).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
+// The trace keeps text as JSON, which holds only UTF-8: a refused link's stray bytes are written as \xNN.
+std::string traceable(std::string_view url) {
+    std::string out;
+    out.reserve(url.size());
+    for (char c : url) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+        } else {
+            static const char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        }
+    }
+    return out;
+}
+
 #ifndef __EMSCRIPTEN__
 // Starts the desktop's opener with the link as its one argument: no shell, no waiting.
 bool spawnOpener(const std::string& url, std::vector<int>& launchers) {
@@ -136,7 +154,7 @@ bool Application::openUrl(std::string_view url) {
         Log::once("application.no-launcher", "application: this build cannot open links");
 #endif
     }
-    Trace::get().record("url", {{"url", url}, {"opened", opened}});
+    Trace::get().record("url", {{"url", traceable(url)}, {"opened", opened}});
     return opened;
 }
 

@@ -12,7 +12,8 @@ void Trace::record(std::string_view kind, nlohmann::json data) {
     if (file_) {
         nlohmann::json line = {{"t", time_}, {"frame", frame_}, {"kind", kind}};
         for (auto& [k, v] : data.items()) line[k] = v;
-        *file_ << line.dump() << '\n';
+        // Keys and texts may come from files: bytes that are not UTF-8 are replaced, never thrown on.
+        *file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }
     if (keep_) events_.push_back(TraceEvent{time_, frame_, std::string(kind), std::move(data)});
 }

@@ -1,15 +1,86 @@
-// Placeholder; replaced by the full module.
+// The devices as the game sees them: keys, typed text and pointers, fed by the front end between
+// frames and latched at step 1 of the next frame, so a whole frame sees one consistent state. The
+// back key (Escape) reads as gone down for exactly that one frame. Pointer events are routed to the
+// widgets by Ui, which also lets the arrows / WASD drive the shown joystick.
 #pragma once
 
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/input/Key.h"
+#include "platform/input/PointerEvent.h"
+
 namespace platform {
+
 class Engine;
-class Object;
+
 class Input {
 public:
     explicit Input(Engine& engine) : engine_(engine) {}
-    void beginFrame() {}
-    void endFrame() {}
+
+    // --- fed by the front end (or a scenario) between frames ---
+    // A repeat is the device's auto-repeat of a held key: it edits text but is no new key press.
+    void keyDown(Key key, bool repeat = false);
+    void keyUp(Key key);
+    void textInput(std::string_view utf8);
+    void pointerDown(int id, Vec2 screen);
+    void pointerMove(int id, Vec2 screen);
+    void pointerUp(int id, Vec2 screen);
+    // The window lost focus: every held key and pointer goes up.
+    void releaseAll();
+
+    // --- the frame ---
+    void beginFrame();  // step 1, before Ui::beginFrame
+    void endFrame();    // after the frame's last step
+
+    // --- read by the game and the widgets during a frame ---
+    bool keyHeld(Key key) const { return held_[index(key)]; }
+    bool keyWentDown(Key key) const { return wentDown_[index(key)]; }
+    bool keyWentUp(Key key) const { return wentUp_[index(key)]; }
+    bool backKeyDown() const { return keyWentDown(Key::Escape); }
+    // Key presses of this frame in order, auto-repeats included (Backspace held in a text field).
+    const std::vector<Key>& keyPresses() const { return presses_; }
+    const std::string& typedText() const { return typed_; }
+    // Typed text and key presses of this frame in the order they came, for editing a text field.
+    struct TextEdit {
+        Key key = Key::Unknown;  // a key press, or Unknown for typed text
+        std::string text;
+    };
+    const std::vector<TextEdit>& textEdits() const { return edits_; }
+    const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+    bool pointerHeld(int id) const;
+
+    // Arrows and WASD as a direction, x right and y up, each component -1, 0 or 1.
+    Vec2 keyboardDirection() const;
+    // "Horizontal" and "Vertical": the axes of the shown joystick, 0 when none is shown.
+    float axis(std::string_view name) const;
+
 private:
-    [[maybe_unused]] Engine& engine_;
+    struct Raw {
+        enum class Kind : uint8_t { KeyDown, KeyRepeat, KeyUp, Text, Pointer, ReleaseAll };
+        Kind kind;
+        Key key = Key::Unknown;
+        std::string text;
+        PointerEvent pointer;
+    };
+    static size_t index(Key key) {
+        return static_cast<size_t>(key) < kKeyCount ? static_cast<size_t>(key) : 0;
+    }
+    void apply(const Raw& raw);
+
+    Engine& engine_;
+    std::vector<Raw> queue_;
+    std::array<bool, kKeyCount> held_{};
+    std::array<bool, kKeyCount> wentDown_{};
+    std::array<bool, kKeyCount> wentUp_{};
+    std::vector<Key> presses_;
+    std::string typed_;
+    std::vector<TextEdit> edits_;
+    std::vector<PointerEvent> pointerEvents_;
+    std::vector<std::pair<int, Vec2>> pointersHeld_;  // id, last position
 };
+
 }  // namespace platform

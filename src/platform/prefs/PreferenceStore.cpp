@@ -83,6 +83,7 @@ std::string PreferenceStore::resolveDirectory(std::string_view commandLine) {
 bool PreferenceStore::open(const std::string& directory) {
     values_.clear();
     storeTrusted_ = false;
+    openFailed_ = true;
     auto file = std::make_unique<SaveFile>(directory);
     std::string error;
     if (!file->prepare(error)) {
@@ -145,6 +146,7 @@ bool PreferenceStore::open(const std::string& directory) {
     }
     if (!problem.empty()) Log::line("preferences: " + problem);
     file_ = std::move(file);
+    openFailed_ = false;
     return true;
 }
 
@@ -179,7 +181,7 @@ void PreferenceStore::deleteAll() {
 }
 
 bool PreferenceStore::save() {
-    bool ok = true;
+    bool ok = !openFailed_;
     if (file_) {
         std::string error;
         ok = file_->write(serialise(values_), storeTrusted_, error);

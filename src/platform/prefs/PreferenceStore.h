@@ -1,7 +1,8 @@
 // The saved progress: integer values under string keys, loaded once into memory from the store file
 // in the save folder and written back whole by save(). get and set touch memory only.
 // A store that was never opened lives in memory only (tests and benchmarks that do not care about
-// the disk); save() then writes nothing and reports success.
+// the disk); save() then writes nothing and reports success. A store whose folder could not be used
+// also lives in memory, but its saves report failure.
 #pragma once
 
 #include <map>
@@ -49,7 +50,8 @@ public:
 private:
     std::map<std::string, int, std::less<>> values_;
     std::unique_ptr<SaveFile> file_;
-    bool storeTrusted_ = false;  // the store file on disk is one we read or wrote: worth keeping as backup
+    bool storeTrusted_ = false;
+    bool openFailed_ = false;  // the store file on disk is one we read or wrote: worth keeping as backup
 };
 
 }  // namespace platform

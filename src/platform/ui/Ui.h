@@ -1,14 +1,140 @@
-// Placeholder; replaced by the full module.
+// The interface: canvases of widgets laid out on a screen of the front end's size, pointer routing,
+// keyboard drive of the joystick, text to the focused field, the queries that scenarios and tests
+// press buttons with, and the draw list the renderer reads.
+//
+// Draw order is canvas by canvas (sortOrder, then the order they were enabled), and within a canvas
+// depth first through the hierarchy, a parent before its children and later siblings on top. A
+// pointer goes to the topmost shown object under it that takes pointers (an image or a text with
+// raycastTarget, or a control); from there the event goes to the nearest control at or above it. If
+// that control is not interactable, or there is none (a panel's image), the event stops there, so a
+// full-screen panel blocks what lies below it. A click is a pointer going down and up on the same
+// button; a joystick or slider keeps its pointer from down to up. Pointer events, keys and typed text
+// are handled at step 1 of the frame (Engine calls beginFrame after Input::beginFrame).
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/input/PointerEvent.h"
+#include "platform/ui/DrawItem.h"
+#include "platform/ui/UiRect.h"
+
 namespace platform {
+
 class Engine;
 class Object;
+class Canvas;
+class Control;
+class Button;
+class Slider;
+class InputField;
+class Joystick;
+class Text;
+class Image;
+
+// The outcome of an operation that may be refused, with the reason when it is.
+struct UiResult {
+    bool ok = false;
+    std::string reason;
+    explicit operator bool() const { return ok; }
+};
+
 class Ui {
 public:
-    explicit Ui(Engine& engine) : engine_(engine) {}
-    void beginFrame() {}
+    static constexpr int kDefaultScreenWidth = 1280;
+    static constexpr int kDefaultScreenHeight = 720;
+
+    explicit Ui(Engine& engine);
+    ~Ui();
+    Ui(const Ui&) = delete;
+    Ui& operator=(const Ui&) = delete;
+
+    // The screen in pixels, as the front end reports it (headless: 1280 x 720).
+    void setScreenSize(int width, int height);
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+
+    // Step 1 of the frame: lays out, routes this frame's pointer events, drives the joystick from the
+    // keyboard and hands typed text to the focused field.
+    void beginFrame();
+    // Lays out every canvas now (idempotent); queries below do it themselves.
+    void layout();
+
+    // A new scene object with a UiRect, for builders.
+    Object& createElement(std::string name, Object* parent, bool active = true);
+
+    // --- queries for scenarios, tests and tools ---
+    // The topmost shown button bound to `operation` (interactable or not, covered or not); with an
+    // object name, only a button on an object of that name (level button "5" of those bound to
+    // LoadLevel).
+    Button* findShownButton(std::string_view operation, std::string_view objectName = {});
+    // Clicks the topmost shown, interactable button bound to `operation` (and on an object of that
+    // name, if given) that a pointer at its centre would reach, as a pointer would: an edit in
+    // progress ends first. Refused with the reason when no such button is shown, or the one shown is
+    // not interactable or is covered.
+    UiResult press(std::string_view operation, std::string_view objectName = {});
+    // The operations of every shown button, top first (for messages).
+    std::vector<std::string> shownOperations();
+    // Shown widgets by the name of their object (the topmost when several share it).
+    Button* findButton(std::string_view objectName);
+    InputField* findInputField(std::string_view objectName);
+    Slider* findSlider(std::string_view objectName);
+    Text* findText(std::string_view objectName);
+    Image* findImage(std::string_view objectName);
+    // The joystick that the keyboard drives and Input::axis reads: the first shown one.
+    Joystick* shownJoystick() const;
+    // What a pointer going down here would reach: the object of the control it would go to, or the
+    // object that stops it; none when nothing takes pointers there.
+    Object* hitTest(Vec2 screen);
+
+    InputField* focusedField() const;
+    // Focuses `field` (none: no field); the field that had the focus ends its edit.
+    void setFocus(InputField* field);
+
+    // Widgets in draw order with their screen rectangles; rebuilt on each call.
+    const std::vector<DrawItem>& drawList();
+
+    // --- used by the widgets ---
+    bool isPressed(const Control& control) const;
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+    void addJoystick(Joystick& joystick);
+    void removeJoystick(Joystick& joystick);
+    void dropFocus(InputField& field);  // without ending the edit (the field is being hidden)
+
 private:
-    [[maybe_unused]] Engine& engine_;
+    struct Node {
+        Object* object;
+        Control* handler;  // nearest enabled control at or above the object
+        ScreenRect rect;
+        bool takesPointers;
+    };
+    void layoutChildren(Object& parent, Vec2 parentSize, Vec2 parentPivot, Control* handler, bool shown);
+    void addNode(Object& object, const ScreenRect& rect, Control* handler, Control* own);
+    const Node* topmostAt(Vec2 screen) const;
+    void dispatch(const PointerEvent& event);
+    void driveJoystickFromKeyboard();
+    void editFocusedField();
+    template <class T>
+    T* findShown(std::string_view objectName);
+    std::vector<Button*> shownButtons(std::string_view operation, std::string_view objectName);
+
+    Engine& engine_;
+    int width_ = kDefaultScreenWidth;
+    int height_ = kDefaultScreenHeight;
+    std::vector<Canvas*> canvases_;      // enabled canvases, in the order they were enabled
+    std::vector<Joystick*> joysticks_;   // enabled joysticks, likewise
+    std::vector<Node> nodes_;            // shown objects in draw order, as of the last layout
+    bool nodesFresh_ = false;            // no game code has run since the last layout
+    std::vector<DrawItem> items_;
+    std::vector<std::pair<int, Ref<Control>>> presses_;  // pointer id -> control it went down on
+    Ref<InputField> focused_;
+    Ref<Joystick> keyboardStick_;  // the joystick the keyboard held in the last frame
+    bool keyboardWaitsForKeysUp_ = false;
 };
+
 }  // namespace platform

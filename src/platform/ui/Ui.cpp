@@ -1,0 +1,431 @@
+#include "platform/ui/Ui.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+
+namespace {
+Control* enabledControl(const Object& o) {
+    for (const auto& c : o.components())
+        if (auto* control = dynamic_cast<Control*>(c.get()); control && control->isActiveAndEnabled())
+            return control;
+    return nullptr;
+}
+
+bool takesPointers(const Object& o, const Control* own) {
+    if (own) return true;
+    for (const auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        if (auto* image = dynamic_cast<Image*>(c.get()); image && image->raycastTarget) return true;
+        if (auto* text = dynamic_cast<Text*>(c.get()); text && text->raycastTarget) return true;
+    }
+    return false;
+}
+
+Vec2 xy(Vec3 v) { return {v.x, v.y}; }
+}  // namespace
+
+Ui::Ui(Engine& engine) : engine_(engine) {}
+Ui::~Ui() = default;
+
+void Ui::setScreenSize(int width, int height) {
+    width_ = width > 0 ? width : 1;
+    height_ = height > 0 ? height : 1;
+}
+
+Object& Ui::createElement(std::string name, Object* parent, bool active) {
+    Object& o = engine_.createObject(std::move(name), parent, active);
+    o.addComponent<UiRect>();
+    return o;
+}
+
+// ---- layout ----------------------------------------------------------------------------------------
+
+void Ui::layout() {
+    nodes_.clear();
+    nodesFresh_ = true;
+    std::vector<Canvas*> order = canvases_;
+    std::stable_sort(order.begin(), order.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    for (Canvas* canvas : order) {
+        Object& root = canvas->object();
+        const float s = canvas->scaleFactor(w, h);
+        root.setLocalPosition({w * 0.5f, h * 0.5f, 0.f});
+        root.setLocalRotation(identityRotation());
+        root.setLocalScale({s, s, 1.f});
+        const Vec2 size{w / s, h / s};
+        const ScreenRect screen{0, 0, w, h};
+        if (auto* rect = root.getComponent<UiRect>()) {
+            rect->pivot = {0.5f, 0.5f};
+            rect->anchorPoint_ = {0, 0};
+            rect->size_ = size;
+            rect->screen_ = screen;
+        }
+        Control* own = enabledControl(root);
+        addNode(root, screen, own, own);
+        layoutChildren(root, size, {0.5f, 0.5f}, own, true);
+    }
+}
+
+void Ui::layoutChildren(Object& parent, Vec2 parentSize, Vec2 parentPivot, Control* handler, bool shown) {
+    const Vec2 parentMin = -parentPivot * parentSize;
+    for (size_t i = 0; i < parent.childCount(); ++i) {
+        Object& o = *parent.child(i);
+        if (o.destroyed()) continue;
+        const bool visible = shown && o.activeInHierarchy();
+        Vec2 size{0, 0};
+        Vec2 pivot{0.5f, 0.5f};  // an object without a rect is a point: its children anchor to it
+        UiRect* rect = o.getComponent<UiRect>();
+        if (rect) {
+            const Vec2 a0 = parentMin + rect->anchorMin * parentSize;
+            const Vec2 a1 = parentMin + rect->anchorMax * parentSize;
+            size = (a1 - a0) + rect->sizeDelta;
+            pivot = rect->pivot;
+            const Vec2 anchorPoint = a0 + rect->pivot * (a1 - a0);
+            if (anchorPoint != rect->anchorPoint_) {
+                Vec3 p = o.localPosition();
+                const Vec2 moved = anchorPoint - rect->anchorPoint_;
+                o.setLocalPosition({p.x + moved.x, p.y + moved.y, p.z});
+                rect->anchorPoint_ = anchorPoint;
+            }
+            rect->size_ = size;
+        }
+        Control* own = nullptr;
+        if (visible) {
+            const Vec2 world = xy(o.position());
+            const Vec2 scale = xy(o.lossyScale());
+            const Vec2 worldSize = size * scale;
+            const ScreenRect screen{world.x - pivot.x * worldSize.x, world.y - pivot.y * worldSize.y,
+                                    worldSize.x, worldSize.y};
+            if (rect) rect->screen_ = screen;
+            own = enabledControl(o);
+            addNode(o, screen, own ? own : handler, own);
+        }
+        layoutChildren(o, size, pivot, own ? own : handler, visible);
+    }
+}
+
+void Ui::addNode(Object& object, const ScreenRect& rect, Control* handler, Control* own) {
+    nodes_.push_back(Node{&object, handler, rect, takesPointers(object, own)});
+}
+
+// ---- pointers --------------------------------------------------------------------------------------
+
+const Ui::Node* Ui::topmostAt(Vec2 screen) const {
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it)
+        if (it->takesPointers && it->rect.contains(screen)) return &*it;
+    return nullptr;
+}
+
+Object* Ui::hitTest(Vec2 screen) {
+    layout();
+    const Node* hit = topmostAt(screen);
+    if (!hit) return nullptr;
+    return hit->handler ? &hit->handler->object() : hit->object;
+}
+
+void Ui::dispatch(const PointerEvent& event) {
+    if (!nodesFresh_) layout();
+    nodesFresh_ = false;  // the handlers below may change anything
+    auto pressed =
+        std::find_if(presses_.begin(), presses_.end(), [&](const auto& p) { return p.first == event.id; });
+    switch (event.phase) {
+        case PointerEvent::Phase::Down: {
+            if (pressed != presses_.end()) presses_.erase(pressed);
+            const Node* hit = topmostAt(event.position);
+            Control* target = hit ? hit->handler : nullptr;
+            InputField* field = focusedField();
+            if (field && static_cast<Control*>(field) != target) setFocus(nullptr);  // a press elsewhere
+            if (target && target->usable()) {
+                presses_.emplace_back(event.id, Ref<Control>(target));
+                target->pointerDown(event);
+            }
+            break;
+        }
+        case PointerEvent::Phase::Move:
+            if (pressed != presses_.end())
+                if (Control* target = pressed->second.get()) target->pointerMove(event);
+            break;
+        case PointerEvent::Phase::Up: {
+            if (pressed == presses_.end()) break;
+            Control* target = pressed->second.get();
+            presses_.erase(pressed);
+            if (!target) break;
+            const Node* hit = topmostAt(event.position);
+            target->pointerUp(event, hit && hit->handler == target);
+            break;
+        }
+    }
+}
+
+bool Ui::isPressed(const Control& control) const {
+    return std::any_of(presses_.begin(), presses_.end(),
+                       [&](const auto& p) { return p.second.get() == &control; });
+}
+
+// ---- the frame -------------------------------------------------------------------------------------
+
+void Ui::beginFrame() {
+    // Lay out first, so that a new screen size or new anchors apply before anything reads positions.
+    layout();
+    for (const PointerEvent& e : engine_.input().pointerEvents()) dispatch(e);
+    editFocusedField();
+    driveJoystickFromKeyboard();
+    nodesFresh_ = false;
+}
+
+void Ui::driveJoystickFromKeyboard() {
+    const Input& input = engine_.input();
+    const Vec2 direction = input.keyboardDirection();
+    const bool keys = direction != Vec2(0, 0);
+    Joystick* held = keyboardStick_.get();
+    // Let go of from code or hidden while the keys were down: like a lifted finger, the keyboard takes
+    // the stick again only after its keys have come up.
+    if (held && held->holder() != Joystick::kKeyboard && keys) keyboardWaitsForKeysUp_ = true;
+    if (!keys) keyboardWaitsForKeysUp_ = false;
+    keyboardStick_ = nullptr;
+
+    Joystick* stick = shownJoystick();
+    const bool drive = keys && !keyboardWaitsForKeysUp_ && !focusedField() && stick && stick->usable() &&
+                       (!stick->held() || stick->holder() == Joystick::kKeyboard);
+    if (drive) {
+        const float reach = input.keyHeld(Key::Shift) ? 2.f : 1.f;  // Shift: past the rim
+        stick->dragBy(Joystick::kKeyboard, glm::normalize(direction) * stick->movementRange * reach);
+        if (stick->holder() == Joystick::kKeyboard) keyboardStick_ = stick;
+        return;
+    }
+    if (held && held->holder() == Joystick::kKeyboard) held->letGo();
+}
+
+void Ui::editFocusedField() {
+    for (const Input::TextEdit& edit : engine_.input().textEdits()) {
+        InputField* field = focusedField();
+        if (!field) return;
+        if (!edit.text.empty()) {
+            field->type(edit.text);
+            continue;
+        }
+        switch (edit.key) {
+            case Key::Backspace: field->backspace(); break;
+            case Key::Left: field->moveCaret(-1); break;
+            case Key::Right: field->moveCaret(1); break;
+            case Key::Enter: field->endEdit(); break;
+            default: break;
+        }
+    }
+}
+
+// ---- focus -----------------------------------------------------------------------------------------
+
+InputField* Ui::focusedField() const {
+    InputField* f = focused_.get();
+    return f && f->shown() ? f : nullptr;
+}
+
+void Ui::setFocus(InputField* field) {
+    InputField* old = focused_.get();
+    if (old == field) return;
+    focused_ = field;
+    if (field) field->caret_ = field->text_.size();
+    if (old) old->editEnded();
+}
+
+void Ui::dropFocus(InputField& field) {
+    if (focused_.get() == &field) focused_ = nullptr;
+}
+
+// ---- registries ------------------------------------------------------------------------------------
+
+void Ui::addCanvas(Canvas& canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end())
+        canvases_.push_back(&canvas);
+}
+
+void Ui::removeCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+
+void Ui::addJoystick(Joystick& joystick) {
+    if (std::find(joysticks_.begin(), joysticks_.end(), &joystick) == joysticks_.end())
+        joysticks_.push_back(&joystick);
+}
+
+void Ui::removeJoystick(Joystick& joystick) { std::erase(joysticks_, &joystick); }
+
+Joystick* Ui::shownJoystick() const {
+    for (Joystick* j : joysticks_)
+        if (j->shown()) return j;
+    return nullptr;
+}
+
+// ---- queries ---------------------------------------------------------------------------------------
+
+std::vector<Button*> Ui::shownButtons(std::string_view operation, std::string_view objectName) {
+    layout();
+    std::vector<Button*> out;
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        if (!objectName.empty() && it->object->name() != objectName) continue;
+        auto* button = it->object->getComponent<Button>();
+        if (button && button->isActiveAndEnabled() && button->boundTo(operation)) out.push_back(button);
+    }
+    return out;
+}
+
+Button* Ui::findShownButton(std::string_view operation, std::string_view objectName) {
+    std::vector<Button*> buttons = shownButtons(operation, objectName);
+    return buttons.empty() ? nullptr : buttons.front();
+}
+
+std::vector<std::string> Ui::shownOperations() {
+    layout();
+    std::vector<std::string> out;
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        auto* button = it->object->getComponent<Button>();
+        if (!button || !button->isActiveAndEnabled()) continue;
+        for (auto& op : button->operations())
+            if (std::find(out.begin(), out.end(), op) == out.end()) out.push_back(op);
+    }
+    return out;
+}
+
+UiResult Ui::press(std::string_view operation, std::string_view objectName) {
+    std::string reason;
+    for (Button* button : shownButtons(operation, objectName)) {
+        const std::string name = "\"" + button->object().name() + "\"";
+        if (!button->interactable) {
+            if (reason.empty())
+                reason =
+                    "the button " + name + " bound to " + std::string(operation) + " is not interactable";
+            continue;
+        }
+        const auto* rect = button->getComponent<UiRect>();
+        const Vec2 centre = rect ? rect->screenRect().center() : xy(button->object().position());
+        const Node* hit = topmostAt(centre);
+        if (!hit || hit->handler != button) {
+            if (reason.empty()) {
+                const Object* cover = hit ? (hit->handler ? &hit->handler->object() : hit->object) : nullptr;
+                reason =
+                    "the button " + name + " bound to " + std::string(operation) +
+                    (cover ? " is covered by \"" + cover->name() + "\"" : " takes no pointer at its centre");
+            }
+            continue;
+        }
+        if (InputField* field = focusedField(); field && static_cast<Control*>(field) != button) {
+            setFocus(nullptr);
+            if (!button->usable()) return {false, "ending the edit hid the button " + name};
+        }
+        button->activate("script");
+        return {true, {}};
+    }
+    if (reason.empty()) {
+        reason = "no shown button is bound to " + std::string(operation);
+        if (!objectName.empty()) reason += " on \"" + std::string(objectName) + "\"";
+        std::vector<std::string> shown = shownOperations();
+        if (!shown.empty()) {
+            reason += " (shown:";
+            for (auto& op : shown) reason += " " + (op.empty() ? std::string("<unbound>") : op);
+            reason += ")";
+        }
+    }
+    return {false, reason};
+}
+
+template <class T>
+T* Ui::findShown(std::string_view objectName) {
+    layout();
+    for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+        if (it->object->name() != objectName) continue;
+        if (auto* widget = it->object->getComponent<T>(); widget && widget->isActiveAndEnabled())
+            return widget;
+    }
+    return nullptr;
+}
+
+Button* Ui::findButton(std::string_view objectName) { return findShown<Button>(objectName); }
+InputField* Ui::findInputField(std::string_view objectName) { return findShown<InputField>(objectName); }
+Slider* Ui::findSlider(std::string_view objectName) { return findShown<Slider>(objectName); }
+Text* Ui::findText(std::string_view objectName) { return findShown<Text>(objectName); }
+Image* Ui::findImage(std::string_view objectName) { return findShown<Image>(objectName); }
+
+// ---- drawing ---------------------------------------------------------------------------------------
+
+const std::vector<DrawItem>& Ui::drawList() {
+    layout();
+    items_.clear();
+    for (const Node& node : nodes_) {
+        const Object& o = *node.object;
+        const Control* control = enabledControl(o);
+        const Vec2 scale = xy(o.lossyScale());
+        const auto* rect = o.getComponent<UiRect>();
+        DrawItem base;
+        base.object = &o;
+        base.rect = node.rect;
+        base.pivot = rect ? rect->pivot : Vec2(0.5f, 0.5f);
+        const Quat q = o.rotation();
+        if (q != identityRotation()) {
+            float z = toEulerDegrees(q).z;
+            base.rotation = z > 180.f ? z - 360.f : z;
+        }
+        base.interactable = control ? control->interactable : true;
+        base.pressed = control ? control->pressed() : false;
+        for (const auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            Component* component = c.get();
+            if (auto* image = dynamic_cast<Image*>(component)) {
+                DrawItem& item = items_.emplace_back(base);
+                item.kind = DrawItem::Kind::Image;
+                item.color = image->color;
+                item.sprite = image->sprite;
+                item.fill = image->fill;
+                item.fillAmount = std::clamp(image->fillAmount, 0.f, 1.f);
+                item.preserveAspect = image->preserveAspect;
+            } else if (auto* text = dynamic_cast<Text*>(component)) {
+                DrawItem& item = items_.emplace_back(base);
+                item.kind = DrawItem::Kind::Text;
+                item.color = text->color;
+                item.text = text->text;
+                item.fontSize = text->fontSize * scale.y;
+                item.alignment = text->alignment;
+                item.wrap = text->wrap;
+                item.bestFit = text->bestFit;
+                item.minFontSize = text->minFontSize * scale.y;
+            } else if (auto* slider = dynamic_cast<Slider*>(component)) {
+                DrawItem& item = items_.emplace_back(base);
+                item.kind = DrawItem::Kind::Slider;
+                item.color = slider->backgroundColor;
+                item.accent = slider->fillColor;
+                item.fill = Image::Fill::Horizontal;
+                item.fillAmount = slider->normalizedValue();
+            } else if (auto* field = dynamic_cast<InputField*>(component)) {
+                DrawItem& item = items_.emplace_back(base);
+                item.kind = DrawItem::Kind::InputField;
+                item.color = field->backgroundColor;
+                item.placeholder = field->text().empty();
+                item.text = item.placeholder ? field->placeholder : field->text();
+                item.accent = item.placeholder ? field->placeholderColor : field->textColor;
+                item.fontSize = field->fontSize * scale.y;
+                item.alignment = TextAlign::MiddleLeft;
+                item.caret = focused_.get() == field ? static_cast<int>(field->caret()) : -1;
+            } else if (auto* stick = dynamic_cast<Joystick*>(component)) {
+                DrawItem& item = items_.emplace_back(base);
+                item.kind = DrawItem::Kind::Joystick;
+                item.color = stick->baseColor;
+                item.accent = stick->knobColor;
+                item.knobOffset = stick->knobOffset() * scale;
+                item.knobSize = stick->knobSize * scale.x;
+            }
+        }
+    }
+    return items_;
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+// Where an interface object sits: a rectangle anchored to its parent's rectangle. Each layout pass
+// turns anchors, pivot, anchored position and size delta into a screen-pixel rectangle with the
+// origin at the bottom left.
+//
+// The rule that lets tweens move interface objects: the object's transform is the one truth for its
+// position. A canvas root sits at the screen centre and is scaled by the canvas scale factor, so
+// world units below a canvas are screen pixels (origin bottom left) and local units are reference
+// pixels. The object's local position is its pivot's offset from its parent's pivot. The anchored
+// position is derived from it: local position minus the anchor point (the point between the anchor
+// corners given by the pivot, relative to the parent's pivot). When a layout pass finds that the
+// anchor point moved (a new screen size, changed anchors or pivot, a resized parent) it moves the
+// local position by the same amount, so the anchored position is kept and whatever moved the object
+// (a tween, code) is kept too. Before its first layout the anchor point counts as zero, so a builder
+// may set either the local position or the anchored position. A centred child of a centred parent
+// has local position (0, 0, 0) exactly when it rests at its anchor.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner and size, screen pixels
+    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+class UiRect : public ComponentOf<UiRect> {
+public:
+    // Fractions of the parent's rectangle, (0, 0) its bottom-left corner and (1, 1) its top right.
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    // The point of this rectangle that the position refers to, as a fraction of its size.
+    Vec2 pivot{0.5f, 0.5f};
+    // Size beyond the span between the anchors, in the parent's local units (reference pixels).
+    Vec2 sizeDelta{100.f, 100.f};
+
+    Vec2 anchoredPosition() const;
+    void setAnchoredPosition(Vec2 position);
+
+    // Shorthands for builders.
+    void setAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+    void stretch(Vec2 inset = {0, 0});  // fill the parent, `inset` reference pixels in from each edge
+    void place(Vec2 anchor, Vec2 size, Vec2 position = {0, 0});  // one anchor point, fixed size
+
+    // As of the last layout pass: the size in local units (before this object's own scale) and the
+    // rectangle on screen (this object's world scale applied; rotation is not).
+    Vec2 size() const { return size_; }
+    const ScreenRect& screenRect() const { return screen_; }
+
+private:
+    friend class Ui;
+    Vec2 anchorPoint_{0, 0};  // anchor point last applied, parent local units relative to its pivot
+    Vec2 size_{0, 0};
+    ScreenRect screen_;
+};
+
+}  // namespace platform

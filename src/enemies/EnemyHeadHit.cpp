@@ -1,0 +1,3 @@
+#include "enemies/EnemyHeadHit.h"
+
+void EnemyHeadHit::ShowEnemyHeadHitting(platform::ObjectRef) {}

@@ -78,4 +78,7 @@ public:
     // Puts every mutable field back to its value at process start. The game never calls this (nothing
     // resets the record as a whole); tests do, so that one case cannot leak into the next.
     static void restoreStartValues();
+    // Asks the trace to report every change of the mutable fields ("GameConstants.currentGameState"),
+    // checked at the end of each frame; scripted runs call it once.
+    static void watchInTrace();
 };

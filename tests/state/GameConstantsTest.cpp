@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/core/Trace.h"
 #include "state/GameConstants.h"
 
 namespace {
@@ -91,4 +93,25 @@ TEST(GameConstantsTest, StartValues) {
     EXPECT_EQ(GameConstants::currentCoinsInHand, 0);
     EXPECT_EQ(GameConstants::unlockedWeapons, (std::array<bool, 3>{false, false, false}));
     EXPECT_TRUE(GameConstants::Current_Scene.empty());
+}
+
+TEST(GameConstantsTest, WatchedFieldsReportTheirChanges) {
+    auto& trace = platform::Trace::get();
+    trace.setKeepInMemory(true);
+    trace.clear();
+    GameConstants::restoreStartValues();
+    GameConstants::watchInTrace();
+    trace.clear();
+    GameConstants::currentGameState = -1;
+    GameConstants::unlockedWeapons[2] = true;
+    trace.checkWatches();
+    std::vector<std::string> changed;
+    for (const auto& e : trace.events())
+        if (e.kind == "watch") changed.push_back(e.data["name"].get<std::string>() + "=" + e.data["value"].dump());
+    EXPECT_EQ(changed, (std::vector<std::string>{"GameConstants.currentGameState=-1",
+                                                 "GameConstants.unlockedWeapons=[false,false,true]"}));
+    trace.unwatch("GameConstants.");
+    trace.setKeepInMemory(false);
+    trace.clear();
+    GameConstants::restoreStartValues();
 }

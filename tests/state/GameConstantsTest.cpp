@@ -29,7 +29,8 @@ TEST(GameConstantsTest, PerLevelTablesSpotCheck) {
         {19, 570, 6, "attack from Mummies,Witches & Creatures.", "the Gems,Coins & Treasure Chest."},
         {22, 650, 12, "attack from Mummies,Witches & Creatures.", "the Gems & Coins."},
         {24, 700, 8, "attack from Mummies,Witches & Creatures.", "the Gems,Coins,Key & Scroll."},
-        {29, 820, 9, "attack from Mummies,Witches & Creatures.", "the Gems,Coins,Key,Scroll,Mask & Treasure Chest."},
+        {29, 820, 9, "attack from Mummies,Witches & Creatures.",
+         "the Gems,Coins,Key,Scroll,Mask & Treasure Chest."},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE("level " + std::to_string(r.level));
@@ -42,9 +43,11 @@ TEST(GameConstantsTest, PerLevelTablesSpotCheck) {
     }
     // 100 at level 0, then alternately +20 and +30.
     for (int level = 1; level < 30; ++level)
-        EXPECT_EQ(GameConstants::playerHealthInEachLevel[level] - GameConstants::playerHealthInEachLevel[level - 1],
-                  level % 2 ? 20 : 30);
-    EXPECT_EQ(GameConstants::Total_Levels_In_Game + 1, static_cast<int>(GameConstants::playerHealthInEachLevel.size()));
+        EXPECT_EQ(
+            GameConstants::playerHealthInEachLevel[level] - GameConstants::playerHealthInEachLevel[level - 1],
+            level % 2 ? 20 : 30);
+    EXPECT_EQ(GameConstants::Total_Levels_In_Game + 1,
+              static_cast<int>(GameConstants::playerHealthInEachLevel.size()));
     EXPECT_EQ(GameConstants::Objective_Texts.size(), GameConstants::totalEnemiesKillInEachLevel.size());
 }
 
@@ -107,7 +110,8 @@ TEST(GameConstantsTest, WatchedFieldsReportTheirChanges) {
     trace.checkWatches();
     std::vector<std::string> changed;
     for (const auto& e : trace.events())
-        if (e.kind == "watch") changed.push_back(e.data["name"].get<std::string>() + "=" + e.data["value"].dump());
+        if (e.kind == "watch")
+            changed.push_back(e.data["name"].get<std::string>() + "=" + e.data["value"].dump());
     EXPECT_EQ(changed, (std::vector<std::string>{"GameConstants.currentGameState=-1",
                                                  "GameConstants.unlockedWeapons=[false,false,true]"}));
     trace.unwatch("GameConstants.");

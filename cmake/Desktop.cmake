@@ -1,13 +1,32 @@
-# The desktop front end: SDL2 window, input and sound, OpenGL 3.3 core through libepoxy.
+# The desktop front end: SDL2 window, input and sound, OpenGL 3.3 core through libepoxy, text through
+# stb_truetype and screenshots through stb_image_write (Debian's libstb), DejaVu Sans for the font.
 find_package(SDL2 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 file(GLOB_RECURSE TT_DESKTOP_SOURCES CONFIGURE_DEPENDS src/frontends/desktop/*.cpp)
+list(FILTER TT_DESKTOP_SOURCES EXCLUDE REGEX "/src/frontends/desktop/tools/")
 if(TT_DESKTOP_SOURCES)
   add_library(tt_desktop STATIC ${TT_DESKTOP_SOURCES})
-  target_link_libraries(tt_desktop PUBLIC tt_game SDL2::SDL2 PkgConfig::EPOXY PRIVATE tt_warnings)
-  target_include_directories(tt_desktop PUBLIC /usr/include/stb)
+  target_link_libraries(tt_desktop PUBLIC tt_game SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB PRIVATE tt_warnings)
   target_compile_definitions(tt_desktop PUBLIC TT_FONT_PATH="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
   target_link_libraries(torchtomb PRIVATE tt_desktop)
   target_compile_definitions(torchtomb PRIVATE TT_HAVE_DESKTOP=1)
+
+  # A small window program for trying the front end on its own (the game's program is src/app).
+  file(GLOB TT_DESKTOP_TOOL_SOURCES CONFIGURE_DEPENDS src/frontends/desktop/tools/*.cpp)
+  if(TT_DESKTOP_TOOL_SOURCES)
+    add_executable(torchtomb_desktop_demo ${TT_DESKTOP_TOOL_SOURCES})
+    target_link_libraries(torchtomb_desktop_demo PRIVATE tt_desktop tt_warnings)
+  endif()
+
+  # The render benchmark needs the desktop front end; bench/ builds every benchmark against the
+  # headless one, so link this one up once bench/ has defined it.
+  function(tt_desktop_link_benchmarks)
+    if(TARGET bench_RenderBench)
+      target_link_libraries(bench_RenderBench PRIVATE tt_desktop)
+      target_compile_definitions(bench_RenderBench PRIVATE TT_HAVE_DESKTOP=1)
+    endif()
+  endfunction()
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tt_desktop_link_benchmarks)
 endif()

@@ -1,4 +1,5 @@
-// The scene's camera: a perspective view from its object along local +z.
+// The scene's camera: a perspective view from its object along local +z. The renderer takes the aspect
+// ratio from the window.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -12,6 +13,14 @@ public:
     float nearClip = 0.1f;
     float farClip = 500.f;
     Color background{0.02f, 0.015f, 0.01f, 1.f};
+
+    // World to view space (x right, y up, z forward, like the world); the object's scale is ignored.
+    Mat4 viewMatrix() const;
+    // View to clip space for a viewport of `aspect` = width / height (OpenGL depth range -1..1).
+    Mat4 projectionMatrix(float aspect) const;
+    // A world point in viewport coordinates: x, y in 0..1 from the bottom left, z the distance along
+    // the view axis (negative behind the camera).
+    Vec3 worldToViewportPoint(Vec3 world, float aspect) const;
 
     void onEnable() override;
     void onDisable() override;

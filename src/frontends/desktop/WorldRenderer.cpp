@@ -1,0 +1,362 @@
+#include "frontends/desktop/WorldRenderer.h"
+
+#include <cstddef>
+
+#include "platform/render/ShapeMesh.h"
+
+namespace desktop {
+
+using platform::RenderList;
+using platform::ShapeInstance;
+
+namespace {
+// Shared by both shaders: linear light to what the screen shows, with a soft shoulder so that a torch
+// close to a wall glows instead of clipping flat.
+constexpr const char* kToneMap = R"(
+vec3 toDisplay(vec3 c) {
+    const float k = 0.7;
+    vec3 over = 1.0 - (1.0 - k) * (1.0 - k) / (c - 2.0 * k + 1.0);
+    c = mix(c, over, step(k, c));
+    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+}
+)";
+
+constexpr const char* kShapeVertex = R"(
+precision highp float;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in float a_side;
+layout(location = 3) in vec4 i_row0;
+layout(location = 4) in vec4 i_row1;
+layout(location = 5) in vec4 i_row2;
+layout(location = 6) in vec4 i_color;
+layout(location = 7) in vec4 i_params;
+uniform mat4 u_viewProjection;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_color;
+out float v_emission;
+void main() {
+    vec4 p = vec4(a_position + vec3(0.0, a_side * i_params.x, 0.0), 1.0);
+    v_world = vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));
+    // For a rotation R times a scale S the normal goes through R S^-1 = M S^-2.
+    vec3 s2 = i_row0.xyz * i_row0.xyz + i_row1.xyz * i_row1.xyz + i_row2.xyz * i_row2.xyz;
+    vec3 n = a_normal / max(s2, vec3(1e-12));
+    v_normal = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
+    v_color = i_color;
+    v_emission = i_params.y;
+    gl_Position = u_viewProjection * vec4(v_world, 1.0);
+}
+)";
+
+constexpr const char* kShapeFragment = R"(
+precision highp float;
+#define MAX_LIGHTS 16
+uniform vec3 u_ambient;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+uniform int u_lightCount;
+uniform vec4 u_lightPosition[MAX_LIGHTS];  // xyz position, w range
+uniform vec3 u_lightColor[MAX_LIGHTS];
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_color;
+in float v_emission;
+out vec4 o_color;
+TONEMAP
+void main() {
+    vec3 n = normalize(v_normal);
+    vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0);
+    for (int i = 0; i < u_lightCount; ++i) {
+        vec3 d = u_lightPosition[i].xyz - v_world;
+        float r = u_lightPosition[i].w;
+        float d2 = dot(d, d);
+        float x2 = d2 / (r * r);
+        if (x2 < 1.0) {
+            float f = 1.0 - x2;
+            float attenuation = f * f / (1.0 + 8.0 * x2);
+            light += u_lightColor[i] * (attenuation * max(dot(n, d) * inversesqrt(max(d2, 1e-8)), 0.0));
+        }
+    }
+    vec3 c = v_color.rgb * (light + vec3(v_emission));
+    o_color = vec4(toDisplay(c), v_color.a);
+}
+)";
+
+constexpr const char* kSpriteVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 a_corner;
+layout(location = 1) in vec4 i_centre;  // xyz position, w size
+layout(location = 2) in vec4 i_color;
+uniform mat4 u_viewProjection;
+uniform vec3 u_right;
+uniform vec3 u_up;
+out vec2 v_corner;
+out vec4 v_color;
+void main() {
+    vec3 world = i_centre.xyz + (u_right * a_corner.x + u_up * a_corner.y) * (0.5 * i_centre.w);
+    v_corner = a_corner;
+    v_color = i_color;
+    gl_Position = u_viewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kSpriteFragment = R"(
+precision highp float;
+uniform float u_glow;
+in vec2 v_corner;
+in vec4 v_color;
+out vec4 o_color;
+TONEMAP
+void main() {
+    float r = length(v_corner);
+    float a = v_color.a * (1.0 - smoothstep(0.55, 1.0, r));
+    if (a <= 0.0) discard;
+    vec3 c = toDisplay(v_color.rgb);
+    // Glow adds its light (premultiplied); the rest blends over what is behind.
+    o_color = u_glow > 0.5 ? vec4(c * a, a) : vec4(c, a);
+}
+)";
+
+std::string withToneMap(const char* body) {
+    std::string s(body);
+    s.replace(s.find("TONEMAP"), 7, kToneMap);
+    return s;
+}
+
+constexpr GLsizei kInstanceStride = sizeof(ShapeInstance);
+}  // namespace
+
+WorldRenderer::~WorldRenderer() {
+    for (auto& m : meshes_) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    }
+    if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
+    if (spriteVao_) glDeleteVertexArrays(1, &spriteVao_);
+    if (spriteQuad_) glDeleteBuffers(1, &spriteQuad_);
+    if (spriteBuffer_) glDeleteBuffers(1, &spriteBuffer_);
+}
+
+bool WorldRenderer::init(std::string& error) {
+    if (!shapes_.build("shapes", kShapeVertex, withToneMap(kShapeFragment), error)) return false;
+    if (!sprites_.build("sprites", kSpriteVertex, withToneMap(kSpriteFragment), error)) return false;
+    const GLuint sp = shapes_.id();
+    shapeUniforms_ = {glGetUniformLocation(sp, "u_viewProjection"), glGetUniformLocation(sp, "u_ambient"),
+                      glGetUniformLocation(sp, "u_sunDirection"),   glGetUniformLocation(sp, "u_sunColor"),
+                      glGetUniformLocation(sp, "u_lightCount"),     glGetUniformLocation(sp, "u_lightPosition"),
+                      glGetUniformLocation(sp, "u_lightColor"),     -1};
+    const GLuint pp = sprites_.id();
+    spriteUniforms_ = {glGetUniformLocation(pp, "u_viewProjection"), glGetUniformLocation(pp, "u_right"),
+                       glGetUniformLocation(pp, "u_up"), glGetUniformLocation(pp, "u_glow")};
+
+    glGenBuffers(1, &instanceBuffer_);
+    for (int k = 0; k < platform::kShapeCount; ++k) {
+        platform::ShapeMesh mesh = platform::ShapeMesh::build(static_cast<platform::Shape>(k));
+        Mesh& m = meshes_[static_cast<size_t>(k)];
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glGenBuffers(1, &m.ibo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(mesh.vertices[0])),
+                     mesh.vertices.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(platform::ShapeMesh::Vertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(platform::ShapeMesh::Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(platform::ShapeMesh::Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(platform::ShapeMesh::Vertex, side)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint16_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(mesh.indices.size());
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint a = 3; a <= 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    }
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &spriteVao_);
+    glGenBuffers(1, &spriteQuad_);
+    glGenBuffers(1, &spriteBuffer_);
+    glBindVertexArray(spriteVao_);
+    const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, spriteQuad_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(0);
+    return true;
+}
+
+void WorldRenderer::bindInstances(size_t first) {
+    // GLES 3.0 has no base instance: the instance attributes are pointed at the run's first record.
+    const size_t base = first * sizeof(ShapeInstance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint a = 0; a < 5; ++a)
+        glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                              reinterpret_cast<void*>(base + a * sizeof(platform::Vec4)));
+}
+
+void WorldRenderer::setLights(const RenderList& list) {
+    glUniformMatrix4fv(shapeUniforms_.viewProjection, 1, GL_FALSE, &list.viewProjection[0][0]);
+    glUniform3fv(shapeUniforms_.ambient, 1, &list.ambient[0]);
+    glUniform3fv(shapeUniforms_.sunDirection, 1, &list.sunDirection[0]);
+    glUniform3fv(shapeUniforms_.sunColor, 1, &list.sunColor[0]);
+    const int n = static_cast<int>(list.pointLights.size());
+    glUniform1i(shapeUniforms_.lightCount, n);
+    if (n > 0) {
+        float positions[RenderList::kMaxPointLights * 4];
+        float colors[RenderList::kMaxPointLights * 3];
+        for (int i = 0; i < n; ++i) {
+            const auto& l = list.pointLights[static_cast<size_t>(i)];
+            positions[i * 4 + 0] = l.position.x;
+            positions[i * 4 + 1] = l.position.y;
+            positions[i * 4 + 2] = l.position.z;
+            positions[i * 4 + 3] = l.range;
+            colors[i * 3 + 0] = l.color.x;
+            colors[i * 3 + 1] = l.color.y;
+            colors[i * 3 + 2] = l.color.z;
+        }
+        glUniform4fv(shapeUniforms_.lightPosition, n, positions);
+        glUniform3fv(shapeUniforms_.lightColor, n, colors);
+    }
+}
+
+void WorldRenderer::draw(const RenderList& list) {
+    drawCalls_ = 0;
+    const auto& bg = list.clearColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClearDepthf(1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!list.hasCamera) return;
+
+    // One upload per frame: every opaque kind, then the translucent ones in their drawing order.
+    staging_.clear();
+    std::array<size_t, platform::kShapeCount> firstOf{};
+    for (size_t k = 0; k < list.opaque.size(); ++k) {
+        firstOf[k] = staging_.size();
+        staging_.insert(staging_.end(), list.opaque[k].begin(), list.opaque[k].end());
+    }
+    const size_t firstTranslucent = staging_.size();
+    for (const auto& t : list.translucent) staging_.push_back(t.instance);
+    if (!staging_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const size_t bytes = staging_.size() * sizeof(ShapeInstance);
+        if (staging_.size() > instanceCapacity_) {
+            instanceCapacity_ = staging_.size() * 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(ShapeInstance)), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Outward triangles of the left-handed world reach the screen clockwise.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glUseProgram(shapes_.id());
+    setLights(list);
+    for (size_t k = 0; k < list.opaque.size(); ++k) {
+        const size_t n = list.opaque[k].size();
+        if (n == 0) continue;
+        glBindVertexArray(meshes_[k].vao);
+        bindInstances(firstOf[k]);
+        glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(n));
+        ++drawCalls_;
+    }
+
+    if (!list.translucent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        // Runs of the same kind in the back-to-front order share a draw call.
+        size_t i = 0;
+        while (i < list.translucent.size()) {
+            size_t j = i + 1;
+            while (j < list.translucent.size() && list.translucent[j].shape == list.translucent[i].shape) ++j;
+            const auto& mesh = meshes_[static_cast<size_t>(list.translucent[i].shape)];
+            glBindVertexArray(mesh.vao);
+            bindInstances(firstTranslucent + i);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(j - i));
+            ++drawCalls_;
+            i = j;
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    const size_t spriteCount = list.blendedSprites.size() + list.glowSprites.size();
+    if (spriteCount > 0) {
+        spriteStaging_.clear();
+        auto put = [&](const std::vector<RenderList::Sprite>& v) {
+            for (const auto& s : v)
+                spriteStaging_.insert(spriteStaging_.end(), {s.position.x, s.position.y, s.position.z, s.size,
+                                                             s.color.x, s.color.y, s.color.z, s.color.w});
+        };
+        put(list.blendedSprites);
+        put(list.glowSprites);
+        glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+        if (spriteCount > spriteCapacity_) {
+            spriteCapacity_ = spriteCount * 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity_ * 8 * sizeof(float)), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(spriteStaging_.size() * sizeof(float)),
+                        spriteStaging_.data());
+        glUseProgram(sprites_.id());
+        glUniformMatrix4fv(spriteUniforms_.viewProjection, 1, GL_FALSE, &list.viewProjection[0][0]);
+        // The camera's right and up axes in world space: rows of the view matrix.
+        const platform::Vec3 right(list.view[0][0], list.view[1][0], list.view[2][0]);
+        const platform::Vec3 up(list.view[0][1], list.view[1][1], list.view[2][1]);
+        glUniform3fv(spriteUniforms_.right, 1, &right[0]);
+        glUniform3fv(spriteUniforms_.up, 1, &up[0]);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glDepthMask(GL_FALSE);
+        glBindVertexArray(spriteVao_);
+        auto drawRun = [&](size_t first, size_t n, bool glow) {
+            if (n == 0) return;
+            glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+            const size_t base = first * 8 * sizeof(float);
+            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(base));
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                                  reinterpret_cast<void*>(base + 4 * sizeof(float)));
+            glUniform1f(spriteUniforms_.glow, glow ? 1.f : 0.f);
+            if (glow)
+                glBlendFunc(GL_ONE, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(n));
+            ++drawCalls_;
+        };
+        drawRun(0, list.blendedSprites.size(), false);
+        drawRun(list.blendedSprites.size(), list.glowSprites.size(), true);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+}  // namespace desktop

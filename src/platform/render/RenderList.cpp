@@ -1,0 +1,183 @@
+#include "platform/render/RenderList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderWorld.h"
+
+namespace platform {
+
+namespace {
+float srgbToLinear(float c) { return c <= 0 ? 0 : std::pow(c, 2.2f); }
+
+Vec4 row(const Mat4& m, int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); }
+
+// Planes of the view volume (inside: dot(plane, (p, 1)) >= 0), normalised so that distances are true.
+std::array<Vec4, 6> frustumPlanes(const Mat4& vp) {
+    Vec4 r0 = row(vp, 0), r1 = row(vp, 1), r2 = row(vp, 2), r3 = row(vp, 3);
+    std::array<Vec4, 6> p{r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (auto& q : p) q /= glm::length(Vec3(q));
+    return p;
+}
+
+bool sphereVisible(const std::array<Vec4, 6>& planes, Vec3 c, float r) {
+    for (const auto& p : planes)
+        if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+}
+}  // namespace
+
+Vec3 RenderList::toLinear(const Color& c) { return Vec3(srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b)); }
+
+void RenderList::setPose(const Object& part, Quat delta, Vec3 offset) { poses_[&part] = Pose{delta, offset}; }
+
+size_t RenderList::drawnShapes() const {
+    size_t n = translucent.size();
+    for (const auto& v : opaque) n += v.size();
+    return n;
+}
+
+Mat4 RenderList::worldMatrix(const Object& o) {
+    if (poses_.empty()) return o.localToWorld();
+    auto cached = posedCache_.find(&o);
+    if (cached != posedCache_.end()) return cached->second;
+    Vec3 position = o.localPosition();
+    Quat rotation = o.localRotation();
+    auto pose = poses_.find(&o);
+    if (pose != poses_.end()) {
+        position += pose->second.offset;
+        rotation = rotation * pose->second.delta;
+    }
+    Mat4 local = glm::translate(Mat4(1), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1), o.localScale());
+    Mat4 world = o.parent() ? worldMatrix(*o.parent()) * local : local;
+    posedCache_.emplace(&o, world);
+    return world;
+}
+
+void RenderList::build(Engine& engine, int width, int height) {
+    for (auto& v : opaque) v.clear();
+    translucent.clear();
+    blendedSprites.clear();
+    glowSprites.clear();
+    pointLights.clear();
+    posedCache_.clear();
+    culledShapes = 0;
+    ambient = Vec3(0);
+    sunColor = Vec3(0);
+
+    Camera* camera = engine.mainCamera();
+    hasCamera = camera != nullptr;
+    if (!camera) {
+        clearColor = Color{0, 0, 0, 1};
+        poses_.clear();
+        return;
+    }
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
+    clearColor = camera->background;
+    view = camera->viewMatrix();
+    projection = camera->projectionMatrix(aspect);
+    viewProjection = projection * view;
+    eye = camera->object().position();
+    const Vec3 viewAxis = camera->object().forward();
+    const auto planes = frustumPlanes(viewProjection);
+
+    chooseLights(engine, planes);
+
+    RenderWorld& world = RenderWorld::of(engine);
+    for (MeshRenderer* r : world.renderers()) {
+        const Material* m = r->material.get();
+        if (!m) continue;
+        Mat4 model = r->shapeMatrix(worldMatrix(r->object()));
+        const float stretch = r->capsuleStretch();
+        const Vec3 centre(model[3]);
+        const float l0 = glm::length(Vec3(model[0])), l1 = glm::length(Vec3(model[1])), l2 = glm::length(Vec3(model[2]));
+        const float radius = 0.5f * std::sqrt(l0 * l0 + l1 * l1 + l2 * l2) + stretch * l1;
+        if (!sphereVisible(planes, centre, radius)) {
+            ++culledShapes;
+            continue;
+        }
+        ShapeInstance inst;
+        inst.row0 = row(model, 0);
+        inst.row1 = row(model, 1);
+        inst.row2 = row(model, 2);
+        inst.params = Vec4(stretch, m->emission, 0, 0);
+        if (m->shading() == Material::Shading::Opaque) {
+            inst.color = Vec4(toLinear(m->mainColor), 1);
+            opaque[static_cast<size_t>(r->shape)].push_back(inst);
+        } else {
+            const Color& c = m->mainColor;
+            const Color& t = m->color;
+            Color tinted{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+            inst.color = Vec4(toLinear(tinted), std::clamp(tinted.a, 0.f, 1.f));
+            if (inst.color.w <= 0) continue;
+            translucent.push_back({r->shape, inst, glm::dot(centre - eye, viewAxis)});
+        }
+    }
+    // Near to far for the opaque kinds, so that the depth test rejects hidden fragments early.
+    for (auto& list : opaque) {
+        std::sort(list.begin(), list.end(), [&](const ShapeInstance& a, const ShapeInstance& b) {
+            Vec3 pa(a.row0.w, a.row1.w, a.row2.w), pb(b.row0.w, b.row1.w, b.row2.w);
+            return glm::dot(pa - eye, pa - eye) < glm::dot(pb - eye, pb - eye);
+        });
+    }
+    std::sort(translucent.begin(), translucent.end(),
+              [](const Translucent& a, const Translucent& b) { return a.depth > b.depth; });
+
+    const double now = engine.time().time();
+    for (ParticleBurst* b : world.bursts()) {
+        particleScratch_.clear();
+        b->particles(now, particleScratch_);
+        auto& out = b->glow ? glowSprites : blendedSprites;
+        for (const auto& p : particleScratch_) {
+            if (!sphereVisible(planes, p.position, p.size)) continue;
+            out.push_back({p.position, p.size, Vec4(toLinear(p.color), std::clamp(p.color.a, 0.f, 1.f))});
+        }
+    }
+    std::sort(blendedSprites.begin(), blendedSprites.end(), [&](const Sprite& a, const Sprite& b) {
+        return glm::dot(a.position - eye, viewAxis) > glm::dot(b.position - eye, viewAxis);
+    });
+    poses_.clear();
+}
+
+void RenderList::chooseLights(Engine& engine, const std::array<Vec4, 6>& planes) {
+    struct Candidate {
+        float score;
+        PointLight light;
+    };
+    std::vector<Candidate> candidates;
+    float sunStrength = -1;
+    for (Light* l : RenderWorld::of(engine).lights()) {
+        const Vec3 c = toLinear(l->color) * std::max(0.f, l->intensity);
+        switch (l->kind) {
+            case Light::Kind::Ambient: ambient += c; break;
+            case Light::Kind::Directional:
+                // One sun: the strongest.
+                if (l->intensity > sunStrength) {
+                    sunStrength = l->intensity;
+                    sunColor = c;
+                    sunDirection = -glm::normalize(l->object().forward());
+                }
+                break;
+            case Light::Kind::Point: {
+                if (!(l->range > 0) || c == Vec3(0)) break;
+                const Vec3 p = l->object().position();
+                if (!sphereVisible(planes, p, l->range)) break;
+                float score = std::max(0.f, glm::length(p - eye) - l->range);
+                candidates.push_back({score, {p, l->range, c}});
+                break;
+            }
+        }
+    }
+    // The lights nearest to the view, then the brighter; stable so that equal ones keep their order.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.score < b.score;
+    });
+    for (size_t i = 0; i < candidates.size() && i < static_cast<size_t>(kMaxPointLights); ++i)
+        pointLights.push_back(candidates[i].light);
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// One frame of the world, ready for a renderer to upload: the camera's matrices, the chosen lights, the
+// opaque shapes grouped by kind for instanced drawing, the translucent shapes sorted back to front, and
+// the particles. Built from the engine's RenderWorld with no graphics API, so the desktop and a web
+// renderer draw exactly the same frame, and tests can check what would be drawn.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleBurst.h"
+
+namespace platform {
+
+class Engine;
+class Object;
+
+// One shape to draw, as the shaders read it.
+struct ShapeInstance {
+    Vec4 row0, row1, row2;  // rows of the affine local-to-world matrix
+    Vec4 color;             // linear RGB and alpha
+    Vec4 params;            // x: capsule stretch, y: emission; z, w: unused
+};
+static_assert(sizeof(ShapeInstance) == 80, "instances are uploaded as they are");
+
+class RenderList {
+public:
+    static constexpr int kMaxPointLights = 16;
+
+    struct PointLight {
+        Vec3 position;
+        float range;
+        Vec3 color;  // linear colour times intensity
+    };
+    struct Translucent {
+        Shape shape;
+        ShapeInstance instance;
+        float depth;  // along the view axis
+    };
+    struct Sprite {
+        Vec3 position;
+        float size;
+        Vec4 color;  // linear RGB and alpha
+    };
+
+    // Builds the frame for a viewport of width x height pixels.
+    void build(Engine& engine, int width, int height);
+
+    // Render-only pose of a character part for the next build: the object is drawn with `delta` applied
+    // after its own local rotation (and `offset` added to its local position); its transform is not
+    // changed, so the game never sees the pose.
+    void setPose(const Object& part, Quat delta, Vec3 offset = Vec3(0));
+    void clearPoses() { poses_.clear(); }
+
+    bool hasCamera = false;
+    Mat4 view{1}, projection{1}, viewProjection{1};
+    Vec3 eye{0};
+    Color clearColor{0, 0, 0, 1};  // as shown, not linear
+
+    Vec3 ambient{0};
+    Vec3 sunDirection{0, 1, 0};  // towards the light
+    Vec3 sunColor{0};
+    std::vector<PointLight> pointLights;
+
+    std::array<std::vector<ShapeInstance>, kShapeCount> opaque;
+    std::vector<Translucent> translucent;  // far to near
+    std::vector<Sprite> blendedSprites;    // far to near
+    std::vector<Sprite> glowSprites;
+
+    size_t drawnShapes() const;
+    size_t culledShapes = 0;
+
+    static Vec3 toLinear(const Color& c);
+
+private:
+    struct Pose {
+        Quat delta;
+        Vec3 offset;
+    };
+    Mat4 worldMatrix(const Object& object);
+    void chooseLights(Engine& engine, const std::array<Vec4, 6>& planes);
+
+    std::unordered_map<const Object*, Pose> poses_;
+    std::unordered_map<const Object*, Mat4> posedCache_;
+    std::vector<ParticleBurst::Particle> particleScratch_;
+};
+
+}  // namespace platform

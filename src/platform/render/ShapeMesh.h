@@ -1,0 +1,26 @@
+// Triangle meshes of the built-in shapes, in a unit box centred on the origin, for any renderer to
+// upload. Vertices are position, normal and a capsule "side" (+1 top half, -1 bottom half, 0 others):
+// the capsule's halves are moved apart by the renderer so that its caps stay round at any height.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace platform {
+
+struct ShapeMesh {
+    struct Vertex {
+        Vec3 position;
+        Vec3 normal;
+        float side;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<uint16_t> indices;  // triangles; each one's (b - a) x (c - a) points out of the shape
+
+    static ShapeMesh build(Shape shape);
+};
+
+}  // namespace platform

@@ -51,6 +51,10 @@ struct CoffinScene {
             enemy.setTag("Enemy");
             enemy.setPosition({4.f, 0.f, 6.f});
             enemy.addComponent<NavAgent>();
+            Object& model = engine.createObject("Model", &enemy);
+            AnimationPlayer& clips = model.addComponent<AnimationPlayer>();
+            for (const char* clip : {"Break", "Rise"}) clips.addClip(AnimationClip(clip, 2.f, WrapMode::Once));
+            for (const char* clip : {"Mook_Idle", "Mook_Run", "Mook_Attack"}) clips.addClip(AnimationClip(clip, 1.f));
             EnemyAI& ai = enemy.addComponent<EnemyAI>();
             ai.isInStandingCoffin = !standing;  // the coffin must overwrite it
             ai.mPlayer = &player;

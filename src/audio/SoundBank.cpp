@@ -331,18 +331,18 @@ Clip menuTheme() {
     Synth s(16 * beat, true, 41);
     for (int bar = 0; bar < 4; ++bar) {
         const int root = bar == 2 ? 5 : 0;  // D, D, G, D
-        s.harmonics(bar * 4 * beat, 4.6f * beat, note(root - 24), 0.35f, {1, 0.5f, 0.3f, 0.15f},
+        s.harmonics(bar * 4 * beat, 4.6f * beat, note(root - 24), 0.18f, {1, 0.5f, 0.3f, 0.15f},
                     Env{0.5f, 0.f, 0.6f * beat});
-        s.harmonics(bar * 4 * beat, 4.6f * beat, note(root - 17), 0.2f, {1, 0.4f}, Env{0.5f, 0.f, 0.6f * beat});
+        s.harmonics(bar * 4 * beat, 4.6f * beat, note(root - 17), 0.1f, {1, 0.4f}, Env{0.5f, 0.f, 0.6f * beat});
     }
-    drums(s, beat, "D.tTd.T.", 4);
+    drums(s, beat, "d.tTd.t.", 4);
     const int melody[] = {4, 5, 4, 3, 2, 1, 2, -1, 4, 5, 6, 7, 6, 5, 4, -1, 7, 6, 5, 6, 4, 3, 2, 3, 2, 1, 0, 1, 0, -1, -1, -1};
     for (int i = 0; i < 32; ++i) {
         if (melody[i] < 0) continue;
         int len = 1;
         while (i + len < 32 && melody[i + len] < 0 && len < 3) ++len;
-        s.tone(i * beat / 2, len * beat / 2 + 0.05f, note(hijaz(melody[i]) + 12), note(hijaz(melody[i]) + 12),
-               0.3f, Env{0.04f, 0.f, 0.08f}, Wave::Sine, 5.5f, 0.008f);
+        s.harmonics(i * beat / 2, len * beat / 2 + 0.05f, note(hijaz(melody[i]) + 12), 0.4f, {1, 0.35f, 0.12f},
+                    Env{0.04f, 0.f, 0.08f}, 5.5f, 0.008f);
         s.noise(i * beat / 2, len * beat / 2, 0.03f, 3000, 900, Env{0.04f, 0.f, 0.08f});
     }
     s.echo(0.33f, 0.3f, 2);
@@ -360,8 +360,8 @@ Clip tensionTheme() {
                Env{0.005f, 0.12f, 0.05f}, Wave::Triangle);
     for (int i = 0; i < 16; ++i) dum(s, i * beat, i % 4 == 0 ? 0.9f : 0.5f);
     for (int i = 0; i < 16; i += 4) tek(s, (i + 3.5f) * beat, 0.35f);
-    s.harmonics(0, 8 * beat + 0.3f, note(13), 0.12f, {1, 0.5f, 0.3f}, Env{1.0f, 0.f, 1.0f}, 4, 0.01f);
-    s.harmonics(8 * beat, 8 * beat + 0.3f, note(12), 0.12f, {1, 0.5f, 0.3f}, Env{1.0f, 0.f, 1.0f}, 4, 0.01f);
+    s.harmonics(0, 8 * beat + 0.3f, note(13), 0.22f, {1, 0.5f, 0.3f}, Env{1.0f, 0.f, 1.0f}, 4, 0.01f);
+    s.harmonics(8 * beat, 8 * beat + 0.3f, note(12), 0.22f, {1, 0.5f, 0.3f}, Env{1.0f, 0.f, 1.0f}, 4, 0.01f);
     return done(s, "gamePlayMusic01", 0.7f);
 }
 

@@ -303,14 +303,12 @@ void Synth::speak(float start, float pitchScale, float formantScale, float breat
                 f0 *= 1.f + 0.12f * roughness * sineAt(t, growl);
             }
             phase += static_cast<uint32_t>(f0 * (4294967296.f / kRate));
-            // A glottal pulse: a quick rise and fall over the first 40% of the period, then a shallow
-            // return.
-            constexpr uint32_t kOpen = 1717986918u;  // 0.4 of a turn
-            const float glottal = phase < kOpen ? sineAt(t, static_cast<uint32_t>(phase * 1.25))
-                                                : -0.35f * sineAt(t, static_cast<uint32_t>((phase - kOpen) * 0.8333));
+            // The glottis closes abruptly once a period: a falling ramp with a sharp step, rich in the
+            // harmonics the formants then shape.
+            const float glottal = 1.f - 2.f * static_cast<float>(phase) * (1.f / 4294967296.f);
             float src = (1.f - breath) * glottal + breath * white();
             if (roughness > 0) src *= 1.f - roughness * 0.5f * (1.f + sineAt(t, growl * 2u));
-            const float v = b1.run(src) + 0.55f * b2.run(src) + 0.25f * b3.run(src);
+            const float v = b1.run(src) + 0.7f * b2.run(src) + 0.4f * b3.run(src);
             add(s0 + i, 0.5f * s.loud * e.next(i) * v);
         }
         at += s.length;

@@ -11,7 +11,7 @@ Shape CapsuleCollider::upright(Vec3 worldCenter, float r, float h) {
 }
 
 Shape CapsuleCollider::worldShape() const {
-    WorldFrame f = worldFrame(object(), center);
+    WorldFrame f = worldFrame(object(), center, false);
     float horizontal = std::max(std::fabs(f.scale.x), std::fabs(f.scale.z));
     return upright(f.point, radius * horizontal, height * std::fabs(f.scale.y));
 }

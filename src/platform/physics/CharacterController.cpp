@@ -119,11 +119,11 @@ CharacterController::CharacterController(const CharacterController& other)
       radius(other.radius),
       height(other.height),
       center(other.center),
-      skinWidth(other.skinWidth),
-      stepOffset(other.stepOffset) {}
+      skin(other.skin),
+      stepHeight(other.stepHeight) {}
 
 Shape CharacterController::capsule() const {
-    WorldFrame f = worldFrame(object(), center);
+    WorldFrame f = worldFrame(object(), center, false);
     return CapsuleCollider::upright(f.point, radius * std::max(std::fabs(f.scale.x), std::fabs(f.scale.z)),
                                     height * std::fabs(f.scale.y));
 }
@@ -133,17 +133,17 @@ uint8_t CharacterController::move(Vec3 motion) {
     Physics& physics = engine().physics();
     const Shape start = capsule();
     const float r = start.radius;
-    const float skin = std::max(skinWidth, 0.f);
+    const float gap = std::max(skin, 0.f);
     const float bottom = start.min.y, top = start.max.y;
     Vec2 p(start.x, start.z);
     Vec2 d(motion.x, motion.z);
 
-    const float reach = glm::length(d) + r + 2 * skin + 0.01f;
-    const float rise = std::fabs(motion.y) + skin + std::max(stepOffset, 0.f) + 0.01f;
+    const float reach = glm::length(d) + r + 2 * gap + 0.01f;
+    const float rise = std::fabs(motion.y) + gap + std::max(stepHeight, 0.f) + 0.01f;
     const std::vector<Shape>& solids = physics.solidsNear(Vec3(p.x - reach, bottom - rise, p.y - reach),
                                                           Vec3(p.x + reach, top + rise, p.y + reach), &self);
     // Walls are solids that reach above the step height and below the head; the rest is floor or roof.
-    const float stepTop = bottom + std::max(stepOffset, 0.f);
+    const float stepTop = bottom + std::max(stepHeight, 0.f);
     auto isWall = [&](const Shape& s) { return s.max.y > stepTop && s.min.y < top; };
 
     uint8_t contacts = contact::kNone;
@@ -154,7 +154,7 @@ uint8_t CharacterController::move(Vec3 motion) {
             Vec2 n;
             float depth;
             if (isWall(s) && penetration(p, r, s, n, depth)) {
-                p += n * (depth + skin);
+                p += n * (depth + gap);
                 pushed = true;
                 contacts |= contact::kSides;
             }
@@ -177,7 +177,7 @@ uint8_t CharacterController::move(Vec3 motion) {
         // the motion along the obstacle.
         Vec2 dir = d / length;
         float facing = std::max(-glm::dot(dir, n), 1e-3f);
-        float travel = std::clamp(t * length - skin / facing, 0.f, length);
+        float travel = std::clamp(t * length - gap / facing, 0.f, length);
         p += dir * travel;
         Vec2 rest = dir * (length - travel);
         d = rest - n * glm::dot(rest, n);
@@ -190,8 +190,10 @@ uint8_t CharacterController::move(Vec3 motion) {
     float roof = std::numeric_limits<float>::max();
     for (const Shape& s : solids) {
         if (!footprintMeets(p, r, s)) continue;
-        if (s.max.y <= stepTop) floor = std::max(floor, s.max.y);
-        else if (s.min.y >= top - kTiny) roof = std::min(roof, s.min.y);
+        if (s.max.y <= stepTop)
+            floor = std::max(floor, s.max.y);
+        else if (s.min.y >= top - kTiny)
+            roof = std::min(roof, s.min.y);
     }
     float newBottom = std::max(bottom, floor);
     if (motion.y < 0) {
@@ -202,7 +204,7 @@ uint8_t CharacterController::move(Vec3 motion) {
         if (newTop >= roof - kTiny) contacts |= contact::kAbove;
         newBottom = newTop - (top - bottom);
     }
-    grounded_ = newBottom - floor <= 2 * skin + kTiny && newBottom >= floor - kTiny;
+    grounded_ = newBottom - floor <= 2 * gap + kTiny && newBottom >= floor - kTiny;
 
     Vec3 delta(p.x - start.x, newBottom - bottom, p.y - start.z);
     self.setPosition(self.position() + delta);

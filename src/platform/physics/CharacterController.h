@@ -1,6 +1,6 @@
 // Moves a character as an upright capsule with collide-and-slide against solid colliders: sideways
 // motion slides along walls and never passes through them however long the step, low ledges up to
-// stepOffset are stepped onto, and vertical motion stops on floors, ceilings and the physics ground.
+// stepHeight are stepped onto, and vertical motion stops on floors, ceilings and the physics ground.
 // There is no gravity here: the explorer walks on flat floors and its jump is an animation only.
 //
 // The capsule is the controller's own form for moves; trigger contacts come from the collider
@@ -25,10 +25,10 @@ inline constexpr uint8_t kBelow = 4;
 class CharacterController : public ComponentOf<CharacterController, Body> {
 public:
     float radius = 0.5f;
-    float height = 2.f;          // full height, caps included
-    Vec3 center{0, 0, 0};        // in the object's local space; (0, height/2, 0) when the pivot is at the feet
-    float skinWidth = 0.02f;     // gap kept to what it slides along
-    float stepOffset = 0.3f;     // solids whose top is this close above the feet are floor, not wall
+    float height = 2.f;       // full height, caps included
+    Vec3 center{0, 0, 0};     // in the object's local space; (0, height/2, 0) when the pivot is at the feet
+    float skin = 0.02f;       // gap kept to what it slides along
+    float stepHeight = 0.3f;  // solids whose top is this close above the feet are floor, not wall
 
     CharacterController() = default;
     CharacterController(const CharacterController& other);

@@ -14,7 +14,9 @@ Collider::~Collider() {
     if (registered()) engine().physics().remove(*this);
 }
 
-void Collider::onEnable() { engine().physics().add(*this); }
+void Collider::onEnable() {
+    engine().physics().add(*this);
+}
 
 void Collider::onDisable() {
     if (registered()) engine().physics().remove(*this);

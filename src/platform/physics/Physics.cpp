@@ -15,7 +15,9 @@ namespace platform {
 namespace {
 constexpr int kPushIterations = 3;
 
-UniformGrid::Rect rectOf(const Shape& s) { return {s.min.x, s.min.z, s.max.x, s.max.z}; }
+UniformGrid::Rect rectOf(const Shape& s) {
+    return {s.min.x, s.min.z, s.max.x, s.max.z};
+}
 
 bool boundsMeet(const Shape& s, Vec3 min, Vec3 max) {
     return s.min.x <= max.x && s.max.x >= min.x && s.min.y <= max.y && s.max.y >= min.y && s.min.z <= max.z &&
@@ -162,59 +164,76 @@ void Physics::refreshShapes() {
     }
 }
 
-void Physics::buildGrid() {
-    rects_.resize(proxies_.size());
-    for (size_t i = 0; i < proxies_.size(); ++i) rects_[i] = rectOf(proxies_[i].shape);
-    grid_.build(rects_);
+void Physics::buildGrids() {
+    staticRects_.clear();
+    staticIds_.clear();
+    movingRects_.clear();
+    movingIds_.clear();
+    for (size_t i = 0; i < proxies_.size(); ++i) {
+        const Proxy& p = proxies_[i];
+        (p.body ? movingRects_ : staticRects_).push_back(rectOf(p.shape));
+        (p.body ? movingIds_ : staticIds_).push_back(static_cast<uint32_t>(i));
+    }
+    statics_.update(staticRects_, staticIds_);
+    moving_.build(movingRects_, movingIds_);
 }
 
-void Physics::moveRigidbodies(float dt) {
-    for (Rigidbody* rb : rigidbodies_) rb->firstSolid_ = -1;
+void Physics::integrate(float dt) {
+    for (Rigidbody* rb : rigidbodies_) {
+        Object& o = rb->object();
+        Vec3 position = o.position();
+        if (!rb->placed_) {
+            rb->lastPosition_ = position;
+            rb->placed_ = true;
+        }
+        if (rb->kinematic) {
+            rb->velocity_ = dt > 0 ? (position - rb->lastPosition_) / dt : Vec3(0);
+            rb->lastPosition_ = position;
+            rb->acceleration_ = Vec3(0);
+            continue;
+        }
+        Vec3 v = rb->velocity_ + (rb->acceleration_ + (rb->gravity ? gravity_ : Vec3(0))) * dt;
+        rb->acceleration_ = Vec3(0);
+        v *= std::max(0.f, 1.f - std::max(rb->drag, 0.f) * dt);
+        rb->velocity_ = v;
+        rb->lastPosition_ = position + v * dt;
+        o.setPosition(rb->lastPosition_);
+    }
+}
+
+void Physics::pushOutRigidbodies() {
+    for (Rigidbody* rb : rigidbodies_) rb->firstCollider_ = -1;
     for (size_t i = 0; i < proxies_.size(); ++i) {
         Proxy& p = proxies_[i];
         p.nextOfBody = -1;
         Rigidbody* rb = p.rigid;
-        if (!rb || rb->slot_ < 0 || p.trigger) continue;
-        p.nextOfBody = rb->firstSolid_;
-        rb->firstSolid_ = static_cast<int32_t>(i);
+        if (!rb || rb->slot_ < 0 || rb->kinematic) continue;
+        p.nextOfBody = rb->firstCollider_;
+        rb->firstCollider_ = static_cast<int32_t>(i);
     }
-    const size_t count = rigidbodies_.size();
-    for (size_t k = 0; k < count; ++k) {
-        Rigidbody& rb = *rigidbodies_[k];
-        Object& o = rb.object();
-        Vec3 position = o.position();
-        if (!rb.placed_) {
-            rb.lastPosition_ = position;
-            rb.placed_ = true;
-        }
-        if (rb.kinematic) {
-            rb.velocity_ = dt > 0 ? (position - rb.lastPosition_) / dt : Vec3(0);
-            rb.lastPosition_ = position;
-            rb.acceleration_ = Vec3(0);
-            continue;
-        }
-        Vec3 v = rb.velocity_ + (rb.acceleration_ + (rb.gravity ? gravity_ : Vec3(0))) * dt;
-        rb.acceleration_ = Vec3(0);
-        v *= std::max(0.f, 1.f - std::max(rb.drag, 0.f) * dt);
-        Vec3 moved = v * dt;
-        for (int32_t i = rb.firstSolid_; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody)
-            shift(proxies_[static_cast<size_t>(i)].shape, moved);
-        // Out of the solids it moved into; each push also stops the motion into that solid.
+    auto shiftAll = [&](Rigidbody& rb, Vec3 by) {
+        for (int32_t i = rb.firstCollider_; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody)
+            shift(proxies_[static_cast<size_t>(i)].shape, by);
+    };
+    for (Rigidbody* body : rigidbodies_) {
+        Rigidbody& rb = *body;
+        if (rb.kinematic) continue;
+        Vec3 v = rb.velocity_;
         Vec3 push(0);
+        // Out of the solids it moved into; each push also stops the motion into that solid.
         for (int pass = 0; pass < kPushIterations; ++pass) {
             bool pushed = false;
-            for (int32_t i = rb.firstSolid_; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody) {
+            for (int32_t i = rb.firstCollider_; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody) {
                 Proxy& own = proxies_[static_cast<size_t>(i)];
-                grid_.forEachNear(rectOf(own.shape), [&](uint32_t j) {
+                if (own.trigger) continue;
+                forEachNear(rectOf(own.shape), [&](uint32_t j) {
                     const Proxy& other = proxies_[j];
                     if (other.trigger || other.body == own.body) return;
                     Vec3 n;
                     float depth;
                     if (!separation(own.shape, other.shape, n, depth)) return;
-                    Vec3 by = n * depth;
-                    push += by;
-                    for (int32_t m = rb.firstSolid_; m >= 0; m = proxies_[static_cast<size_t>(m)].nextOfBody)
-                        shift(proxies_[static_cast<size_t>(m)].shape, by);
+                    push += n * depth;
+                    shiftAll(rb, n * depth);
                     float into = glm::dot(v, n);
                     if (into < 0) v -= n * into;
                     pushed = true;
@@ -223,24 +242,28 @@ void Physics::moveRigidbodies(float dt) {
             if (!pushed) break;
         }
         if (ground_) {
-            float lowest = position.y + moved.y + push.y;
-            if (rb.firstSolid_ >= 0) {
-                lowest = std::numeric_limits<float>::max();
-                for (int32_t i = rb.firstSolid_; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody)
-                    lowest = std::min(lowest, proxies_[static_cast<size_t>(i)].shape.min.y);
+            float lowest = rb.lastPosition_.y + push.y;
+            bool solid = false;
+            for (int32_t i = rb.firstCollider_; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody) {
+                const Proxy& own = proxies_[static_cast<size_t>(i)];
+                if (own.trigger) continue;
+                lowest = solid ? std::min(lowest, own.shape.min.y) : own.shape.min.y;
+                solid = true;
             }
             if (lowest < groundHeight_) {
                 Vec3 by(0, groundHeight_ - lowest, 0);
                 push += by;
-                for (int32_t i = rb.firstSolid_; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody)
-                    shift(proxies_[static_cast<size_t>(i)].shape, by);
+                shiftAll(rb, by);
                 if (v.y < 0) v.y = 0;
             }
         }
-        Vec3 next = position + moved + push;
-        o.setPosition(next);
         rb.velocity_ = v;
-        rb.lastPosition_ = next;
+        if (push == Vec3(0)) continue;
+        rb.lastPosition_ += push;
+        rb.object().setPosition(rb.lastPosition_);
+        // Its colliders now stand a little off the cells they were sorted into.
+        for (int32_t i = rb.firstCollider_; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody)
+            moving_.addRoaming(static_cast<uint32_t>(i));
     }
 }
 
@@ -256,7 +279,7 @@ void Physics::findPairs() {
             stamp_ = 1;
         }
         stamps_[i] = stamp_;
-        grid_.forEachNear(rectOf(q.shape), [&](uint32_t j) {
+        forEachNear(rectOf(q.shape), [&](uint32_t j) {
             if (stamps_[j] == stamp_) return;
             stamps_[j] = stamp_;
             const Proxy& p = proxies_[j];
@@ -274,12 +297,10 @@ void Physics::findPairs() {
 
 void Physics::step(float dt) {
     resolveBodies();
+    integrate(dt);
     refreshShapes();
-    if (!rigidbodies_.empty()) {
-        buildGrid();
-        moveRigidbodies(dt);
-    }
-    buildGrid();
+    buildGrids();
+    if (!rigidbodies_.empty()) pushOutRigidbodies();
     findPairs();
 
     // New pairs are those not overlapping after the previous step.

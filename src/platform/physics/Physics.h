@@ -48,13 +48,17 @@ public:
     void step(float dt);
 
     // The first collider along the ray within maxDistance, on the layers in `layerMask`. Triggers are
-    // passed through unless `hitTriggers`. A collider that contains the origin is not hit.
+    // passed through unless `hitTriggers`. A collider that contains the origin (surface included)
+    // is not hit, so a ray cast from a character's own position sees past the character.
     bool raycast(Vec3 origin, Vec3 direction, float maxDistance, RayHit& hit, uint32_t layerMask = kAllLayers,
                  bool hitTriggers = false);
 
     // Broad-phase cell edge in metres (default 2).
-    void setCellSize(float metres) { grid_.setCellSize(metres); }
-    float cellSize() const { return grid_.cellSize(); }
+    void setCellSize(float metres) {
+        statics_.setCellSize(metres);
+        moving_.setCellSize(metres);
+    }
+    float cellSize() const { return statics_.cellSize(); }
     Vec3 gravity() const { return gravity_; }
     void setGravity(Vec3 g) { gravity_ = g; }
     // An endless floor that rigid bodies rest on and character controllers stand on, so that a level
@@ -83,7 +87,7 @@ private:
         Object* owner = nullptr;     // where its trigger events go
         Shape shape;
         uint32_t serial = 0;
-        int32_t nextOfBody = -1;  // chains the solids of one rigid body during a step
+        int32_t nextOfBody = -1;  // chains the colliders of one rigid body during a step
         bool trigger = false;
         bool resolved = false;
     };
@@ -92,7 +96,7 @@ private:
         uint32_t a, b;  // proxy indices, a registered before b
     };
     struct Entry {
-        Handle a, b;            // the two colliders
+        Handle a, b;  // the two colliders
         uint32_t serialA, serialB;
         Handle ownerA, ownerB;  // the objects told
     };
@@ -108,15 +112,23 @@ private:
     static Collider* live(Handle collider, uint32_t serial);
     void resolveBodies();
     void refreshShapes();
-    void buildGrid();
-    void moveRigidbodies(float dt);
+    void buildGrids();
+    template <class F>
+    void forEachNear(const UniformGrid::Rect& r, F&& f) const {
+        statics_.forEachNear(r, f);
+        moving_.forEachNear(r, f);
+    }
+    void integrate(float dt);
+    void pushOutRigidbodies();
     void findPairs();
     void deliver(const Entry& e);
     void tell(Handle ownerHandle, Handle selfHandle, uint32_t selfSerial, Handle otherHandle,
               uint32_t otherSerial);
 
     Engine& engine_;
-    UniformGrid grid_;
+    // Colliders without a body mostly stand still: their grid is kept while they stay in their cells.
+    // Colliders of moving bodies are sorted afresh every step.
+    UniformGrid statics_, moving_;
     Vec3 gravity_{0, -9.81f, 0};
     bool ground_ = true;
     float groundHeight_ = 0;
@@ -128,7 +140,8 @@ private:
     bool unresolved_ = false;
 
     // Scratch kept between steps so that a warm step allocates nothing.
-    std::vector<UniformGrid::Rect> rects_;
+    std::vector<UniformGrid::Rect> staticRects_, movingRects_;
+    std::vector<uint32_t> staticIds_, movingIds_;
     std::vector<uint32_t> stamps_;
     uint32_t stamp_ = 0;
     std::vector<Pair> pairs_;

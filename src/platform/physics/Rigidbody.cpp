@@ -14,14 +14,14 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       gravity(other.gravity),
       kinematic(other.kinematic) {}
 
-void Rigidbody::addForce(Vec3 force, ForceMode mode) {
+void Rigidbody::addForce(Vec3 force, ForceKind kind) {
     if (kinematic) return;
     const float m = std::max(mass, 1e-4f);
-    switch (mode) {
-        case ForceMode::Force: acceleration_ += force / m; break;
-        case ForceMode::Acceleration: acceleration_ += force; break;
-        case ForceMode::Impulse: velocity_ += force / m; break;
-        case ForceMode::VelocityChange: velocity_ += force; break;
+    switch (kind) {
+        case ForceKind::Force: acceleration_ += force / m; break;
+        case ForceKind::Acceleration: acceleration_ += force; break;
+        case ForceKind::Impulse: velocity_ += force / m; break;
+        case ForceKind::Velocity: velocity_ += force; break;
     }
 }
 

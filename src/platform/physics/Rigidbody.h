@@ -13,11 +13,11 @@
 
 namespace platform {
 
-enum class ForceMode : uint8_t {
-    Force,           // newtons, spread over the next step (divided by mass)
-    Acceleration,    // metres per second squared over the next step (mass ignored)
-    Impulse,         // newton-seconds, at once (divided by mass)
-    VelocityChange,  // metres per second, at once (mass ignored)
+enum class ForceKind : uint8_t {
+    Force,         // newtons, spread over the next step (divided by mass)
+    Acceleration,  // metres per second squared over the next step (mass ignored)
+    Impulse,       // newton-seconds, at once (divided by mass)
+    Velocity,      // metres per second, at once (mass ignored)
 };
 
 class Rigidbody : public ComponentOf<Rigidbody, Body> {
@@ -30,7 +30,7 @@ public:
     Rigidbody() = default;
     Rigidbody(const Rigidbody& other);
 
-    void addForce(Vec3 force, ForceMode mode = ForceMode::Force);
+    void addForce(Vec3 force, ForceKind kind = ForceKind::Force);
     Vec3 velocity() const override { return velocity_; }
     void setVelocity(Vec3 v);
 
@@ -43,7 +43,7 @@ private:
     Vec3 acceleration_{0};  // forces and accelerations gathered for the next step
     Vec3 lastPosition_{0};
     int32_t slot_ = -1;
-    int32_t firstSolid_ = -1;
+    int32_t firstCollider_ = -1;
     bool placed_ = false;  // lastPosition_ is known
 };
 

@@ -12,7 +12,9 @@ namespace {
 constexpr float kTiny = 1e-6f;
 
 // Distance between two closed intervals, 0 when they meet.
-float gap(float a0, float a1, float b0, float b1) { return std::max(0.f, std::max(b0 - a1, a0 - b1)); }
+float gap(float a0, float a1, float b0, float b1) {
+    return std::max(0.f, std::max(b0 - a1, a0 - b1));
+}
 
 // Signed offset from interval b to interval a along one axis: negative when a lies below b.
 float offset(float a0, float a1, float b0, float b1) {
@@ -49,8 +51,8 @@ bool capsuleBox(const Shape& c, const Shape& b, Vec3& normal, float& depth) {
         float depth;
         Vec3 normal;
     } exits[6] = {
-        {b.max.x - c.x, kRight}, {c.x - b.min.x, -kRight}, {b.max.z - c.z, kForward},
-        {c.z - b.min.z, -kForward}, {b.max.y - c.y0, kUp}, {c.y1 - b.min.y, -kUp},
+        {b.max.x - c.x, kRight},    {c.x - b.min.x, -kRight}, {b.max.z - c.z, kForward},
+        {c.z - b.min.z, -kForward}, {b.max.y - c.y0, kUp},    {c.y1 - b.min.y, -kUp},
     };
     const Exit* best = &exits[0];
     for (const Exit& e : exits)
@@ -112,13 +114,23 @@ Shape Shape::capsule(Vec3 center, float radius, float halfSegment) {
     return s;
 }
 
-WorldFrame worldFrame(const Object& object, Vec3 localPoint) {
+WorldFrame worldFrame(const Object& object, Vec3 localPoint, bool withRotation) {
     WorldFrame f;
     f.point = localPoint;
     for (const Object* o = &object; o; o = o->parent()) {
-        f.point = o->localRotation() * (o->localScale() * f.point) + o->localPosition();
-        f.rotation = o->localRotation() * f.rotation;
-        f.scale = o->localScale() * f.scale;
+        // Level roots and most props are unturned and unscaled: skip the arithmetic for them.
+        const Quat r = o->localRotation();
+        const Vec3 s = o->localScale();
+        const bool turned = r.w != 1.f;
+        if (s != Vec3(1)) {
+            f.point *= s;
+            f.scale *= s;
+        }
+        if (turned) {
+            f.point = r * f.point;
+            if (withRotation) f.rotation = r * f.rotation;
+        }
+        f.point += o->localPosition();
     }
     return f;
 }
@@ -171,16 +183,16 @@ bool rayEntry(const Shape& s, Vec3 o, Vec3 d, float maxDistance, float& distance
             exit = std::min(exit, t1);
             if (enter > exit) return false;
         }
-        if (enter < 0 || enter > maxDistance) return false;  // behind, or starting inside
+        if (enter <= 0 || enter > maxDistance) return false;  // behind, or starting inside or on it
         distance = enter;
         normal = n;
         return true;
     }
-    // Capsule: no hit from inside.
+    // Capsule: no hit from inside or from its surface (a ray cast from a character's feet).
     {
         float cy = std::clamp(o.y, s.y0, s.y1);
         Vec3 m{o.x - s.x, o.y - cy, o.z - s.z};
-        if (glm::dot(m, m) < s.radius * s.radius) return false;
+        if (glm::dot(m, m) <= s.radius * s.radius) return false;
     }
     float best = std::numeric_limits<float>::max();
     Vec3 bestNormal(0);

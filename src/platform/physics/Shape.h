@@ -21,21 +21,21 @@ struct Shape {
     static Shape capsule(Vec3 center, float radius, float halfSegment);
 };
 
-// A point of an object's local space in the world, with the object's world rotation and scale, from
-// one walk up the hierarchy (shapes are rebuilt for every collider each step).
+// A point of an object's local space in the world, with the object's world scale and (if asked) its
+// world rotation, from one walk up the hierarchy (shapes are rebuilt for every collider each step).
 struct WorldFrame {
     Vec3 point{0};
     Quat rotation = identityRotation();
     Vec3 scale{1};
 };
-WorldFrame worldFrame(const Object& object, Vec3 localPoint);
+WorldFrame worldFrame(const Object& object, Vec3 localPoint, bool withRotation = true);
 
 // True when the two shapes share interior; touching is not overlapping.
 bool overlaps(const Shape& a, const Shape& b);
 // The shortest push that takes `a` out of `b`: unit direction (away from b) and depth. False if apart.
 bool separation(const Shape& a, const Shape& b, Vec3& normal, float& depth);
-// Where a ray (unit direction) enters the shape within maxDistance. A ray that starts inside a shape
-// does not hit it, so a ray cast from within a character sees past the character's own colliders.
+// Where a ray (unit direction) enters the shape within maxDistance. A ray that starts inside a shape,
+// or on its surface, does not hit it, so a ray cast from a character sees past its own colliders.
 bool rayEntry(const Shape& s, Vec3 origin, Vec3 direction, float maxDistance, float& distance, Vec3& normal);
 
 }  // namespace platform

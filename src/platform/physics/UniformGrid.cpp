@@ -9,22 +9,37 @@ namespace {
 constexpr float kWorldLimit = 1e5f;
 }  // namespace
 
-void UniformGrid::range(const Rect& r, int& x0, int& z0, int& x1, int& z1) const {
+void UniformGrid::setCellSize(float size) {
+    cellSize_ = size > 0.01f ? size : 0.01f;
+    ids_.clear();  // the next update builds afresh
+}
+
+UniformGrid::Range UniformGrid::range(const Rect& r) const {
     auto cell = [&](float v, float origin, int n) {
-        float c = std::floor((v - origin) * inverse_);
-        if (!(c >= 0)) return 0;  // also catches NaN
+        float c = (v - origin) * inverse_;
+        if (!(c >= 0)) return 0;  // also catches NaN; from here truncation is the floor
         if (c >= static_cast<float>(n - 1)) return n - 1;
         return static_cast<int>(c);
     };
-    x0 = cell(r.minX, originX_, nx_);
-    x1 = cell(r.maxX, originX_, nx_);
-    z0 = cell(r.minZ, originZ_, nz_);
-    z1 = cell(r.maxZ, originZ_, nz_);
+    return {cell(r.minX, originX_, nx_), cell(r.minZ, originZ_, nz_), cell(r.maxX, originX_, nx_),
+            cell(r.maxZ, originZ_, nz_)};
 }
 
-void UniformGrid::build(const std::vector<Rect>& rects) {
-    count_ = static_cast<uint32_t>(rects.size());
+void UniformGrid::update(const std::vector<Rect>& rects, const std::vector<uint32_t>& ids) {
+    roaming_.clear();
+    if (ids.empty() || ids != ids_) return build(rects, ids);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (rects[i] == rects_[i]) continue;  // most stand still: no need to find their cells
+        if (!(range(rects[i]) == ranges_[i])) return build(rects, ids);
+        rects_[i] = rects[i];
+    }
+}
+
+void UniformGrid::build(const std::vector<Rect>& rects, const std::vector<uint32_t>& ids) {
+    ids_ = ids;
+    rects_ = rects;
     large_.clear();
+    roaming_.clear();
     if (rects.empty()) {
         nx_ = nz_ = 0;
         return;
@@ -54,18 +69,19 @@ void UniformGrid::build(const std::vector<Rect>& rects) {
 
     const size_t cells = static_cast<size_t>(nx_) * static_cast<size_t>(nz_);
     cellStart_.assign(cells + 1, 0);
-    // Count, then turn counts into end offsets, then fill backwards so each offset ends at its start.
+    ranges_.resize(rects.size());
+    // Count, turn the counts into end offsets, then fill backwards so that each offset ends at its start.
     uint32_t total = 0;
-    for (uint32_t i = 0; i < count_; ++i) {
-        int x0, z0, x1, z1;
-        range(rects[i], x0, z0, x1, z1);
-        int covered = (x1 - x0 + 1) * (z1 - z0 + 1);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const Range r = ranges_[i] = range(rects[i]);
+        const int covered = (r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1);
         if (covered > kLargeCells) {
-            large_.push_back(i);
+            large_.push_back(ids[i]);
             continue;
         }
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) ++cellStart_[static_cast<size_t>(z) * nx_ + static_cast<size_t>(x)];
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int x = r.x0; x <= r.x1; ++x)
+                ++cellStart_[static_cast<size_t>(z) * nx_ + static_cast<size_t>(x)];
         total += static_cast<uint32_t>(covered);
     }
     uint32_t running = 0;
@@ -75,17 +91,12 @@ void UniformGrid::build(const std::vector<Rect>& rects) {
     }
     cellStart_[cells] = total;
     entries_.resize(total);
-    size_t nextLarge = 0;
-    for (uint32_t i = 0; i < count_; ++i) {
-        if (nextLarge < large_.size() && large_[nextLarge] == i) {
-            ++nextLarge;
-            continue;
-        }
-        int x0, z0, x1, z1;
-        range(rects[i], x0, z0, x1, z1);
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x)
-                entries_[--cellStart_[static_cast<size_t>(z) * nx_ + static_cast<size_t>(x)]] = i;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const Range& r = ranges_[i];
+        if ((r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > kLargeCells) continue;
+        for (int z = r.z0; z <= r.z1; ++z)
+            for (int x = r.x0; x <= r.x1; ++x)
+                entries_[--cellStart_[static_cast<size_t>(z) * nx_ + static_cast<size_t>(x)]] = ids[i];
     }
 }
 

@@ -28,7 +28,7 @@ CharacterController& explorer(Engine& e) {
     Object& o = e.createObject("explorer");
     CharacterController& c = o.addComponent<CharacterController>();
     c.center = Vec3(0, 1, 0);
-    c.skinWidth = kSkin;
+    c.skin = kSkin;
     o.addComponent<CapsuleCollider>(0.5f, 2.f).center = Vec3(0, 1, 0);
     Object& fist = e.createObject("fist", &o);
     fist.setLocalPosition(Vec3(0.6f, 1, 0));
@@ -52,21 +52,27 @@ TEST(CharacterController, MovesAreStoppedAndSlidByWalls) {
         {"free move", [](Engine&) {}, Vec3(2, 0, 1), Vec3(2, 0, 1), 1e-5f, contact::kNone},
         {"straight into a wall stops a skin short", wall, Vec3(3, 0, 0), Vec3(0.5f - kSkin, 0, 0), 1e-3f,
          contact::kSides},
-        {"a long move does not tunnel", wall, Vec3(60, 0, 0), Vec3(0.5f - kSkin, 0, 0), 1e-3f, contact::kSides},
+        {"a long move does not tunnel", wall, Vec3(60, 0, 0), Vec3(0.5f - kSkin, 0, 0), 1e-3f,
+         contact::kSides},
         {"at an angle slides along, keeping all of the motion along the wall", wall, Vec3(3, 0, 3),
          Vec3(0.5f - kSkin, 0, 3), 1e-3f, contact::kSides},
         {"away from a wall is free", wall, Vec3(-1, 0, 0.5f), Vec3(-1, 0, 0.5f), 1e-5f, contact::kNone},
-        {"round obstacle", [](Engine& e) {
+        {"round obstacle",
+         [](Engine& e) {
              Object& o = e.createObject("pillar");
              o.setPosition(Vec3(2, 1, 0));
              o.addComponent<CapsuleCollider>(0.5f, 4.f);
-         }, Vec3(3, 0, 0), Vec3(1 - kSkin, 0, 0), 1e-3f, contact::kSides},
-        {"into a corner", [](Engine& e) {
+         },
+         Vec3(3, 0, 0), Vec3(1 - kSkin, 0, 0), 1e-3f, contact::kSides},
+        {"into a corner",
+         [](Engine& e) {
              solidBox(e, Vec3(1.5f, 1.5f, 0), Vec3(1, 3, 20));
              solidBox(e, Vec3(0, 1.5f, 1.5f), Vec3(20, 3, 1));
-         }, Vec3(2, 0, 3), Vec3(0.5f - kSkin, 0, 0.5f - kSkin), 2e-2f, contact::kSides},
-        {"a trigger does not block", [](Engine& e) { solidBox(e, Vec3(1.5f, 1.5f, 0), Vec3(1, 3, 20), true); },
-         Vec3(3, 0, 0), Vec3(3, 0, 0), 1e-5f, contact::kNone},
+         },
+         Vec3(2, 0, 3), Vec3(0.5f - kSkin, 0, 0.5f - kSkin), 2e-2f, contact::kSides},
+        {"a trigger does not block",
+         [](Engine& e) { solidBox(e, Vec3(1.5f, 1.5f, 0), Vec3(1, 3, 20), true); }, Vec3(3, 0, 0),
+         Vec3(3, 0, 0), 1e-5f, contact::kNone},
         {"a low ledge is stepped onto", [](Engine& e) { solidBox(e, Vec3(2, 0.1f, 0), Vec3(2, 0.2f, 2)); },
          Vec3(2, 0, 0), Vec3(2, 0.2f, 0), 1e-4f, contact::kNone},
         {"down stops on the floor", [](Engine& e) { solidBox(e, Vec3(0, -2.5f, 0), Vec3(4, 1, 4)); },

@@ -27,9 +27,10 @@ TEST(Raycast, ReturnsTheFirstSolidAlongTheRay) {
     // Along +z from the origin: a trigger at z 2, a wall at z 5 (front face 4.5), a pillar at z 10, and a
     // box on layer 3 at z -5. Above: a capsule standing at (4, 0, 0).
     const Case cases[] = {
-        {"nearest solid", Vec3(0, 1, 0), Vec3(0, 0, 1), 100, Physics::kAllLayers, false, "wall", 4.5f, Vec3(0, 0, -1)},
-        {"unnormalised direction", Vec3(0, 1, 0), Vec3(0, 0, 7), 100, Physics::kAllLayers, false, "wall", 4.5f,
+        {"nearest solid", Vec3(0, 1, 0), Vec3(0, 0, 1), 100, Physics::kAllLayers, false, "wall", 4.5f,
          Vec3(0, 0, -1)},
+        {"unnormalised direction", Vec3(0, 1, 0), Vec3(0, 0, 7), 100, Physics::kAllLayers, false, "wall",
+         4.5f, Vec3(0, 0, -1)},
         {"too short", Vec3(0, 1, 0), Vec3(0, 0, 1), 4, Physics::kAllLayers, false, nullptr, 0, Vec3(0)},
         {"triggers when asked", Vec3(0, 1, 0), Vec3(0, 0, 1), 100, Physics::kAllLayers, true, "trigger", 1.5f,
          Vec3(0, 0, -1)},
@@ -41,8 +42,10 @@ TEST(Raycast, ReturnsTheFirstSolidAlongTheRay) {
          Vec3(-1, 0, 0)},
         {"capsule top", Vec3(4, 10, 0), Vec3(0, -1, 0), 100, Physics::kAllLayers, false, "column", 7.f,
          Vec3(0, 1, 0)},
-        {"the child of a body reports the body", Vec3(-10, 1, 0), Vec3(1, 0, 0), 100, Physics::kAllLayers, false,
-         "walker", 7.3f, Vec3(-1, 0, 0)},
+        {"the child of a body reports the body", Vec3(-10, 1, 0), Vec3(1, 0, 0), 100, Physics::kAllLayers,
+         false, "walker", 7.3f, Vec3(-1, 0, 0)},
+        {"from an explorer's feet, past the explorer", Vec3(20, 0, 0), Vec3(0, 0, -1), 100,
+         Physics::kAllLayers, false, "backWall", 2.5f, Vec3(0, 0, 1)},
         {"nothing there", Vec3(0, 1, 0), Vec3(0, 1, 0), 100, Physics::kAllLayers, false, nullptr, 0, Vec3(0)},
     };
     Engine engine;
@@ -57,6 +60,9 @@ TEST(Raycast, ReturnsTheFirstSolidAlongTheRay) {
     at("low", Vec3(0, 1, -5)).addComponent<BoxCollider>(Vec3(1)).layer = 3;
     at("column", Vec3(4, 1, 0)).addComponent<CapsuleCollider>(0.5f, 4.f);  // top of the cap at y 3
     at("gone", Vec3(0, 1, 3)).addComponent<BoxCollider>(Vec3(1)).setEnabled(false);
+    Object& explorer = at("explorer", Vec3(20, 0, 0));
+    explorer.addComponent<CapsuleCollider>(0.5f, 2.f).center = Vec3(0, 1, 0);  // stands on its pivot
+    at("backWall", Vec3(20, 0.5f, -3)).addComponent<BoxCollider>(Vec3(4, 2, 1));
     Object& walker = at("walker", Vec3(-2, 1, 0));
     walker.addComponent<CharacterController>();
     Object& hand = engine.createObject("hand", &walker);
@@ -72,7 +78,8 @@ TEST(Raycast, ReturnsTheFirstSolidAlongTheRay) {
         EXPECT_EQ(hit.object->name(), c.object);
         EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
         EXPECT_NEAR(glm::length(hit.normal - c.normal), 0.f, 1e-4f);
-        EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * c.distance)), 0.f, 1e-4f);
+        EXPECT_NEAR(glm::length(hit.point - (c.origin + glm::normalize(c.direction) * c.distance)), 0.f,
+                    1e-4f);
     }
     RayHit hit;
     ASSERT_TRUE(engine.physics().raycast(Vec3(-10, 1, 0), Vec3(1, 0, 0), 100, hit));

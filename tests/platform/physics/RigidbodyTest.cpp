@@ -10,19 +10,19 @@
 
 using namespace platform;
 
-TEST(Rigidbody, ForceModesChangeTheVelocityOfOneStep) {
+TEST(Rigidbody, ForceKindsChangeTheVelocityOfOneStep) {
     struct Case {
         const char* name;
-        ForceMode mode;
+        ForceKind mode;
         bool kinematic;
         float velocity;  // along x after one step, for (4, 0, 0) on a 2 kg body
     };
     const Case cases[] = {
-        {"force", ForceMode::Force, false, 4.f / 2 * 0.02f},
-        {"acceleration", ForceMode::Acceleration, false, 4.f * 0.02f},
-        {"impulse", ForceMode::Impulse, false, 4.f / 2},
-        {"velocity change", ForceMode::VelocityChange, false, 4.f},
-        {"kinematic ignores forces", ForceMode::VelocityChange, true, 0.f},
+        {"force", ForceKind::Force, false, 4.f / 2 * 0.02f},
+        {"acceleration", ForceKind::Acceleration, false, 4.f * 0.02f},
+        {"impulse", ForceKind::Impulse, false, 4.f / 2},
+        {"velocity change", ForceKind::Velocity, false, 4.f},
+        {"kinematic ignores forces", ForceKind::Velocity, true, 0.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -56,13 +57,15 @@ struct Scene {
     }
 };
 
-size_t told(Object& o) { return o.getComponent<Recorder>()->touched.size(); }
+size_t told(Object& o) {
+    return o.getComponent<Recorder>()->touched.size();
+}
 }  // namespace
 
 TEST(Triggers, OneEntryPerOverlapAndAnotherAfterLeavingTheTest) {
     struct Case {
         const char* name;
-        std::function<void(Object& coin, Object& holder)> leave, back;
+        std::function<void(Object&coin, Object&holder)> leave, back;
         bool stepBetween;
         size_t entries;  // after the coin comes back
     };
@@ -212,17 +215,22 @@ TEST(Triggers, HandlersMayDestroyDeactivateOrCreateDuringDelivery) {
     };
     const Case cases[] = {
         {"destroy what it touched", [](Engine& e, Collider& o, Object&) { e.destroy(o.object()); }, 0, 0, 0},
-        {"deactivate what it touched", [](Engine&, Collider& o, Object&) { o.object().setActive(false); }, 0, 0, 0},
+        {"deactivate what it touched", [](Engine&, Collider& o, Object&) { o.object().setActive(false); }, 0,
+         0, 0},
         {"disable what it touched", [](Engine&, Collider& o, Object&) { o.setEnabled(false); }, 0, 0, 0},
-        {"destroy every coin", [](Engine& e, Collider&, Object&) {
+        {"destroy every coin",
+         [](Engine& e, Collider&, Object&) {
              for (Object* c : e.findAllWithTag("Coin")) e.destroy(*c);
-         }, 0, 0, 0},
+         },
+         0, 0, 0},
         {"destroy itself", [](Engine& e, Collider&, Object& x) { e.destroy(x); }, 0, 0, 0},
-        {"drop loot onto itself", [](Engine& e, Collider&, Object& x) {
+        {"drop loot onto itself",
+         [](Engine& e, Collider&, Object& x) {
              Object& loot = e.createObject("loot");
              loot.setPosition(x.position());
              loot.addComponent<SphereCollider>(0.3f, true);
-         }, 3, 3, 3},
+         },
+         3, 3, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,8 +288,9 @@ TEST(Triggers, GridFindsTheSameEntriesAsTestingEveryPair) {
     }
     for (int i = 0; i < 200; ++i) {
         Object& o = item(Vec3(random.range(-20.f, 20.f), random.range(0.f, 2.f), random.range(-20.f, 20.f)));
-        Collider& c = i % 3 == 0 ? static_cast<Collider&>(o.addComponent<BoxCollider>(Vec3(random.range(0.2f, 3.f))))
-                                 : o.addComponent<SphereCollider>(random.range(0.1f, 1.f));
+        Collider& c = i % 3 == 0
+                          ? static_cast<Collider&>(o.addComponent<BoxCollider>(Vec3(random.range(0.2f, 3.f))))
+                          : o.addComponent<SphereCollider>(random.range(0.1f, 1.f));
         c.trigger = i % 2 == 0;
         all.push_back(&c);
     }
@@ -307,8 +316,26 @@ TEST(Triggers, GridFindsTheSameEntriesAsTestingEveryPair) {
     for (Collider* c : all) bodyOf.push_back(Physics::findBody(c->object()));
     std::set<std::pair<Collider*, Collider*>> overlapping;
     size_t entries = 0;
+    const size_t statics = all.size() - 2 * bodies.size();  // the walkers' colliders come last
+    std::set<Collider*> off;
     for (int frame = 0; frame < 60; ++frame) {
         for (Object* b : bodies) b->translate(Vec3(random.range(-0.6f, 0.6f), 0, random.range(-0.6f, 0.6f)));
+        // Pick-ups are thrown about (by tweens, in the game) and switched off and on.
+        for (int k = 0; k < 5; ++k) {
+            Collider* c = all[static_cast<size_t>(random.range(5, static_cast<int>(statics)))];
+            c->object().translate(Vec3(random.range(-3.f, 3.f), 0, random.range(-3.f, 3.f)));
+        }
+        if (frame % 10 == 9) {  // between switches the kept grid must follow the moves alone
+            Collider* toggled = all[static_cast<size_t>(random.range(5, static_cast<int>(statics)))];
+            toggled->setEnabled(!toggled->enabled());
+            if (toggled->enabled()) {
+                off.erase(toggled);
+            } else {
+                off.insert(toggled);
+                for (auto it = overlapping.begin(); it != overlapping.end();)
+                    it = it->first == toggled || it->second == toggled ? overlapping.erase(it) : std::next(it);
+            }
+        }
         log.clear();
         engine.frame(kStep);
 
@@ -318,6 +345,7 @@ TEST(Triggers, GridFindsTheSameEntriesAsTestingEveryPair) {
             for (size_t j = i + 1; j < all.size(); ++j) {
                 Collider* a = all[i];
                 Collider* b = all[j];
+                if (off.count(a) || off.count(b)) continue;
                 Body* ba = bodyOf[i];
                 Body* bb = bodyOf[j];
                 if (!(a->trigger || b->trigger) || !(ba || bb) || ba == bb) continue;

@@ -10,10 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/tween/Tweens.h"
-#if __has_include("player/PlayerController.h")
 #include "player/PlayerController.h"
-#define TT_HAVE_PLAYER 1
-#endif
 #include "presentation/ShakeCamera.h"
 #include "state/GameConstants.h"
 
@@ -273,12 +270,10 @@ void EnemyAI::onTriggerEnter(platform::Collider& other) {
     if (!mAnimation || !mAnimation->isPlaying(mAttackAnimationName)) return;
     if (playerInvisible()) return;
 
-#ifdef TT_HAVE_PLAYER
     PlayerController* player = other.owner().getComponent<PlayerController>();
     if (!player) player = other.object().getComponent<PlayerController>();
     if (!player) return;
     player->GotHitting(mHittingPower);
-#endif
     if (enemyType == 3) {
         playSound(21);
         if (platform::Camera* camera = engine().mainCamera())
@@ -392,10 +387,8 @@ void EnemyAI::GiveCoinsGems() {
 platform::Sequence EnemyAI::showExtraItems() {
     co_await platform::waitSeconds(5);
     if (isExtraItemsExist) {
-#ifdef TT_HAVE_PLAYER
         if (PlayerController* player = mPlayer ? mPlayer->getComponent<PlayerController>() : nullptr)
             player->setExtraItemCount(static_cast<int>(mExtraIteams.size()));
-#endif
         const Vec3 at = object().position();
         for (const Transform& item : mExtraIteams)
             if (item) scatter(*item, at);

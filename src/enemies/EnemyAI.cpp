@@ -101,7 +101,7 @@ void EnemyAI::onCreate() {
         }
         if (patrolWayPoints.size() == 1) mInitialPosition = patrolWayPoints[0]->position();
         setEnemyAttackingDelayTime();
-        startSequence(StartAttackingOnPlayer());
+        startAttackCycle();
     } else {
         mInitialPosition = self.position();
         patrolWayPoints.assign(1, Transform(&self));
@@ -166,7 +166,7 @@ platform::Sequence EnemyAI::ShowEnemyActions() {
         isEnemyMoveInStart = false;
     }
     setEnemyAttackingDelayTime();
-    startSequence(StartAttackingOnPlayer());
+    startAttackCycle();
 }
 
 // --- movement -------------------------------------------------------------------------------------
@@ -319,8 +319,10 @@ platform::Sequence EnemyAI::StartAttackingOnPlayer() {
             light->intensity = 1;
         }
     }
-    startSequence(StartAttackingOnPlayer());
+    startAttackCycle();
 }
+
+void EnemyAI::startAttackCycle() { startSequence(StartAttackingOnPlayer()); }
 
 void EnemyAI::launchGreenBall(bool pDelayRequired) {
     if (!mGreenBallTrf || !mGreenBallPosition) return;  // kinds 1 and 2 need both in the level

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 struct SimulatedAdSettings {
@@ -31,6 +33,12 @@ struct SimulatedAdSettings {
     // The desktop sets this: a shown ad stays until the player closes it (an interstitial after 3 s, a
     // rewarded video after its 5 s countdown).
     bool waitForPlayer = false;
+
+    // Reads the fields present in `object` (the names above, e.g. {"fill": false, "loadDelay": 0.5});
+    // others keep their values. An unknown field or a value of the wrong type leaves the settings as
+    // they were and returns false with a message naming the field.
+    bool readJson(const nlohmann::json& object, std::string& error);
+    nlohmann::json toJson() const;
 };
 
 }  // namespace platform

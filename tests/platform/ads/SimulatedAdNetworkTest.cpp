@@ -207,3 +207,30 @@ TEST_F(SimulatedAdNetworkTest, AnEmptyGameIdOrAFailureSettingFailsTheStart) {
     run(kFrame);
     EXPECT_EQ(r.heard.back(), "showFailed:video:NOT_INITIALIZED");
 }
+
+TEST(SimulatedAdSettingsTest, ReadsTheFieldsGivenAndRefusesBadOnesWhole) {
+    SimulatedAdSettings s;
+    std::string error;
+    ASSERT_TRUE(s.readJson({{"fill", false}, {"loadDelay", 0.5}, {"noFill", {"video"}}}, error)) << error;
+    EXPECT_FALSE(s.fill);
+    EXPECT_DOUBLE_EQ(s.loadDelay, 0.5);
+    EXPECT_EQ(s.noFill, (std::vector<std::string>{"video"}));
+    EXPECT_TRUE(s.displayFill);
+    struct Bad {
+        nlohmann::json json;
+        const char* message;
+    };
+    const Bad cases[] = {
+        {{{"fil", false}}, "unknown ad setting 'fil'"},
+        {{{"initDelay", -1}}, "ad setting 'initDelay' must be a number of seconds, 0 or more"},
+        {{{"displayFill", false}, {"showFails", "yes"}}, "ad setting 'showFails' must be true or false"},
+        {{{"noFill", {1}}}, "ad setting 'noFill' must be a list of placement names"},
+        {nlohmann::json::array(), "ad settings must be an object"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(s.readJson(c.json, error));
+        EXPECT_EQ(error, c.message);
+    }
+    EXPECT_TRUE(s.displayFill);  // a refused object changes nothing
+    EXPECT_EQ(s.toJson()["loadDelay"], 0.5);
+}

@@ -117,11 +117,20 @@ TEST(StoneCoffin, OpensReleasesItsEnemiesAndBreaksOnTime) {
         EXPECT_EQ(scene.sounds().front(), c.openSound);
 
         double released = -1, broken = -1, agentOff = -1;
+        bool cameOut = false;
         for (int frame = 0; frame < 3000; ++frame) {
             const double t = scene.now() - t0;
             bool allOut = true;
             for (Object* e : scene.enemies) allOut = allOut && e->activeSelf();
-            if (released < 0 && allOut) released = t;
+            if (released < 0 && allOut) {
+                released = t;
+                // Each enemy comes out with the clip of the coffin's posture.
+                for (Object* e : scene.enemies) {
+                    auto* clips = e->child(0)->getComponent<AnimationPlayer>();
+                    EXPECT_TRUE(clips->isPlaying(c.standing ? "Break" : "Rise")) << e->name();
+                }
+                cameOut = true;
+            }
             if (broken < 0 && scene.coffinObject->childCount() == 1) broken = t;
             if (agentOff < 0 && !scene.agent->enabled()) agentOff = t;
             scene.engine.frame(kFrame);
@@ -129,6 +138,7 @@ TEST(StoneCoffin, OpensReleasesItsEnemiesAndBreaksOnTime) {
                 EXPECT_TRUE(animation->isPlaying("Take 001"));
             }
         }
+        EXPECT_TRUE(cameOut);
         EXPECT_NEAR(released, c.released, kFrame + 1e-9);
         EXPECT_NEAR(broken, c.broken, kFrame + 1e-9);
         EXPECT_NEAR(agentOff, c.agentOff, kFrame + 1e-9);

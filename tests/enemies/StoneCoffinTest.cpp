@@ -53,8 +53,10 @@ struct CoffinScene {
             enemy.addComponent<NavAgent>();
             Object& model = engine.createObject("Model", &enemy);
             AnimationPlayer& clips = model.addComponent<AnimationPlayer>();
-            for (const char* clip : {"Break", "Rise"}) clips.addClip(AnimationClip(clip, 2.f, WrapMode::Once));
-            for (const char* clip : {"Mook_Idle", "Mook_Run", "Mook_Attack"}) clips.addClip(AnimationClip(clip, 1.f));
+            for (const char* clip : {"Break", "Rise"})
+                clips.addClip(AnimationClip(clip, 2.f, WrapMode::Once));
+            for (const char* clip : {"Mook_Idle", "Mook_Run", "Mook_Attack"})
+                clips.addClip(AnimationClip(clip, 1.f));
             EnemyAI& ai = enemy.addComponent<EnemyAI>();
             ai.isInStandingCoffin = !standing;  // the coffin must overwrite it
             ai.mPlayer = &player;
@@ -108,7 +110,8 @@ TEST(StoneCoffin, OpensReleasesItsEnemiesAndBreaksOnTime) {
         {false, false, 19, 0.0, 0.0, 4.417},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.standing ? "upright" : "lying") + (c.exists ? ", closed" : ", breaks at once"));
+        SCOPED_TRACE(std::string(c.standing ? "upright" : "lying") +
+                     (c.exists ? ", closed" : ", breaks at once"));
         CoffinScene scene(c.standing, c.exists);
         const double t0 = scene.now();
         scene.coffin->ShowOpenCoffinAnimation();

@@ -109,7 +109,9 @@ public:
     void GiveCoinsGems();
 
     void onCreate() override;
+    void start() override;
     void fixedUpdate() override;
+    void onDisable() override;
     void onTriggerEnter(platform::Collider& other) override;
     void visitRefs(platform::RefVisitor& visitor) override;
 
@@ -122,10 +124,12 @@ private:
     void setEnemyAttackingDelayTime();
     void setEnemyGotHitDelayTime();
     void Patrol();
+    bool readyToAttack() const;
+    // Each cycle starts a fresh one as it ends.
+    void startAttackCycle();
     void launchGreenBall(bool pDelayRequired);
     platform::Sequence ShowEnemyActions();
     platform::Sequence StartAttackingOnPlayer();
     platform::Sequence StopGotHitting();
-    platform::Sequence throwGreenBallLater();
     platform::Sequence showExtraItems();
 };

@@ -1,5 +1,6 @@
 // A short random shake of the camera's object, requested when a heavy enemy blow lands. The strength
 // starts at shakeIntensity and loses shakeDecay every frame; the last shaken pose is left in place.
+// The shake is about the pose relative to the parent, so it belongs on a camera hung under a follow rig.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -7,7 +8,7 @@
 #include "platform/sequence/Sequence.h"
 
 class ShakeCamera : public platform::ComponentOf<ShakeCamera> {
-public:
+  public:
     // In declared order.
     bool shakePosition = false;
     bool shakeRotation = false;
@@ -19,7 +20,7 @@ public:
 
     bool shakeRunning() const { return isShakeRunning; }
 
-private:
+  private:
     platform::Vec3 OriginalPos{0, 0, 0};
     platform::Quat OriginalRot = platform::identityRotation();
     bool isShakeRunning = false;

@@ -106,3 +106,22 @@ TEST(ShakeCamera, ASecondRequestMovesTheCentreButDoesNotLengthenTheShake) {
     EXPECT_EQ(frames, 25);
     EXPECT_LE(glm::length(scene.camera->position() - moved), 0.02f + 1e-5f);
 }
+
+TEST(ShakeCamera, ACameraUnderAMovingRigShakesAboutTheRig) {
+    // The follow rig carries the camera 2 units up; the explorer runs on during the shake.
+    Engine engine;
+    Object& rig = engine.createObject("CameraRig");
+    Object& camera = engine.createObject("Main Camera", &rig);
+    camera.setLocalPosition({0.f, 2.f, 0.f});
+    ShakeCamera& shake = camera.addComponent<ShakeCamera>();
+    shake.shakePosition = true;
+    engine.frame(kFrame);
+    shake.DoShake();
+    for (int i = 0; i < 30; ++i) {
+        rig.translate({0.1f, 0.f, 0.f});
+        engine.frame(kFrame);
+        EXPECT_LE(glm::length(camera.position() - (rig.position() + Vec3(0.f, 2.f, 0.f))), 0.5f + 1e-5f);
+    }
+    EXPECT_FALSE(shake.shakeRunning());
+    EXPECT_LE(glm::length(camera.localPosition() - Vec3(0.f, 2.f, 0.f)), 0.02f + 1e-5f);
+}

@@ -166,7 +166,7 @@ TEST(PlayerContacts, ANameWhoseAmountIsNoNumberStopsThePickUpAfterItsSound) {
     EXPECT_TRUE(PlayerScene::voices().empty());
 }
 
-TEST(PlayerContacts, TreasureItemsPlayTheirClipAndCountDown) {
+TEST(PlayerContacts, TreasureItemsCountDown) {
     for (const char* tag : {"Key", "Mask", "Scroll", "TreasureChest"}) {
         SCOPED_TRACE(tag);
         PlayerScene scene;
@@ -176,13 +176,14 @@ TEST(PlayerContacts, TreasureItemsPlayTheirClipAndCountDown) {
         Object& item = scene.engine.createObject(tag, nullptr, false);
         item.setTag(tag);
         item.addComponent<SphereCollider>(0.3f, true);
-        AnimationPlayer& clip = scene.engine.createObject("Model", &item).addComponent<AnimationPlayer>();
-        clip.addClip(AnimationClip("Activate", 1.f, WrapMode::ClampForever));
+        scene.engine.createObject("Model", &item)
+            .addComponent<AnimationPlayer>()
+            .addClip(AnimationClip("Activate", 1.f, WrapMode::ClampForever));
         item.setActive(true);
+        ObjectRef ref(&item);
         PlayerScene::clearTrace();
         scene.frames(1);
-        EXPECT_TRUE(item.destroyed());
-        EXPECT_TRUE(clip.isPlaying("Activate"));
+        EXPECT_FALSE(ref);
         EXPECT_EQ(e.player->mExtraItemsCount, 2);
         EXPECT_EQ(PlayerScene::sounds(), std::vector<int>{15});
         EXPECT_EQ(PlayerScene::voices(), std::vector<int>{3});

@@ -26,7 +26,8 @@ void AdsManager::MyStart() {
     Log::line(std::string("isDaySkipped:::") + (isDaySkipped ? "True" : "False"));
     if (!isDaySkipped) return;
     platform::AdNetworks& ads = engine().adNetworks();
-    _gameId = engine().application().platform() == platform::DevicePlatform::Ios ? _iOsGameId : _androidGameId;
+    _gameId =
+        engine().application().platform() == platform::DevicePlatform::Ios ? _iOsGameId : _androidGameId;
     ads.video().initialize(_gameId, _testMode, _enablePerPlacementMode, this);
     ads.display().initialize([] {});
     RequestInterstitial01();
@@ -44,14 +45,20 @@ void AdsManager::OnInitializationComplete() {
     // The banner's answers come frames later; the handle reads empty if the manager has gone by then.
     platform::Ref<AdsManager> self(this);
     video.loadBanner(
-        banner_video_ads, [self] { if (self) self->OnBannerLoaded(); },
-        [self](const std::string& message) { if (self) self->OnBannerError(message); });
+        banner_video_ads,
+        [self] {
+            if (self) self->OnBannerLoaded();
+        },
+        [self](const std::string& message) {
+            if (self) self->OnBannerError(message);
+        });
     video.load(non_rewarded_video_ads);
     video.load(rewarded_video_ads);
 }
 
 void AdsManager::OnInitializationFailed(platform::VideoAdInitError error, const std::string& message) {
-    Log::line(std::string("Video ads initialization failed: ") + platform::errorName(error) + " - " + message);
+    Log::line(std::string("Video ads initialization failed: ") + platform::errorName(error) + " - " +
+              message);
     adsUnavailable = true;
 }
 
@@ -128,9 +135,12 @@ void AdsManager::OnVideoAdShowFailure(const std::string& placementId, platform::
     Log::line("UASF:::" + placementId);
 }
 
-void AdsManager::OnVideoAdShowClick(const std::string& placementId) { Log::line("UASC:::" + placementId); }
+void AdsManager::OnVideoAdShowClick(const std::string& placementId) {
+    Log::line("UASC:::" + placementId);
+}
 
-void AdsManager::OnVideoAdShowComplete(const std::string& placementId, platform::VideoAdCompletion /*state*/) {
+void AdsManager::OnVideoAdShowComplete(const std::string& placementId,
+                                       platform::VideoAdCompletion /*state*/) {
     Log::line("UASC:::" + placementId);
     if (placementId == rewarded_video_ads) {
         isRewardedVideoLoaded = false;
@@ -143,7 +153,9 @@ void AdsManager::OnBannerLoaded() {
     isVideoBannerVisible = true;
 }
 
-void AdsManager::OnBannerError(const std::string& message) { Log::line("Banner Error: " + message); }
+void AdsManager::OnBannerError(const std::string& message) {
+    Log::line("Banner Error: " + message);
+}
 
 void AdsManager::ShowRewardedAd(platform::Component* referClass) {
     myRefClass = referClass;

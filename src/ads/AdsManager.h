@@ -18,7 +18,7 @@ class AdsManager : public platform::ComponentOf<AdsManager>,
                    public platform::VideoAdInitListener,
                    public platform::VideoAdLoadListener,
                    public platform::VideoAdShowListener {
-public:
+  public:
     // The one live instance.
     static inline platform::Ref<AdsManager> adsInitializer;
     static AdsManager* Instance() { return adsInitializer.get(); }
@@ -67,19 +67,23 @@ public:
     void onCreate() override;
     void visitRefs(platform::RefVisitor& visitor) override { visitor(myRefClass); }
 
-private:
+  private:
     void MyStart();
     void RequestInterstitial01();
     platform::Sequence ShowInterstitialAds01WhenReady();
 
     // The listener roles, as the network calls them.
     void videoAdsInitialized() override { OnInitializationComplete(); }
-    void videoAdsInitFailed(platform::VideoAdInitError e, const std::string& m) override { OnInitializationFailed(e, m); }
+    void videoAdsInitFailed(platform::VideoAdInitError e, const std::string& m) override {
+        OnInitializationFailed(e, m);
+    }
     void videoAdLoaded(const std::string& id) override { OnVideoAdLoaded(id); }
-    void videoAdFailedToLoad(const std::string& id, platform::VideoAdLoadError e, const std::string& m) override {
+    void videoAdFailedToLoad(const std::string& id, platform::VideoAdLoadError e,
+                             const std::string& m) override {
         OnVideoAdFailedToLoad(id, e, m);
     }
-    void videoAdShowFailed(const std::string& id, platform::VideoAdShowError e, const std::string& m) override {
+    void videoAdShowFailed(const std::string& id, platform::VideoAdShowError e,
+                           const std::string& m) override {
         OnVideoAdShowFailure(id, e, m);
     }
     void videoAdShowStarted(const std::string& id) override { OnVideoAdShowStart(id); }

@@ -13,7 +13,9 @@ using Wave = Synth::Wave;
 using Clip = platform::ClipRef;
 
 // Semitones above D3: the key of the tomb's music.
-float note(int semitones) { return 146.83f * std::pow(2.f, static_cast<float>(semitones) / 12.f); }
+float note(int semitones) {
+    return 146.83f * std::pow(2.f, static_cast<float>(semitones) / 12.f);
+}
 // Hijaz on D (D Eb F# G A Bb C): the scale steps 0..6 by degree, any octave.
 int hijaz(int degree) {
     static const int steps[7] = {0, 1, 4, 5, 7, 8, 10};
@@ -55,12 +57,23 @@ void drums(Synth& s, float beat, const char* pattern, int bars) {
         for (int i = 0; i < steps; ++i) {
             const float t = (b * steps + i) * eighth;
             switch (pattern[i]) {
-                case 'D': dum(s, t, 0.9f); break;
-                case 'd': dum(s, t, 0.5f); break;
-                case 'T': tek(s, t, 0.5f); break;
-                case 't': tek(s, t, 0.25f); break;
-                case 'j': jingle(s, t, 0.3f); break;
-                default: break;
+                case 'D':
+                    dum(s, t, 0.9f);
+                    break;
+                case 'd':
+                    dum(s, t, 0.5f);
+                    break;
+                case 'T':
+                    tek(s, t, 0.5f);
+                    break;
+                case 't':
+                    tek(s, t, 0.25f);
+                    break;
+                case 'j':
+                    jingle(s, t, 0.3f);
+                    break;
+                default:
+                    break;
             }
         }
 }
@@ -79,7 +92,8 @@ Clip levelSuccess() {
     for (int i = 0; i < 4; ++i)
         s.harmonics(0.12f * i, 0.3f, note(arp[i] - 2), 0.5f, {1, 0.5f, 0.33f, 0.2f}, Env{0.01f, 0.2f, 0.05f});
     for (int n : {12, 16, 19, 24})
-        s.harmonics(0.5f, 1.15f, note(n - 2), 0.3f, {1, 0.45f, 0.3f, 0.15f}, Env{0.02f, 0.7f, 0.3f}, 5, 0.006f);
+        s.harmonics(0.5f, 1.15f, note(n - 2), 0.3f, {1, 0.45f, 0.3f, 0.15f}, Env{0.02f, 0.7f, 0.3f}, 5,
+                    0.006f);
     s.bell(0.5f, 1.2f, note(34), 0.25f, 0.4f, {1, 1, 2.0f, 0.4f, 3.0f, 0.2f});
     s.echo(0.16f, 0.3f, 2);
     return done(s, "levelSuccessSound");
@@ -89,7 +103,8 @@ Clip levelFail() {
     Synth s(1.9f);
     const int fall[] = {5, 4, 3};
     for (int i = 0; i < 3; ++i)
-        s.harmonics(0.36f * i, 0.34f, note(fall[i] - 12), 0.5f, {1, 0.7f, 0.5f, 0.35f, 0.2f}, Env{0.02f, 0.4f, 0.06f});
+        s.harmonics(0.36f * i, 0.34f, note(fall[i] - 12), 0.5f, {1, 0.7f, 0.5f, 0.35f, 0.2f},
+                    Env{0.02f, 0.4f, 0.06f});
     s.tone(1.08f, 0.8f, note(2 - 12), note(-12), 0.5f, Env{0.02f, 0.6f, 0.3f}, Wave::Saw, 6, 0.02f);
     s.tone(1.08f, 0.8f, note(2 - 24), note(-24), 0.3f, Env{0.02f, 0.6f, 0.3f}, Wave::Triangle);
     return done(s, "levelFailSound");
@@ -115,7 +130,8 @@ Clip weaponHit2() {
 Clip punch(const char* name, float from, float slap, uint32_t seed) {
     Synth s(0.25f, false, seed);
     s.tone(0, 0.18f, from, from * 0.35f, 0.9f, Env{0.001f, 0.05f, 0.03f});
-    s.noise(0, 0.05f, slap, slap > 0.55f ? 4000.f : 1800.f, slap > 0.55f ? 800.f : 200.f, Env{0.0005f, 0.015f, 0.01f});
+    s.noise(0, 0.05f, slap, slap > 0.55f ? 4000.f : 1800.f, slap > 0.55f ? 800.f : 200.f,
+            Env{0.0005f, 0.015f, 0.01f});
     return done(s, name, 0.9f);
 }
 
@@ -128,7 +144,8 @@ Clip cry(const char* name, float seconds, float pitch, float formant, float brea
 
 Clip creatureDeath(const char* name, float rough, float f0, uint32_t seed) {
     Synth s(1.3f, false, seed);
-    s.speak(0, 1, 0.75f, 0.25f, rough, {{'o', 0.35f, f0, f0 * 1.1f, 1, 'g'}, {'a', 0.8f, f0 * 1.1f, f0 * 0.5f, 0.9f}});
+    s.speak(0, 1, 0.75f, 0.25f, rough,
+            {{'o', 0.35f, f0, f0 * 1.1f, 1, 'g'}, {'a', 0.8f, f0 * 1.1f, f0 * 0.5f, 0.9f}});
     s.noise(0.1f, 1.1f, 0.25f, 400, 40, Env{0.1f, 0.5f, 0.2f});
     return done(s, name);
 }
@@ -144,7 +161,8 @@ Clip witchDeath() {
 Clip treasure() {
     Synth s(1.3f, false, 15);
     const int arp[] = {26, 30, 33, 38, 42};
-    for (int i = 0; i < 5; ++i) s.bell(0.07f * i, 0.9f, note(arp[i]), 0.4f, 0.3f, {1, 1, 2.0f, 0.3f, 3.0f, 0.15f});
+    for (int i = 0; i < 5; ++i)
+        s.bell(0.07f * i, 0.9f, note(arp[i]), 0.4f, 0.3f, {1, 1, 2.0f, 0.3f, 3.0f, 0.15f});
     s.noise(0.05f, 1.1f, 0.15f, 0, 6000, Env{0.05f, 0.4f, 0.3f});
     s.echo(0.11f, 0.35f, 3);
     return done(s, "treasureCollectionSound");
@@ -219,7 +237,8 @@ Clip visibilityPick() {
     s.sweep(0, 0.85f, 0.5f, 400, 3300, 6, Env{0.05f, 0.f, 0.3f});
     s.tone(0, 0.85f, 600, 1200, 0.25f, Env{0.05f, 0.f, 0.3f}, Wave::Sine, 7, 0.03f);
     s.tone(0, 0.85f, 607, 1214, 0.25f, Env{0.05f, 0.f, 0.3f}, Wave::Sine, 7, 0.03f);
-    for (int i = 0; i < 4; ++i) s.bell(0.3f + 0.12f * i, 0.5f, 2000 + 350 * i, 0.15f, 0.15f, {1, 1, 2.4f, 0.4f});
+    for (int i = 0; i < 4; ++i)
+        s.bell(0.3f + 0.12f * i, 0.5f, 2000 + 350 * i, 0.15f, 0.15f, {1, 1, 2.4f, 0.4f});
     return done(s, "visibilityPickSound", 0.7f);
 }
 
@@ -319,7 +338,8 @@ Clip wheelSuccess1() {
 Clip wheelSuccess2() {
     Synth s(1.2f, false, 38);
     const int arp[] = {26, 30, 33, 38};
-    for (int i = 0; i < 4; ++i) s.bell(0.09f * i, 0.8f, note(arp[i]), 0.45f, 0.3f, {1, 1, 2.4f, 0.3f, 4.1f, 0.12f});
+    for (int i = 0; i < 4; ++i)
+        s.bell(0.09f * i, 0.8f, note(arp[i]), 0.45f, 0.3f, {1, 1, 2.4f, 0.3f, 4.1f, 0.12f});
     s.noise(0.2f, 0.9f, 0.12f, 0, 7000, Env{0.02f, 0.3f, 0.3f});
     return done(s, "spingingSuccess2Sound");
 }
@@ -333,16 +353,18 @@ Clip menuTheme() {
         const int root = bar == 2 ? 5 : 0;  // D, D, G, D
         s.harmonics(bar * 4 * beat, 4.6f * beat, note(root - 24), 0.18f, {1, 0.5f, 0.3f, 0.15f},
                     Env{0.5f, 0.f, 0.6f * beat});
-        s.harmonics(bar * 4 * beat, 4.6f * beat, note(root - 17), 0.1f, {1, 0.4f}, Env{0.5f, 0.f, 0.6f * beat});
+        s.harmonics(bar * 4 * beat, 4.6f * beat, note(root - 17), 0.1f, {1, 0.4f},
+                    Env{0.5f, 0.f, 0.6f * beat});
     }
     drums(s, beat, "d.tTd.t.", 4);
-    const int melody[] = {4, 5, 4, 3, 2, 1, 2, -1, 4, 5, 6, 7, 6, 5, 4, -1, 7, 6, 5, 6, 4, 3, 2, 3, 2, 1, 0, 1, 0, -1, -1, -1};
+    const int melody[] = {4, 5, 4, 3, 2, 1, 2, -1, 4, 5, 6, 7, 6, 5,  4,  -1,
+                          7, 6, 5, 6, 4, 3, 2, 3,  2, 1, 0, 1, 0, -1, -1, -1};
     for (int i = 0; i < 32; ++i) {
         if (melody[i] < 0) continue;
         int len = 1;
         while (i + len < 32 && melody[i + len] < 0 && len < 3) ++len;
-        s.harmonics(i * beat / 2, len * beat / 2 + 0.05f, note(hijaz(melody[i]) + 12), 0.4f, {1, 0.35f, 0.12f},
-                    Env{0.04f, 0.f, 0.08f}, 5.5f, 0.008f);
+        s.harmonics(i * beat / 2, len * beat / 2 + 0.05f, note(hijaz(melody[i]) + 12), 0.4f,
+                    {1, 0.35f, 0.12f}, Env{0.04f, 0.f, 0.08f}, 5.5f, 0.008f);
         s.noise(i * beat / 2, len * beat / 2, 0.03f, 3000, 900, Env{0.04f, 0.f, 0.08f});
     }
     s.echo(0.33f, 0.3f, 2);
@@ -391,7 +413,8 @@ Clip darkTheme() {
     s.sweep(8 * beat, 8 * beat + 1, 0.25f, 900, 250, 4, Env{1.5f, 0.f, 1.5f});
     for (int i = 0; i < 2; ++i) {
         s.tone(i * 8 * beat, 8 * beat + 0.8f, note(-24), note(-24), 0.3f, Env{0.8f, 0.f, 0.8f});
-        s.tone(i * 8 * beat, 8 * beat + 0.8f, note(-24) * 1.006f, note(-24) * 1.006f, 0.3f, Env{0.8f, 0.f, 0.8f});
+        s.tone(i * 8 * beat, 8 * beat + 0.8f, note(-24) * 1.006f, note(-24) * 1.006f, 0.3f,
+               Env{0.8f, 0.f, 0.8f});
         s.bell(i * 8 * beat, 4.5f, note(-12), 0.45f, 1.2f, {1, 1, 2.1f, 0.5f, 2.9f, 0.3f, 4.2f, 0.15f});
     }
     const int notes[] = {8, 7, 4, 1};
@@ -425,7 +448,8 @@ constexpr Speaker kMan{1.0f, 1.0f, 0.1f, 0};
 constexpr Speaker kWoman{1.85f, 1.17f, 0.14f, 0};
 constexpr Speaker kMerchant{1.1f, 0.95f, 0.12f, 0.05f};
 
-Clip line(const Speaker& who, const char* name, std::initializer_list<Synth::Syllable> syllables, uint32_t seed) {
+Clip line(const Speaker& who, const char* name, std::initializer_list<Synth::Syllable> syllables,
+          uint32_t seed) {
     float length = 0.1f;
     for (const auto& s : syllables) length += s.length + 0.07f;
     Synth s(length, false, seed);
@@ -443,7 +467,8 @@ void SoundBank::fill(SoundManager& m) {
     m.weaponHitSound2 = weaponHit2();
     m.punchHitSound1 = punch("punchHitSound1", 160, 0.5f, 5);
     m.punchHitSound2 = punch("punchHitSound2", 210, 0.7f, 6);
-    m.gotHitFemaleSound = cry("gotHitFemaleSound", 0.4f, 1, 1.17f, 0.2f, 0, {{'a', 0.3f, 330, 240, 1, 'h'}}, 7);
+    m.gotHitFemaleSound =
+        cry("gotHitFemaleSound", 0.4f, 1, 1.17f, 0.2f, 0, {{'a', 0.3f, 330, 240, 1, 'h'}}, 7);
     m.gotHitSound = cry("gotHitSound", 0.35f, 1, 1.0f, 0.2f, 0.2f, {{'u', 0.26f, 140, 100, 1, 'h'}}, 8);
     m.maleDeathSound = cry("maleDeathSound", 1.3f, 1, 1.0f, 0.15f, 0.1f,
                            {{'a', 0.25f, 150, 165, 1, 'h'}, {'o', 0.9f, 165, 70, 0.9f}}, 9);
@@ -470,58 +495,85 @@ void SoundBank::fill(SoundManager& m) {
     m.coinsDroppingSound = coinsDropping();
 
     // The explorers: picking something up, getting hurt, talking to themselves while idle.
-    m.PickItem01VO = line(kMan, "PickItem01VO", {{'o', 0.18f, 120, 150, 1, 'g'}, {'i', 0.22f, 150, 110, 1, 't'}}, 51);
-    m.PickItem02VO = line(kMan, "PickItem02VO", {{'a', 0.3f, 115, 160, 1, 'n'}, {'i', 0.18f, 150, 120, 0.8f, 's'}}, 52);
-    m.PickItem03VO = line(kMan, "PickItem03VO",
-                          {{'a', 0.2f, 125, 140, 1, 'm'}, {'i', 0.15f, 140, 130, 0.9f, 'n'}, {'a', 0.3f, 150, 105, 1, 'n'}}, 53);
+    m.PickItem01VO =
+        line(kMan, "PickItem01VO", {{'o', 0.18f, 120, 150, 1, 'g'}, {'i', 0.22f, 150, 110, 1, 't'}}, 51);
+    m.PickItem02VO =
+        line(kMan, "PickItem02VO", {{'a', 0.3f, 115, 160, 1, 'n'}, {'i', 0.18f, 150, 120, 0.8f, 's'}}, 52);
+    m.PickItem03VO = line(
+        kMan, "PickItem03VO",
+        {{'a', 0.2f, 125, 140, 1, 'm'}, {'i', 0.15f, 140, 130, 0.9f, 'n'}, {'a', 0.3f, 150, 105, 1, 'n'}},
+        53);
     m.PlayerHurt01VO = line(kMan, "PlayerHurt01VO", {{'u', 0.22f, 150, 110, 1, 'g'}}, 54);
     m.PlayerHurt02VO = line(kMan, "PlayerHurt02VO", {{'a', 0.28f, 170, 120, 1, 'h'}}, 55);
-    m.PlayerHurt03VO = line(kMan, "PlayerHurt03VO", {{'o', 0.16f, 140, 130, 1}, {'u', 0.14f, 125, 100, 0.7f, 'h'}}, 56);
+    m.PlayerHurt03VO =
+        line(kMan, "PlayerHurt03VO", {{'o', 0.16f, 140, 130, 1}, {'u', 0.14f, 125, 100, 0.7f, 'h'}}, 56);
     m.PlayerHurt04VO = line(kMan, "PlayerHurt04VO", {{'a', 0.35f, 180, 100, 1, 'r'}}, 57);
-    m.PlayerIdle01VO = line(kMan, "PlayerIdle01VO",
-                            {{'u', 0.3f, 115, 125, 0.8f, 'h'}, {'e', 0.2f, 125, 140, 1, 'w'}, {'u', 0.3f, 140, 160, 1, 't'}}, 58);
-    m.PlayerIdle02VO = line(kMan, "PlayerIdle02VO",
-                            {{'o', 0.2f, 120, 125, 1, 's'}, {'a', 0.25f, 125, 110, 1, 't'}, {'a', 0.3f, 110, 95, 0.8f, 'k'}}, 59);
-    m.PlayerIdle03VO = line(kMan, "PlayerIdle03VO",
-                            {{'e', 0.18f, 120, 130, 1, 'n'}, {'u', 0.3f, 135, 115, 1, 'm'}}, 60);
+    m.PlayerIdle01VO = line(
+        kMan, "PlayerIdle01VO",
+        {{'u', 0.3f, 115, 125, 0.8f, 'h'}, {'e', 0.2f, 125, 140, 1, 'w'}, {'u', 0.3f, 140, 160, 1, 't'}}, 58);
+    m.PlayerIdle02VO = line(
+        kMan, "PlayerIdle02VO",
+        {{'o', 0.2f, 120, 125, 1, 's'}, {'a', 0.25f, 125, 110, 1, 't'}, {'a', 0.3f, 110, 95, 0.8f, 'k'}}, 59);
+    m.PlayerIdle03VO =
+        line(kMan, "PlayerIdle03VO", {{'e', 0.18f, 120, 130, 1, 'n'}, {'u', 0.3f, 135, 115, 1, 'm'}}, 60);
 
-    m.PickItemFemale01VO = line(kWoman, "PickItemFemale01VO", {{'o', 0.18f, 120, 150, 1, 'g'}, {'i', 0.22f, 150, 115, 1, 't'}}, 61);
-    m.PickItemFemale02VO = line(kWoman, "PickItemFemale02VO", {{'a', 0.3f, 115, 165, 1, 'n'}, {'i', 0.18f, 155, 125, 0.8f, 's'}}, 62);
+    m.PickItemFemale01VO = line(kWoman, "PickItemFemale01VO",
+                                {{'o', 0.18f, 120, 150, 1, 'g'}, {'i', 0.22f, 150, 115, 1, 't'}}, 61);
+    m.PickItemFemale02VO = line(kWoman, "PickItemFemale02VO",
+                                {{'a', 0.3f, 115, 165, 1, 'n'}, {'i', 0.18f, 155, 125, 0.8f, 's'}}, 62);
     m.PickItemFemale03VO = line(kWoman, "PickItemFemale03VO",
                                 {{'e', 0.18f, 125, 145, 1, 'h'}, {'a', 0.32f, 150, 110, 1, 's'}}, 63);
     m.PlayerHurtFemale01VO = line(kWoman, "PlayerHurtFemale01VO", {{'a', 0.22f, 165, 120, 1, 'h'}}, 64);
     m.PlayerHurtFemale02VO = line(kWoman, "PlayerHurtFemale02VO", {{'i', 0.25f, 180, 130, 1}}, 65);
-    m.PlayerHurtFemale03VO = line(kWoman, "PlayerHurtFemale03VO", {{'o', 0.15f, 150, 140, 1}, {'u', 0.14f, 130, 105, 0.7f, 'h'}}, 66);
+    m.PlayerHurtFemale03VO = line(kWoman, "PlayerHurtFemale03VO",
+                                  {{'o', 0.15f, 150, 140, 1}, {'u', 0.14f, 130, 105, 0.7f, 'h'}}, 66);
     m.PlayerHurtFemale04VO = line(kWoman, "PlayerHurtFemale04VO", {{'a', 0.35f, 190, 105, 1, 'r'}}, 67);
-    m.PlayerIdleFemale01VO = line(kWoman, "PlayerIdleFemale01VO",
-                                  {{'u', 0.3f, 115, 125, 0.8f, 'h'}, {'e', 0.2f, 125, 145, 1, 'w'}, {'u', 0.3f, 145, 165, 1, 't'}}, 68);
-    m.PlayerIdleFemale02VO = line(kWoman, "PlayerIdleFemale02VO",
-                                  {{'o', 0.2f, 125, 130, 1, 's'}, {'a', 0.25f, 130, 115, 1, 't'}, {'a', 0.3f, 115, 100, 0.8f, 'k'}}, 69);
+    m.PlayerIdleFemale01VO = line(
+        kWoman, "PlayerIdleFemale01VO",
+        {{'u', 0.3f, 115, 125, 0.8f, 'h'}, {'e', 0.2f, 125, 145, 1, 'w'}, {'u', 0.3f, 145, 165, 1, 't'}}, 68);
+    m.PlayerIdleFemale02VO = line(
+        kWoman, "PlayerIdleFemale02VO",
+        {{'o', 0.2f, 125, 130, 1, 's'}, {'a', 0.25f, 130, 115, 1, 't'}, {'a', 0.3f, 115, 100, 0.8f, 'k'}},
+        69);
     m.PlayerIdleFemale03VO = line(kWoman, "PlayerIdleFemale03VO",
                                   {{'e', 0.18f, 125, 135, 1, 'n'}, {'u', 0.3f, 140, 118, 1, 'm'}}, 70);
 
     // The merchant greets the explorer, a different way each time.
-    m.Merchant01VO = line(kMerchant, "Merchant01VO",
-                          {{'e', 0.16f, 130, 140, 1, 'w'}, {'o', 0.14f, 140, 125, 0.9f, 'k'}, {'a', 0.32f, 150, 105, 1, 'm'}}, 71);
+    m.Merchant01VO = line(
+        kMerchant, "Merchant01VO",
+        {{'e', 0.16f, 130, 140, 1, 'w'}, {'o', 0.14f, 140, 125, 0.9f, 'k'}, {'a', 0.32f, 150, 105, 1, 'm'}},
+        71);
     m.Merchant02VO = line(kMerchant, "Merchant02VO",
-                          {{'a', 0.15f, 120, 135, 1, 'h'}, {'a', 0.2f, 140, 160, 1, 'r'}, {'i', 0.15f, 150, 140, 0.9f, 's'},
-                           {'o', 0.35f, 140, 100, 1, 't'}}, 72);
-    m.Merchant03VO = line(kMerchant, "Merchant03VO",
-                          {{'i', 0.14f, 135, 150, 1, 'k'}, {'a', 0.2f, 150, 130, 1, 'm'}, {'e', 0.3f, 125, 110, 1, 'n'}}, 73);
+                          {{'a', 0.15f, 120, 135, 1, 'h'},
+                           {'a', 0.2f, 140, 160, 1, 'r'},
+                           {'i', 0.15f, 150, 140, 0.9f, 's'},
+                           {'o', 0.35f, 140, 100, 1, 't'}},
+                          72);
+    m.Merchant03VO = line(
+        kMerchant, "Merchant03VO",
+        {{'i', 0.14f, 135, 150, 1, 'k'}, {'a', 0.2f, 150, 130, 1, 'm'}, {'e', 0.3f, 125, 110, 1, 'n'}}, 73);
     m.Merchant04VO = line(kMerchant, "Merchant04VO",
-                          {{'o', 0.2f, 110, 125, 1, 'g'}, {'u', 0.12f, 125, 120, 0.8f, 'd'}, {'a', 0.18f, 140, 155, 1, 'w'},
-                           {'e', 0.32f, 150, 100, 1, 'r'}}, 74);
-    m.Merchant05VO = line(kMerchant, "Merchant05VO",
-                          {{'a', 0.25f, 125, 150, 1, 'h'}, {'a', 0.25f, 150, 115, 1, 'h'}, {'i', 0.25f, 145, 105, 0.9f, 's'}}, 75);
+                          {{'o', 0.2f, 110, 125, 1, 'g'},
+                           {'u', 0.12f, 125, 120, 0.8f, 'd'},
+                           {'a', 0.18f, 140, 155, 1, 'w'},
+                           {'e', 0.32f, 150, 100, 1, 'r'}},
+                          74);
+    m.Merchant05VO = line(
+        kMerchant, "Merchant05VO",
+        {{'a', 0.25f, 125, 150, 1, 'h'}, {'a', 0.25f, 150, 115, 1, 'h'}, {'i', 0.25f, 145, 105, 0.9f, 's'}},
+        75);
 
     // Attack cries: a mummy's moan, a witch's cackle, a creature's roar, a hissing snarl.
     m.Enemy01AttackVO = line(Speaker{0.55f, 0.8f, 0.3f, 0.8f}, "Enemy01AttackVO",
                              {{'o', 0.35f, 110, 130, 1, 'h'}, {'u', 0.45f, 130, 85, 0.9f}}, 81);
     m.Enemy02AttackVO = line(Speaker{2.6f, 1.25f, 0.35f, 0.2f}, "Enemy02AttackVO",
-                             {{'e', 0.1f, 150, 160, 1, 'h'}, {'e', 0.1f, 160, 150, 0.9f, 'h'}, {'e', 0.1f, 165, 150, 0.9f, 'h'},
-                              {'i', 0.3f, 175, 120, 1, 'h'}}, 82);
-    m.Enemy03AttackVO = line(Speaker{0.5f, 0.7f, 0.35f, 1.0f}, "Enemy03AttackVO",
-                             {{'a', 0.6f, 120, 95, 1, 'r'}}, 83);
+                             {{'e', 0.1f, 150, 160, 1, 'h'},
+                              {'e', 0.1f, 160, 150, 0.9f, 'h'},
+                              {'e', 0.1f, 165, 150, 0.9f, 'h'},
+                              {'i', 0.3f, 175, 120, 1, 'h'}},
+                             82);
+    m.Enemy03AttackVO =
+        line(Speaker{0.5f, 0.7f, 0.35f, 1.0f}, "Enemy03AttackVO", {{'a', 0.6f, 120, 95, 1, 'r'}}, 83);
     m.Enemy04AttackVO = line(Speaker{0.8f, 0.9f, 0.6f, 0.6f}, "Enemy04AttackVO",
                              {{'i', 0.15f, 100, 110, 0.6f, 's'}, {'a', 0.35f, 110, 80, 1, 'k'}}, 84);
 

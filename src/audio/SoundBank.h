@@ -5,7 +5,7 @@
 class SoundManager;
 
 class SoundBank {
-public:
+  public:
     SoundBank() = delete;
     static void fill(SoundManager& manager);
 };

@@ -25,45 +25,45 @@ struct EffectRow {
 
 #define TT_CLIP(field) &SoundManager::field, #field
 const EffectRow kEffects[] = {
-    {TT_CLIP(buttonClickSound), 0.f, false, 1.f, AtOnce::Nothing},             // 0
-    {TT_CLIP(levelSuccessSound), 0.f, false, 1.f, AtOnce::MuteMusic},          // 1
-    {TT_CLIP(levelFailSound), 0.f, false, 1.f, AtOnce::MuteMusic},             // 2
-    {TT_CLIP(weaponHitSound1), 0.2f, false, 1.f, AtOnce::Nothing},             // 3
-    {TT_CLIP(weaponHitSound2), 0.2f, false, 1.f, AtOnce::Nothing},             // 4
-    {TT_CLIP(punchHitSound1), 0.2f, false, 1.f, AtOnce::Nothing},              // 5
-    {TT_CLIP(punchHitSound2), 0.2f, false, 1.f, AtOnce::Nothing},              // 6
-    {TT_CLIP(gotHitFemaleSound), 0.01f, false, 1.f, AtOnce::Nothing},          // 7
-    {TT_CLIP(gotHitSound), 0.01f, false, 1.f, AtOnce::Nothing},                // 8
-    {TT_CLIP(maleDeathSound), 0.01f, false, 1.f, AtOnce::Nothing},             // 9
-    {TT_CLIP(femaleDeathSound), 0.01f, false, 1.f, AtOnce::Nothing},           // 10
-    {TT_CLIP(enemyDeathSound01), 0.2f, false, 1.f, AtOnce::Nothing},           // 11
-    {TT_CLIP(enemyDeathSound02), 0.2f, false, 1.f, AtOnce::Nothing},           // 12
-    {TT_CLIP(enemyDeathSound03), 0.2f, false, 1.f, AtOnce::Nothing},           // 13
-    {TT_CLIP(enemyDeathSound03), 0.2f, false, 1.f, AtOnce::Nothing},           // 14: the same clip as 13
-    {TT_CLIP(treasureCollectionSound), 0.2f, false, 1.f, AtOnce::Nothing},     // 15
-    {TT_CLIP(footStepSound), 0.2f, true, 0.4f, AtOnce::QuietSteps},            // 16: looping walk
-    {TT_CLIP(coffinDestroySound), 0.2f, false, 1.f, AtOnce::Nothing},          // 17
-    {TT_CLIP(coffinStandOpenSound), 0.2f, false, 1.f, AtOnce::Nothing},        // 18
-    {TT_CLIP(coffinDownOpenSound), 0.2f, false, 1.f, AtOnce::Nothing},         // 19
-    {TT_CLIP(coinPickSound), 0.2f, false, 1.f, AtOnce::Nothing},               // 20
-    {TT_CLIP(hammerHitSound), 0.01f, false, 1.f, AtOnce::Nothing},             // 21
-    {TT_CLIP(healthItemPickSound), 0.1f, false, 1.f, AtOnce::Nothing},         // 22
-    {TT_CLIP(visibilityPickSound), 0.2f, false, 1.f, AtOnce::Nothing},         // 23
-    {TT_CLIP(itemsDroppedSound), 0.2f, false, 1.f, AtOnce::Nothing},           // 24
-    {TT_CLIP(thunderStormSound), 0.2f, false, 1.f, AtOnce::Nothing},           // 25
-    {TT_CLIP(menuPlayerAppearenceSound), 0.f, false, 1.f, AtOnce::Nothing},    // 26
-    {nullptr, nullptr, 0.f, false, 1.f, AtOnce::StopEffects},                  // 27: steps stop
-    {nullptr, nullptr, 0.f, false, 1.f, AtOnce::RunningSteps},                 // 28: walk turns to run
-    {TT_CLIP(swordOutSound), 0.f, false, 1.f, AtOnce::Nothing},                // 29
-    {nullptr, nullptr, 0.f, false, 1.f, AtOnce::SlowSteps},                    // 30
-    {TT_CLIP(loadingSceneSound), 0.f, false, 1.f, AtOnce::Nothing},            // 31
-    {TT_CLIP(coinsReducedSound), 0.f, false, 1.f, AtOnce::Nothing},            // 32
-    {TT_CLIP(coinsDroppingSound), 0.f, false, 1.f, AtOnce::Nothing},           // 33
-    {TT_CLIP(spiningSound), 0.f, false, 1.f, AtOnce::Nothing},                 // 34
-    {TT_CLIP(spingingFailed1Sound), 0.f, false, 1.f, AtOnce::Nothing},         // 35
-    {TT_CLIP(spingingFailed2Sound), 0.f, false, 1.f, AtOnce::Nothing},         // 36
-    {TT_CLIP(spingingSuccess1Sound), 0.f, false, 1.f, AtOnce::Nothing},        // 37
-    {TT_CLIP(spingingSuccess2Sound), 0.f, false, 1.f, AtOnce::Nothing},        // 38
+    {TT_CLIP(buttonClickSound), 0.f, false, 1.f, AtOnce::Nothing},           // 0
+    {TT_CLIP(levelSuccessSound), 0.f, false, 1.f, AtOnce::MuteMusic},        // 1
+    {TT_CLIP(levelFailSound), 0.f, false, 1.f, AtOnce::MuteMusic},           // 2
+    {TT_CLIP(weaponHitSound1), 0.2f, false, 1.f, AtOnce::Nothing},           // 3
+    {TT_CLIP(weaponHitSound2), 0.2f, false, 1.f, AtOnce::Nothing},           // 4
+    {TT_CLIP(punchHitSound1), 0.2f, false, 1.f, AtOnce::Nothing},            // 5
+    {TT_CLIP(punchHitSound2), 0.2f, false, 1.f, AtOnce::Nothing},            // 6
+    {TT_CLIP(gotHitFemaleSound), 0.01f, false, 1.f, AtOnce::Nothing},        // 7
+    {TT_CLIP(gotHitSound), 0.01f, false, 1.f, AtOnce::Nothing},              // 8
+    {TT_CLIP(maleDeathSound), 0.01f, false, 1.f, AtOnce::Nothing},           // 9
+    {TT_CLIP(femaleDeathSound), 0.01f, false, 1.f, AtOnce::Nothing},         // 10
+    {TT_CLIP(enemyDeathSound01), 0.2f, false, 1.f, AtOnce::Nothing},         // 11
+    {TT_CLIP(enemyDeathSound02), 0.2f, false, 1.f, AtOnce::Nothing},         // 12
+    {TT_CLIP(enemyDeathSound03), 0.2f, false, 1.f, AtOnce::Nothing},         // 13
+    {TT_CLIP(enemyDeathSound03), 0.2f, false, 1.f, AtOnce::Nothing},         // 14: the same clip as 13
+    {TT_CLIP(treasureCollectionSound), 0.2f, false, 1.f, AtOnce::Nothing},   // 15
+    {TT_CLIP(footStepSound), 0.2f, true, 0.4f, AtOnce::QuietSteps},          // 16: looping walk
+    {TT_CLIP(coffinDestroySound), 0.2f, false, 1.f, AtOnce::Nothing},        // 17
+    {TT_CLIP(coffinStandOpenSound), 0.2f, false, 1.f, AtOnce::Nothing},      // 18
+    {TT_CLIP(coffinDownOpenSound), 0.2f, false, 1.f, AtOnce::Nothing},       // 19
+    {TT_CLIP(coinPickSound), 0.2f, false, 1.f, AtOnce::Nothing},             // 20
+    {TT_CLIP(hammerHitSound), 0.01f, false, 1.f, AtOnce::Nothing},           // 21
+    {TT_CLIP(healthItemPickSound), 0.1f, false, 1.f, AtOnce::Nothing},       // 22
+    {TT_CLIP(visibilityPickSound), 0.2f, false, 1.f, AtOnce::Nothing},       // 23
+    {TT_CLIP(itemsDroppedSound), 0.2f, false, 1.f, AtOnce::Nothing},         // 24
+    {TT_CLIP(thunderStormSound), 0.2f, false, 1.f, AtOnce::Nothing},         // 25
+    {TT_CLIP(menuPlayerAppearenceSound), 0.f, false, 1.f, AtOnce::Nothing},  // 26
+    {nullptr, nullptr, 0.f, false, 1.f, AtOnce::StopEffects},                // 27: steps stop
+    {nullptr, nullptr, 0.f, false, 1.f, AtOnce::RunningSteps},               // 28: walk turns to run
+    {TT_CLIP(swordOutSound), 0.f, false, 1.f, AtOnce::Nothing},              // 29
+    {nullptr, nullptr, 0.f, false, 1.f, AtOnce::SlowSteps},                  // 30
+    {TT_CLIP(loadingSceneSound), 0.f, false, 1.f, AtOnce::Nothing},          // 31
+    {TT_CLIP(coinsReducedSound), 0.f, false, 1.f, AtOnce::Nothing},          // 32
+    {TT_CLIP(coinsDroppingSound), 0.f, false, 1.f, AtOnce::Nothing},         // 33
+    {TT_CLIP(spiningSound), 0.f, false, 1.f, AtOnce::Nothing},               // 34
+    {TT_CLIP(spingingFailed1Sound), 0.f, false, 1.f, AtOnce::Nothing},       // 35
+    {TT_CLIP(spingingFailed2Sound), 0.f, false, 1.f, AtOnce::Nothing},       // 36
+    {TT_CLIP(spingingSuccess1Sound), 0.f, false, 1.f, AtOnce::Nothing},      // 37
+    {TT_CLIP(spingingSuccess2Sound), 0.f, false, 1.f, AtOnce::Nothing},      // 38
 };
 constexpr int kEffectCount = static_cast<int>(sizeof(kEffects) / sizeof(kEffects[0]));
 static_assert(kEffectCount == 39);
@@ -75,10 +75,8 @@ struct MusicRow {
     float volume;
 };
 const MusicRow kMusic[] = {
-    {TT_CLIP(menuMusic), true, 0.7f},
-    {nullptr, nullptr, true, 0.5f},
-    {TT_CLIP(otherMenuMusic), true, 1.0f},
-    {TT_CLIP(levelFailSound), false, 0.7f},
+    {TT_CLIP(menuMusic), true, 0.7f},          {nullptr, nullptr, true, 0.5f},
+    {TT_CLIP(otherMenuMusic), true, 1.0f},     {TT_CLIP(levelFailSound), false, 0.7f},
     {TT_CLIP(levelSuccessSound), false, 0.7f},
 };
 const MusicRow kGamePlayMusic[] = {
@@ -100,7 +98,10 @@ struct VoiceRow {
 };
 const VoiceRow kVoices[] = {
     {5,
-     {{TT_CLIP(Merchant01VO)}, {TT_CLIP(Merchant02VO)}, {TT_CLIP(Merchant03VO)}, {TT_CLIP(Merchant04VO)},
+     {{TT_CLIP(Merchant01VO)},
+      {TT_CLIP(Merchant02VO)},
+      {TT_CLIP(Merchant03VO)},
+      {TT_CLIP(Merchant04VO)},
       {TT_CLIP(Merchant05VO)}},
      {},
      0.f},
@@ -109,8 +110,13 @@ const VoiceRow kVoices[] = {
      {{TT_CLIP(PlayerIdleFemale01VO)}, {TT_CLIP(PlayerIdleFemale02VO)}, {TT_CLIP(PlayerIdleFemale03VO)}},
      0.3f},
     {4,
-     {{TT_CLIP(PlayerHurt01VO)}, {TT_CLIP(PlayerHurt02VO)}, {TT_CLIP(PlayerHurt03VO)}, {TT_CLIP(PlayerHurt04VO)}},
-     {{TT_CLIP(PlayerHurtFemale01VO)}, {TT_CLIP(PlayerHurtFemale02VO)}, {TT_CLIP(PlayerHurtFemale03VO)},
+     {{TT_CLIP(PlayerHurt01VO)},
+      {TT_CLIP(PlayerHurt02VO)},
+      {TT_CLIP(PlayerHurt03VO)},
+      {TT_CLIP(PlayerHurt04VO)}},
+     {{TT_CLIP(PlayerHurtFemale01VO)},
+      {TT_CLIP(PlayerHurtFemale02VO)},
+      {TT_CLIP(PlayerHurtFemale03VO)},
       {TT_CLIP(PlayerHurtFemale04VO)}},
      0.f},
     {3,
@@ -125,7 +131,9 @@ const VoiceRow kVoices[] = {
 constexpr int kVoiceCount = static_cast<int>(sizeof(kVoices) / sizeof(kVoices[0]));
 #undef TT_CLIP
 
-nlohmann::json clipField(const char* name) { return name ? nlohmann::json(name) : nlohmann::json(nullptr); }
+nlohmann::json clipField(const char* name) {
+    return name ? nlohmann::json(name) : nlohmann::json(nullptr);
+}
 
 }  // namespace
 
@@ -147,7 +155,8 @@ void SoundManager::start() {
 
 void SoundManager::PlaySound(int pSoundID) {
     const EffectRow* row = pSoundID >= 0 && pSoundID < kEffectCount ? &kEffects[pSoundID] : nullptr;
-    platform::Trace::get().record("sound", {{"id", pSoundID}, {"clip", clipField(row ? row->clipName : nullptr)}});
+    platform::Trace::get().record("sound",
+                                  {{"id", pSoundID}, {"clip", clipField(row ? row->clipName : nullptr)}});
     AudioSource* effects = SoundAudioSource.get();
     if (effects) effects->setVolume(1.0f);
     if (!row) return;
@@ -184,7 +193,8 @@ platform::Sequence SoundManager::PlaySoundWithDelay(Clip pSound, float pDelay, b
     effects->setLoop(pLooped);
     effects->setPitch(pPitch);
     effects->play();
-    platform::Trace::get().record("sound_play", {{"source", "sound"}, {"clip", pSound ? pSound->name() : ""}});
+    platform::Trace::get().record("sound_play",
+                                  {{"source", "sound"}, {"clip", pSound ? pSound->name() : ""}});
 }
 
 void SoundManager::PlayMusic(int pMusicID) {
@@ -193,7 +203,8 @@ void SoundManager::PlayMusic(int pMusicID) {
         const int r = engine().random().range(0, 100000);
         row = &kGamePlayMusic[r % 3];
     }
-    platform::Trace::get().record("music", {{"id", pMusicID}, {"clip", clipField(row ? row->clipName : nullptr)}});
+    platform::Trace::get().record("music",
+                                  {{"id", pMusicID}, {"clip", clipField(row ? row->clipName : nullptr)}});
     if (!row) return;
     AudioSource* music = MusicAudioSource.get();
     if (!music) return;
@@ -221,7 +232,7 @@ void SoundManager::PlayVoiceOverSound(int pSoundID) {
 }
 
 platform::Sequence SoundManager::PlayVoiceOverSoundWithDelay(Clip pSound, float pDelay, bool pLooped,
-                                                              float pPitch) {
+                                                             float pPitch) {
     co_await platform::waitSeconds(pDelay);
     AudioSource* voice = VoiceOverAudioSource.get();
     if (!voice) co_return;
@@ -229,17 +240,24 @@ platform::Sequence SoundManager::PlayVoiceOverSoundWithDelay(Clip pSound, float 
     voice->setLoop(pLooped);
     voice->setPitch(pPitch);
     voice->play();
-    platform::Trace::get().record("sound_play", {{"source", "voice"}, {"clip", pSound ? pSound->name() : ""}});
+    platform::Trace::get().record("sound_play",
+                                  {{"source", "voice"}, {"clip", pSound ? pSound->name() : ""}});
     co_await platform::waitSeconds(pSound ? pSound->length() : 0.f);
 }
 
-void SoundManager::StopMusic() { SavedProgress::store(SavedProgress::MusicStatus, 1); }
+void SoundManager::StopMusic() {
+    SavedProgress::store(SavedProgress::MusicStatus, 1);
+}
 
 void SoundManager::StartMusic() {
     if (AudioSource* music = MusicAudioSource.get()) music->play();
     SavedProgress::store(SavedProgress::MusicStatus, 0);
 }
 
-void SoundManager::StopSound() { SavedProgress::store(SavedProgress::SoundStatus, 1); }
+void SoundManager::StopSound() {
+    SavedProgress::store(SavedProgress::SoundStatus, 1);
+}
 
-void SoundManager::StartSound() { SavedProgress::store(SavedProgress::SoundStatus, 0); }
+void SoundManager::StartSound() {
+    SavedProgress::store(SavedProgress::SoundStatus, 0);
+}

@@ -10,7 +10,7 @@
 #include "platform/sequence/Sequence.h"
 
 class SoundManager : public platform::ComponentOf<SoundManager> {
-public:
+  public:
     using Clip = platform::ClipRef;
 
     // The one live instance; empty until the first manager is created.
@@ -36,7 +36,8 @@ public:
         PlayerIdleFemale02VO, PlayerIdleFemale03VO;
     Clip Merchant01VO, Merchant02VO, Merchant03VO, Merchant04VO, Merchant05VO, Enemy01AttackVO,
         Enemy02AttackVO, Enemy03AttackVO, Enemy04AttackVO;
-    Clip spiningSound, spingingFailed1Sound, spingingFailed2Sound, spingingSuccess1Sound, spingingSuccess2Sound;
+    Clip spiningSound, spingingFailed1Sound, spingingFailed2Sound, spingingSuccess1Sound,
+        spingingSuccess2Sound;
     Clip menuMusic, gamePlayMusic01, gamePlayMusic02, gamePlayMusic03, otherMenuMusic;
 
     // Effect ids 0..38: the effect source's volume is reset at once, the row's immediate change applies

@@ -20,8 +20,12 @@ const std::array<float, kTableSize>& sineTable() {
 }
 
 // A phase as a 32-bit fraction of a turn: it wraps by itself, and harmonic k is simply phase * k.
-inline float sineAt(const std::array<float, kTableSize>& t, uint32_t phase) { return t[phase >> (32 - kTableBits)]; }
-inline uint32_t phaseStep(float hz) { return static_cast<uint32_t>(static_cast<double>(hz) / Synth::kRate * 4294967296.0); }
+inline float sineAt(const std::array<float, kTableSize>& t, uint32_t phase) {
+    return t[phase >> (32 - kTableBits)];
+}
+inline uint32_t phaseStep(float hz) {
+    return static_cast<uint32_t>(static_cast<double>(hz) / Synth::kRate * 4294967296.0);
+}
 
 // Phase in turns (any non-negative value) to the sine of it.
 inline float sine(const std::array<float, kTableSize>& t, float phase) {
@@ -30,7 +34,7 @@ inline float sine(const std::array<float, kTableSize>& t, float phase) {
 
 // Steps through an envelope one sample at a time, with no transcendental function per sample.
 class EnvelopeRun {
-public:
+  public:
     EnvelopeRun(const Synth::Envelope& e, size_t length) : n_(length) {
         attack_ = std::max<size_t>(1, static_cast<size_t>(e.attack * Synth::kRate));
         const size_t release = std::max<size_t>(1, static_cast<size_t>(e.release * Synth::kRate));
@@ -39,8 +43,9 @@ public:
         invRelease_ = 1.f / static_cast<float>(release);
         decayStep_ = e.decay > 0 ? std::exp(-1.f / (e.decay * Synth::kRate)) : 1.f;
         // Past 80 dB down nothing is heard: loops stop there.
-        audible_ = e.decay > 0 ? std::min(length, attack_ + static_cast<size_t>(9.3f * e.decay * Synth::kRate))
-                               : length;
+        audible_ = e.decay > 0
+                       ? std::min(length, attack_ + static_cast<size_t>(9.3f * e.decay * Synth::kRate))
+                       : length;
     }
     size_t audible() const { return audible_; }
     float next(size_t i) {
@@ -55,7 +60,7 @@ public:
         return g;
     }
 
-private:
+  private:
     size_t n_;
     size_t attack_;
     size_t audible_;
@@ -87,21 +92,29 @@ struct Formants {
 };
 Formants vowel(char v) {
     switch (v) {
-        case 'e': return {420, 1950, 2550};
-        case 'i': return {300, 2250, 2950};
-        case 'o': return {480, 820, 2500};
-        case 'u': return {330, 720, 2400};
-        default: return {760, 1220, 2500};  // 'a'
+        case 'e':
+            return {420, 1950, 2550};
+        case 'i':
+            return {300, 2250, 2950};
+        case 'o':
+            return {480, 820, 2500};
+        case 'u':
+            return {330, 720, 2400};
+        default:
+            return {760, 1220, 2500};  // 'a'
     }
 }
 
 }  // namespace
 
 Synth::Synth(float seconds, bool loop, uint32_t seed)
-    : samples_(static_cast<size_t>(std::max(0.f, seconds) * kRate + 0.5f), 0.f), loop_(loop),
+    : samples_(static_cast<size_t>(std::max(0.f, seconds) * kRate + 0.5f), 0.f),
+      loop_(loop),
       noise_(seed ? seed : 1) {}
 
-size_t Synth::index(float seconds) const { return static_cast<size_t>(std::max(0.f, seconds) * kRate + 0.5f); }
+size_t Synth::index(float seconds) const {
+    return static_cast<size_t>(std::max(0.f, seconds) * kRate + 0.5f);
+}
 
 float Synth::white() {
     // xorshift32: cheap, and the same on every standard library.
@@ -136,10 +149,18 @@ void Synth::tone(float start, float length, float from, float to, float amp, Env
     };
     constexpr float kTurn = 1.f / 4294967296.f;
     switch (w) {
-        case Wave::Sine: run([&t](uint32_t p) { return sineAt(t, p); }); break;
-        case Wave::Triangle: run([](uint32_t p) { return 4.f * std::fabs(p * kTurn - 0.5f) - 1.f; }); break;
-        case Wave::Square: run([](uint32_t p) { return p < 0x80000000u ? 1.f : -1.f; }); break;
-        case Wave::Saw: run([](uint32_t p) { return 2.f * (p * kTurn) - 1.f; }); break;
+        case Wave::Sine:
+            run([&t](uint32_t p) { return sineAt(t, p); });
+            break;
+        case Wave::Triangle:
+            run([](uint32_t p) { return 4.f * std::fabs(p * kTurn - 0.5f) - 1.f; });
+            break;
+        case Wave::Square:
+            run([](uint32_t p) { return p < 0x80000000u ? 1.f : -1.f; });
+            break;
+        case Wave::Saw:
+            run([](uint32_t p) { return 2.f * (p * kTurn) - 1.f; });
+            break;
     }
 }
 
@@ -264,15 +285,31 @@ void Synth::speak(float start, float pitchScale, float formantScale, float breat
         // The consonant before the vowel.
         float onset = 0;
         switch (s.onset) {
-            case 's': noise(at, 0.07f, 0.25f * s.loud, 0, 3500, Envelope{0.01f, 0, 0.02f}); onset = 0.06f; break;
-            case 'h': sweep(at, 0.06f, 0.5f * s.loud, target.f1 * formantScale, target.f2 * formantScale, 3, {}); onset = 0.05f; break;
-            case 't': noise(at, 0.02f, 0.45f * s.loud, 0, 2500, Envelope{0.001f, 0.008f, 0.005f}); onset = 0.025f; break;
-            case 'k': noise(at, 0.03f, 0.4f * s.loud, 3000, 900, Envelope{0.001f, 0.01f, 0.005f}); onset = 0.035f; break;
+            case 's':
+                noise(at, 0.07f, 0.25f * s.loud, 0, 3500, Envelope{0.01f, 0, 0.02f});
+                onset = 0.06f;
+                break;
+            case 'h':
+                sweep(at, 0.06f, 0.5f * s.loud, target.f1 * formantScale, target.f2 * formantScale, 3, {});
+                onset = 0.05f;
+                break;
+            case 't':
+                noise(at, 0.02f, 0.45f * s.loud, 0, 2500, Envelope{0.001f, 0.008f, 0.005f});
+                onset = 0.025f;
+                break;
+            case 'k':
+                noise(at, 0.03f, 0.4f * s.loud, 3000, 900, Envelope{0.001f, 0.01f, 0.005f});
+                onset = 0.035f;
+                break;
             case 'd':
-            case 'g': noise(at, 0.025f, 0.3f * s.loud, 1500, 200, Envelope{0.001f, 0.01f, 0.005f}); onset = 0.03f; break;
+            case 'g':
+                noise(at, 0.025f, 0.3f * s.loud, 1500, 200, Envelope{0.001f, 0.01f, 0.005f});
+                onset = 0.03f;
+                break;
             case 'm':
             case 'n':
-                tone(at, 0.07f, s.pitchFrom * pitchScale, s.pitchFrom * pitchScale, 0.25f * s.loud, Envelope{0.01f, 0, 0.01f}, Wave::Triangle);
+                tone(at, 0.07f, s.pitchFrom * pitchScale, s.pitchFrom * pitchScale, 0.25f * s.loud,
+                     Envelope{0.01f, 0, 0.01f}, Wave::Triangle);
                 onset = 0.06f;
                 break;
             case 'r':
@@ -280,7 +317,8 @@ void Synth::speak(float start, float pitchScale, float formantScale, float breat
                     noise(at + 0.02f * k, 0.015f, 0.3f * s.loud, 1500, 150, Envelope{0.002f, 0.005f, 0.005f});
                 onset = 0.055f;
                 break;
-            default: break;
+            default:
+                break;
         }
         at += onset;
         const Formants from = s.onset == 'w' ? vowel('u') : prev;

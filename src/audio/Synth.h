@@ -30,7 +30,7 @@ struct SynthSyllable {
 };
 
 class Synth {
-public:
+  public:
     static constexpr int kRate = 22050;
     enum class Wave { Sine, Triangle, Square, Saw };
     using Envelope = SynthEnvelope;
@@ -70,7 +70,7 @@ public:
     // Hands the samples over to a new clip; the synth is empty afterwards.
     platform::ClipRef take(std::string name);
 
-private:
+  private:
     size_t index(float seconds) const;
     void add(size_t i, float v) {
         if (i < samples_.size())

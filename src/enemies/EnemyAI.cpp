@@ -10,10 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/tween/Tweens.h"
-#if __has_include("player/PlayerController.h")
 #include "player/PlayerController.h"
-#define TT_HAVE_PLAYER 1
-#endif
 #include "presentation/ShakeCamera.h"
 #include "state/GameConstants.h"
 
@@ -104,7 +101,7 @@ void EnemyAI::onCreate() {
         }
         if (patrolWayPoints.size() == 1) mInitialPosition = patrolWayPoints[0]->position();
         setEnemyAttackingDelayTime();
-        startSequence(StartAttackingOnPlayer());
+        startAttackCycle();
     } else {
         mInitialPosition = self.position();
         patrolWayPoints.assign(1, Transform(&self));
@@ -169,7 +166,7 @@ platform::Sequence EnemyAI::ShowEnemyActions() {
         isEnemyMoveInStart = false;
     }
     setEnemyAttackingDelayTime();
-    startSequence(StartAttackingOnPlayer());
+    startAttackCycle();
 }
 
 // --- movement -------------------------------------------------------------------------------------
@@ -273,12 +270,10 @@ void EnemyAI::onTriggerEnter(platform::Collider& other) {
     if (!mAnimation || !mAnimation->isPlaying(mAttackAnimationName)) return;
     if (playerInvisible()) return;
 
-#ifdef TT_HAVE_PLAYER
     PlayerController* player = other.owner().getComponent<PlayerController>();
     if (!player) player = other.object().getComponent<PlayerController>();
     if (!player) return;
     player->GotHitting(mHittingPower);
-#endif
     if (enemyType == 3) {
         playSound(21);
         if (platform::Camera* camera = engine().mainCamera())
@@ -324,8 +319,10 @@ platform::Sequence EnemyAI::StartAttackingOnPlayer() {
             light->intensity = 1;
         }
     }
-    startSequence(StartAttackingOnPlayer());
+    startAttackCycle();
 }
+
+void EnemyAI::startAttackCycle() { startSequence(StartAttackingOnPlayer()); }
 
 void EnemyAI::launchGreenBall(bool pDelayRequired) {
     if (!mGreenBallTrf || !mGreenBallPosition) return;  // kinds 1 and 2 need both in the level
@@ -392,10 +389,8 @@ void EnemyAI::GiveCoinsGems() {
 platform::Sequence EnemyAI::showExtraItems() {
     co_await platform::waitSeconds(5);
     if (isExtraItemsExist) {
-#ifdef TT_HAVE_PLAYER
         if (PlayerController* player = mPlayer ? mPlayer->getComponent<PlayerController>() : nullptr)
             player->setExtraItemCount(static_cast<int>(mExtraIteams.size()));
-#endif
         const Vec3 at = object().position();
         for (const Transform& item : mExtraIteams)
             if (item) scatter(*item, at);

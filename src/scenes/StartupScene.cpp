@@ -15,7 +15,7 @@ void StartupScene::buildServices(platform::SceneBuild& build) {
     SoundManager& manager = sound.addComponent<SoundManager>();
     const char* sourceNames[] = {"SoundAudioSource", "MusicAudioSource", "VoiceOverAudioSource"};
     platform::Ref<platform::AudioSource>* sources[] = {&manager.SoundAudioSource, &manager.MusicAudioSource,
-                                                        &manager.VoiceOverAudioSource};
+                                                       &manager.VoiceOverAudioSource};
     for (int i = 0; i < 3; ++i) {
         platform::Object& child = engine.createObject(sourceNames[i], &sound);
         *sources[i] = child.addComponent<platform::AudioSource>();
@@ -31,7 +31,9 @@ void StartupScene::buildServices(platform::SceneBuild& build) {
     ads.addComponent<AdsManager>();
 }
 
-void StartupScene::build(platform::SceneBuild& build) { buildServices(build); }
+void StartupScene::build(platform::SceneBuild& build) {
+    buildServices(build);
+}
 
 void StartupScene::registerWith(platform::SceneManager& scenes) {
     scenes.registerScene(GameConstants::PlugIn_Screen, &StartupScene::build);

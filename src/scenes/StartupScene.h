@@ -9,7 +9,7 @@ class SceneManager;
 }  // namespace platform
 
 class StartupScene {
-public:
+  public:
     StartupScene() = delete;
     static void build(platform::SceneBuild& build);
     // Registers the builder under GameConstants::PlugIn_Screen.

@@ -1,5 +1,7 @@
 #include "state/GameConstants.h"
 
+#include "platform/core/Trace.h"
+
 namespace {
 constexpr const char* kChest = "the Chest.";
 constexpr const char* kMummies = "attack from Mummies.";
@@ -58,4 +60,27 @@ void GameConstants::restoreStartValues() {
     isPlayerUseInvisiblePower = false;
     unlockedWeapons = {false, false, false};
     Current_Scene.clear();
+}
+
+void GameConstants::watchInTrace() {
+    auto& trace = platform::Trace::get();
+    trace.unwatch("GameConstants.");
+#define TT_WATCH(field) trace.watch("GameConstants." #field, [] { return nlohmann::json(field); })
+    TT_WATCH(isShowLevelSelection);
+    TT_WATCH(totalEnemiesKilledInCurrentLevel);
+    TT_WATCH(isGamePlayed);
+    TT_WATCH(collectCoinsInLevel);
+    TT_WATCH(collectGemsInLevel);
+    TT_WATCH(currentPlayer);
+    TT_WATCH(currentGameState);
+    TT_WATCH(currentLevel);
+    TT_WATCH(unlockedLevel);
+    TT_WATCH(currentWeapon);
+    TT_WATCH(currentCoinsInHand);
+    TT_WATCH(currentGemInHand);
+    TT_WATCH(paidVisiblePowerTime);
+    TT_WATCH(isPlayerUseInvisiblePower);
+    TT_WATCH(unlockedWeapons);
+    TT_WATCH(Current_Scene);
+#undef TT_WATCH
 }

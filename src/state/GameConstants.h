@@ -9,7 +9,7 @@
 #include "BuildSettings.h"
 
 class GameConstants {
-public:
+  public:
     GameConstants() = delete;
 
     // Mutable state, with its value at process start.
@@ -18,11 +18,11 @@ public:
     static inline bool isGamePlayed = false;
     static inline int collectCoinsInLevel = 0;
     static inline int collectGemsInLevel = 0;
-    static inline int currentPlayer = 0;      // 0 male, 1 female
-    static inline int currentGameState = 0;   // -1, or Level_Play .. Level_Success
-    static inline int currentLevel = 0;       // 0 .. Total_Levels_In_Game
+    static inline int currentPlayer = 0;     // 0 male, 1 female
+    static inline int currentGameState = 0;  // -1, or Level_Play .. Level_Success
+    static inline int currentLevel = 0;      // 0 .. Total_Levels_In_Game
     static inline int unlockedLevel = 0;
-    static inline int currentWeapon = -1;     // 0 .. 2, or -1 for bare hands
+    static inline int currentWeapon = -1;  // 0 .. 2, or -1 for bare hands
     static inline int currentCoinsInHand = 0;
     static inline int currentGemInHand = 0;
     static inline int paidVisiblePowerTime = 0;
@@ -78,4 +78,7 @@ public:
     // Puts every mutable field back to its value at process start. The game never calls this (nothing
     // resets the record as a whole); tests do, so that one case cannot leak into the next.
     static void restoreStartValues();
+    // Asks the trace to report every change of the mutable fields ("GameConstants.currentGameState"),
+    // checked at the end of each frame; scripted runs call it once.
+    static void watchInTrace();
 };

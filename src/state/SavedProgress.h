@@ -9,7 +9,7 @@
 #include <utility>
 
 class SavedProgress {
-public:
+  public:
     SavedProgress() = delete;
 
     // Keys of the preference store (all integer values).

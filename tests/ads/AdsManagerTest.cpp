@@ -9,8 +9,8 @@
 
 #include "ads/AdsManager.h"
 #include "platform/ads/AdNetworks.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
@@ -21,7 +21,7 @@ using platform::Trace;
 namespace {
 
 class AdsManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::Log::setQuiet(true);
         Trace::get().setKeepInMemory(true);
@@ -119,8 +119,8 @@ TEST_F(AdsManagerTest, RotationWithFillShowsVideoThenDisplayThenVideo) {
         m.showInterstitialAdsInCounter();
         run(0.2);
     }
-    EXPECT_EQ(shows(from),
-              (std::vector<std::string>{"video.show:video", "display.show", "video.show:video", "video.show:video"}));
+    EXPECT_EQ(shows(from), (std::vector<std::string>{"video.show:video", "display.show", "video.show:video",
+                                                     "video.show:video"}));
     EXPECT_EQ(m.currentAdCounter, 1);
     // Each shown interstitial had its successor loading at once.
     const auto lines = traffic(true, from);
@@ -159,14 +159,10 @@ TEST_F(AdsManagerTest, AFailedShowAtStepZeroStartsTheDisplayStepWithinTheSameCal
     run(0.05);
     const std::vector<std::string> lines = traffic(false, from);
     const std::vector<std::string> expected = {
-        "video.show:video",
-        "video.showFailure:video",
+        "video.show:video", "video.showFailure:video",
         "video.load:video",  // the other interstitial placement, for next time
         "display.isLoaded",  // the display step, started inside the failure callback
-        "display.show",
-        "display.opened",
-        "display.createInterstitial",
-        "display.load",
+        "display.show",     "display.opened",          "display.createInterstitial", "display.load",
         "log:UASF:::video",  // logged last
     };
     ASSERT_GE(lines.size(), expected.size());
@@ -182,7 +178,8 @@ TEST_F(AdsManagerTest, WithNoAdAnywhereTheRotationKeepsCycling) {
     m.showInterstitialAdsInCounter();
     run(3.0);
     // Step 0 fails, the display step waits 2 s, steps 2 and 0 fail in turn, the display step waits again.
-    EXPECT_EQ(shows(from), (std::vector<std::string>{"video.show:video", "video.show:video", "video.show:video"}));
+    EXPECT_EQ(shows(from),
+              (std::vector<std::string>{"video.show:video", "video.show:video", "video.show:video"}));
     EXPECT_EQ(m.currentAdCounter, 2);
 }
 
@@ -191,9 +188,11 @@ TEST_F(AdsManagerTest, AfterAFailedStartTheRotationIsOffButTheRewardedVideoStill
     AdsManager& m = start();
     EXPECT_TRUE(m.adsUnavailable);
     const auto lines = traffic();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "log:Video ads initialization failed: INTERNAL_ERROR - Simulated network refused to initialize"),
-              lines.end());
+    EXPECT_NE(
+        std::find(
+            lines.begin(), lines.end(),
+            "log:Video ads initialization failed: INTERNAL_ERROR - Simulated network refused to initialize"),
+        lines.end());
     const size_t from = mark();
     m.showInterstitialAdsInCounter();
     m.showInterstitialAdsInCounter();
@@ -213,7 +212,8 @@ TEST_F(AdsManagerTest, RewardedVideoIsUnavailableFromItsCompletionUntilItHasLoad
     AdsManager& m = start();
     ASSERT_TRUE(m.CheckRewardedVideoAvailable());
     settings().loadDelay = 0.5;
-    platform::Component* wheel = &engine.createObject("Wheel").addComponent<platform::AudioSource>();  // any kind
+    platform::Component* wheel =
+        &engine.createObject("Wheel").addComponent<platform::AudioSource>();  // any kind
     const size_t from = mark();
     m.ShowRewardedAd(wheel);
     EXPECT_EQ(m.myRefClass.get(), wheel);

@@ -21,27 +21,77 @@ using platform::Object;
 namespace {
 
 // Every clip field of the bank, so that each can get its own recognisable test clip.
-#define TT_FIELD(f) {&SoundManager::f, #f}
+#define TT_FIELD(f) \
+    { &SoundManager::f, #f }
 const std::pair<SoundManager::Clip SoundManager::*, const char*> kFields[] = {
-    TT_FIELD(levelSuccessSound), TT_FIELD(levelFailSound), TT_FIELD(buttonClickSound), TT_FIELD(weaponHitSound1),
-    TT_FIELD(weaponHitSound2), TT_FIELD(punchHitSound1), TT_FIELD(punchHitSound2), TT_FIELD(gotHitFemaleSound),
-    TT_FIELD(gotHitSound), TT_FIELD(maleDeathSound), TT_FIELD(femaleDeathSound), TT_FIELD(enemyDeathSound01),
-    TT_FIELD(enemyDeathSound02), TT_FIELD(enemyDeathSound03), TT_FIELD(treasureCollectionSound),
-    TT_FIELD(footStepSound), TT_FIELD(coffinDestroySound), TT_FIELD(coffinStandOpenSound),
-    TT_FIELD(coffinDownOpenSound), TT_FIELD(coinPickSound), TT_FIELD(hammerHitSound), TT_FIELD(healthItemPickSound),
-    TT_FIELD(visibilityPickSound), TT_FIELD(itemsDroppedSound), TT_FIELD(thunderStormSound), TT_FIELD(swordOutSound),
-    TT_FIELD(menuPlayerAppearenceSound), TT_FIELD(loadingSceneSound), TT_FIELD(coinsReducedSound),
-    TT_FIELD(coinsDroppingSound), TT_FIELD(PickItem01VO), TT_FIELD(PickItem02VO), TT_FIELD(PickItem03VO),
-    TT_FIELD(PlayerHurt01VO), TT_FIELD(PlayerHurt02VO), TT_FIELD(PlayerHurt03VO), TT_FIELD(PlayerHurt04VO),
-    TT_FIELD(PlayerIdle01VO), TT_FIELD(PlayerIdle02VO), TT_FIELD(PlayerIdle03VO), TT_FIELD(PickItemFemale01VO),
-    TT_FIELD(PickItemFemale02VO), TT_FIELD(PickItemFemale03VO), TT_FIELD(PlayerHurtFemale01VO),
-    TT_FIELD(PlayerHurtFemale02VO), TT_FIELD(PlayerHurtFemale03VO), TT_FIELD(PlayerHurtFemale04VO),
-    TT_FIELD(PlayerIdleFemale01VO), TT_FIELD(PlayerIdleFemale02VO), TT_FIELD(PlayerIdleFemale03VO),
-    TT_FIELD(Merchant01VO), TT_FIELD(Merchant02VO), TT_FIELD(Merchant03VO), TT_FIELD(Merchant04VO),
-    TT_FIELD(Merchant05VO), TT_FIELD(Enemy01AttackVO), TT_FIELD(Enemy02AttackVO), TT_FIELD(Enemy03AttackVO),
-    TT_FIELD(Enemy04AttackVO), TT_FIELD(spiningSound), TT_FIELD(spingingFailed1Sound),
-    TT_FIELD(spingingFailed2Sound), TT_FIELD(spingingSuccess1Sound), TT_FIELD(spingingSuccess2Sound),
-    TT_FIELD(menuMusic), TT_FIELD(gamePlayMusic01), TT_FIELD(gamePlayMusic02), TT_FIELD(gamePlayMusic03),
+    TT_FIELD(levelSuccessSound),
+    TT_FIELD(levelFailSound),
+    TT_FIELD(buttonClickSound),
+    TT_FIELD(weaponHitSound1),
+    TT_FIELD(weaponHitSound2),
+    TT_FIELD(punchHitSound1),
+    TT_FIELD(punchHitSound2),
+    TT_FIELD(gotHitFemaleSound),
+    TT_FIELD(gotHitSound),
+    TT_FIELD(maleDeathSound),
+    TT_FIELD(femaleDeathSound),
+    TT_FIELD(enemyDeathSound01),
+    TT_FIELD(enemyDeathSound02),
+    TT_FIELD(enemyDeathSound03),
+    TT_FIELD(treasureCollectionSound),
+    TT_FIELD(footStepSound),
+    TT_FIELD(coffinDestroySound),
+    TT_FIELD(coffinStandOpenSound),
+    TT_FIELD(coffinDownOpenSound),
+    TT_FIELD(coinPickSound),
+    TT_FIELD(hammerHitSound),
+    TT_FIELD(healthItemPickSound),
+    TT_FIELD(visibilityPickSound),
+    TT_FIELD(itemsDroppedSound),
+    TT_FIELD(thunderStormSound),
+    TT_FIELD(swordOutSound),
+    TT_FIELD(menuPlayerAppearenceSound),
+    TT_FIELD(loadingSceneSound),
+    TT_FIELD(coinsReducedSound),
+    TT_FIELD(coinsDroppingSound),
+    TT_FIELD(PickItem01VO),
+    TT_FIELD(PickItem02VO),
+    TT_FIELD(PickItem03VO),
+    TT_FIELD(PlayerHurt01VO),
+    TT_FIELD(PlayerHurt02VO),
+    TT_FIELD(PlayerHurt03VO),
+    TT_FIELD(PlayerHurt04VO),
+    TT_FIELD(PlayerIdle01VO),
+    TT_FIELD(PlayerIdle02VO),
+    TT_FIELD(PlayerIdle03VO),
+    TT_FIELD(PickItemFemale01VO),
+    TT_FIELD(PickItemFemale02VO),
+    TT_FIELD(PickItemFemale03VO),
+    TT_FIELD(PlayerHurtFemale01VO),
+    TT_FIELD(PlayerHurtFemale02VO),
+    TT_FIELD(PlayerHurtFemale03VO),
+    TT_FIELD(PlayerHurtFemale04VO),
+    TT_FIELD(PlayerIdleFemale01VO),
+    TT_FIELD(PlayerIdleFemale02VO),
+    TT_FIELD(PlayerIdleFemale03VO),
+    TT_FIELD(Merchant01VO),
+    TT_FIELD(Merchant02VO),
+    TT_FIELD(Merchant03VO),
+    TT_FIELD(Merchant04VO),
+    TT_FIELD(Merchant05VO),
+    TT_FIELD(Enemy01AttackVO),
+    TT_FIELD(Enemy02AttackVO),
+    TT_FIELD(Enemy03AttackVO),
+    TT_FIELD(Enemy04AttackVO),
+    TT_FIELD(spiningSound),
+    TT_FIELD(spingingFailed1Sound),
+    TT_FIELD(spingingFailed2Sound),
+    TT_FIELD(spingingSuccess1Sound),
+    TT_FIELD(spingingSuccess2Sound),
+    TT_FIELD(menuMusic),
+    TT_FIELD(gamePlayMusic01),
+    TT_FIELD(gamePlayMusic02),
+    TT_FIELD(gamePlayMusic03),
     TT_FIELD(otherMenuMusic),
 };
 #undef TT_FIELD
@@ -65,7 +115,7 @@ std::string clipOf(const platform::Ref<AudioSource>& source) {
 }
 
 class SoundManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { GameConstants::restoreStartValues(); }
     void TearDown() override { GameConstants::restoreStartValues(); }
     void run(double seconds) {
@@ -90,9 +140,9 @@ TEST_F(SoundManagerTest, EffectVolumeChangesAtOnceAndTheClipStartsAfterItsDelay)
     SoundManager& m = makeManager(engine);
     engine.frame(kFrame);
     const EffectCase cases[] = {
-        {0, "buttonClickSound", 0, false, 1.f, 1.f},     {3, "weaponHitSound1", 0.2, false, 1.f, 1.f},
-        {7, "gotHitFemaleSound", 0.01, false, 1.f, 1.f}, {14, "enemyDeathSound03", 0.2, false, 1.f, 1.f},
-        {16, "footStepSound", 0.2, true, 0.4f, 0.4f},    {22, "healthItemPickSound", 0.1, false, 1.f, 1.f},
+        {0, "buttonClickSound", 0, false, 1.f, 1.f},       {3, "weaponHitSound1", 0.2, false, 1.f, 1.f},
+        {7, "gotHitFemaleSound", 0.01, false, 1.f, 1.f},   {14, "enemyDeathSound03", 0.2, false, 1.f, 1.f},
+        {16, "footStepSound", 0.2, true, 0.4f, 0.4f},      {22, "healthItemPickSound", 0.1, false, 1.f, 1.f},
         {38, "spingingSuccess2Sound", 0, false, 1.f, 1.f},
     };
     for (const auto& c : cases) {
@@ -247,7 +297,10 @@ TEST_F(SoundManagerTest, VoiceLinesFollowTheExplorer) {
     };
     const Case cases[] = {
         {2, 0, {"PlayerHurt01VO", "PlayerHurt02VO", "PlayerHurt03VO", "PlayerHurt04VO"}, 0},
-        {2, 1, {"PlayerHurtFemale01VO", "PlayerHurtFemale02VO", "PlayerHurtFemale03VO", "PlayerHurtFemale04VO"}, 0},
+        {2,
+         1,
+         {"PlayerHurtFemale01VO", "PlayerHurtFemale02VO", "PlayerHurtFemale03VO", "PlayerHurtFemale04VO"},
+         0},
         {3, 7, {"PickItemFemale01VO", "PickItemFemale02VO", "PickItemFemale03VO"}, 0},
         {1, 0, {"PlayerIdle01VO", "PlayerIdle02VO", "PlayerIdle03VO"}, 0.3},
         {0, 1, {"Merchant01VO", "Merchant02VO", "Merchant03VO", "Merchant04VO", "Merchant05VO"}, 0},
@@ -335,7 +388,7 @@ TEST_F(SoundManagerTest, ASecondManagerRemovesItsOwnObjectAndTheFirstPlaysOnAcro
         if (o->getComponent<SoundManager>()) ++managers;
     EXPECT_EQ(managers, 1);
     EXPECT_TRUE(first->MusicAudioSource->isPlaying());
-    EXPECT_GT(first->MusicAudioSource->time(), 0.25f);  // not restarted by the load
+    EXPECT_GT(first->MusicAudioSource->time(), 0.25f);                // not restarted by the load
     EXPECT_EQ(clipOf(first->SoundAudioSource), "thunderStormSound");  // the delayed effect survived
 }
 
@@ -355,6 +408,6 @@ TEST_F(SoundManagerTest, EveryRequestIsTracedWithItsKindAndId) {
                            (e.data["clip"].is_null() ? "-" : e.data["clip"].get<std::string>()));
     platform::Trace::get().setKeepInMemory(false);
     platform::Trace::get().clear();
-    EXPECT_EQ(seen, (std::vector<std::string>{"sound:20:coinPickSound", "sound:99:-", "music:4:levelSuccessSound",
-                                              "voice:5:Enemy02AttackVO"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"sound:20:coinPickSound", "sound:99:-",
+                                              "music:4:levelSuccessSound", "voice:5:Enemy02AttackVO"}));
 }

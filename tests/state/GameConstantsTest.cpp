@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/core/Trace.h"
 #include "state/GameConstants.h"
 
 namespace {
@@ -27,7 +29,8 @@ TEST(GameConstantsTest, PerLevelTablesSpotCheck) {
         {19, 570, 6, "attack from Mummies,Witches & Creatures.", "the Gems,Coins & Treasure Chest."},
         {22, 650, 12, "attack from Mummies,Witches & Creatures.", "the Gems & Coins."},
         {24, 700, 8, "attack from Mummies,Witches & Creatures.", "the Gems,Coins,Key & Scroll."},
-        {29, 820, 9, "attack from Mummies,Witches & Creatures.", "the Gems,Coins,Key,Scroll,Mask & Treasure Chest."},
+        {29, 820, 9, "attack from Mummies,Witches & Creatures.",
+         "the Gems,Coins,Key,Scroll,Mask & Treasure Chest."},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE("level " + std::to_string(r.level));
@@ -40,9 +43,11 @@ TEST(GameConstantsTest, PerLevelTablesSpotCheck) {
     }
     // 100 at level 0, then alternately +20 and +30.
     for (int level = 1; level < 30; ++level)
-        EXPECT_EQ(GameConstants::playerHealthInEachLevel[level] - GameConstants::playerHealthInEachLevel[level - 1],
-                  level % 2 ? 20 : 30);
-    EXPECT_EQ(GameConstants::Total_Levels_In_Game + 1, static_cast<int>(GameConstants::playerHealthInEachLevel.size()));
+        EXPECT_EQ(
+            GameConstants::playerHealthInEachLevel[level] - GameConstants::playerHealthInEachLevel[level - 1],
+            level % 2 ? 20 : 30);
+    EXPECT_EQ(GameConstants::Total_Levels_In_Game + 1,
+              static_cast<int>(GameConstants::playerHealthInEachLevel.size()));
     EXPECT_EQ(GameConstants::Objective_Texts.size(), GameConstants::totalEnemiesKillInEachLevel.size());
 }
 
@@ -91,4 +96,26 @@ TEST(GameConstantsTest, StartValues) {
     EXPECT_EQ(GameConstants::currentCoinsInHand, 0);
     EXPECT_EQ(GameConstants::unlockedWeapons, (std::array<bool, 3>{false, false, false}));
     EXPECT_TRUE(GameConstants::Current_Scene.empty());
+}
+
+TEST(GameConstantsTest, WatchedFieldsReportTheirChanges) {
+    auto& trace = platform::Trace::get();
+    trace.setKeepInMemory(true);
+    trace.clear();
+    GameConstants::restoreStartValues();
+    GameConstants::watchInTrace();
+    trace.clear();
+    GameConstants::currentGameState = -1;
+    GameConstants::unlockedWeapons[2] = true;
+    trace.checkWatches();
+    std::vector<std::string> changed;
+    for (const auto& e : trace.events())
+        if (e.kind == "watch")
+            changed.push_back(e.data["name"].get<std::string>() + "=" + e.data["value"].dump());
+    EXPECT_EQ(changed, (std::vector<std::string>{"GameConstants.currentGameState=-1",
+                                                 "GameConstants.unlockedWeapons=[false,false,true]"}));
+    trace.unwatch("GameConstants.");
+    trace.setKeepInMemory(false);
+    trace.clear();
+    GameConstants::restoreStartValues();
 }

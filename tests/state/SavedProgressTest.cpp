@@ -22,7 +22,7 @@ struct LoadCase {
 };
 
 class SavedProgressTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { GameConstants::restoreStartValues(); }
     void TearDown() override {
         GameConstants::restoreStartValues();
@@ -39,8 +39,16 @@ TEST_F(SavedProgressTest, LoadingRules) {
         {"weapon 1 only", {{"Weapon1", 1}}, 1000, 4, 0, 0, {false, true, false}},
         {"2 is not owned", {{"Weapon0", 2}, {"Weapon2", 1}}, 1000, 4, 0, 0, {false, false, true}},
         {"all keys",
-         {{"CoinsInHand", 250}, {"GemsInHand", 0}, {"PaidVisiblePowerTime", 45}, {"unlockedLevel", 12}, {"Weapon0", 1}},
-         250, 0, 45, 12, {true, false, false}},
+         {{"CoinsInHand", 250},
+          {"GemsInHand", 0},
+          {"PaidVisiblePowerTime", 45},
+          {"unlockedLevel", 12},
+          {"Weapon0", 1}},
+         250,
+         0,
+         45,
+         12,
+         {true, false, false}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,11 +88,13 @@ TEST_F(SavedProgressTest, ChangesGoToMemoryThenTheKeysThenOneSave) {
 
     std::vector<std::string> seen;
     for (const auto& e : Trace::get().events()) {
-        if (e.kind == "pref_set") seen.push_back(e.data["key"].get<std::string>() + "=" + std::to_string(e.data["value"].get<int>()));
+        if (e.kind == "pref_set")
+            seen.push_back(e.data["key"].get<std::string>() + "=" +
+                           std::to_string(e.data["value"].get<int>()));
         if (e.kind == "pref_save") seen.push_back("save");
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"PaidVisiblePowerTime=0", "save", "CoinsInHand=1500", "GemsInHand=9",
-                                              "save", "rateus=1", "save"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"PaidVisiblePowerTime=0", "save", "CoinsInHand=1500",
+                                              "GemsInHand=9", "save", "rateus=1", "save"}));
     EXPECT_EQ(GameConstants::paidVisiblePowerTime, 0);
     EXPECT_EQ(SavedProgress::weaponKey(2), "Weapon2");
     EXPECT_EQ(SavedProgress::UnlockedLevel, std::string("unlockedLevel"));

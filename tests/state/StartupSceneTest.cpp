@@ -16,7 +16,8 @@ TEST(StartupSceneTest, HoldsBothServicesForEveryLaterScene) {
     platform::Log::setQuiet(true);
     Engine engine;
     StartupScene::registerWith(engine.scenes());
-    engine.scenes().registerScene(GameConstants::Home_Screen, [](platform::SceneBuild& b) { b.engine().createObject("Menu"); });
+    engine.scenes().registerScene(GameConstants::Home_Screen,
+                                  [](platform::SceneBuild& b) { b.engine().createObject("Menu"); });
     engine.scenes().loadScene(GameConstants::PlugIn_Screen);
     engine.frame(1.0 / 60);
     engine.frame(1.0 / 60);

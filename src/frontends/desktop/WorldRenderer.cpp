@@ -17,7 +17,8 @@ vec3 toDisplay(vec3 c) {
     const float k = 0.7;
     vec3 over = 1.0 - (1.0 - k) * (1.0 - k) / (c - 2.0 * k + 1.0);
     c = mix(c, over, step(k, c));
-    return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2));
+    // Gamma 2: a square root per channel is far cheaper than pow on a software rasteriser.
+    return sqrt(clamp(c, 0.0, 1.0));
 }
 )";
 
@@ -56,7 +57,7 @@ uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
 uniform int u_lightCount;
-uniform vec4 u_lightPosition[MAX_LIGHTS];  // xyz position, w range
+uniform vec4 u_lightPosition[MAX_LIGHTS];  // xyz position, w 1 / range^2
 uniform vec3 u_lightColor[MAX_LIGHTS];
 in vec3 v_world;
 in vec3 v_normal;
@@ -69,9 +70,8 @@ void main() {
     vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0);
     for (int i = 0; i < u_lightCount; ++i) {
         vec3 d = u_lightPosition[i].xyz - v_world;
-        float r = u_lightPosition[i].w;
         float d2 = dot(d, d);
-        float x2 = d2 / (r * r);
+        float x2 = d2 * u_lightPosition[i].w;
         if (x2 < 1.0) {
             float f = 1.0 - x2;
             float attenuation = f * f / (1.0 + 8.0 * x2);
@@ -152,9 +152,10 @@ bool WorldRenderer::init(std::string& error) {
                        glGetUniformLocation(pp, "u_up"), glGetUniformLocation(pp, "u_glow")};
 
     glGenBuffers(1, &instanceBuffer_);
-    for (int k = 0; k < platform::kShapeCount; ++k) {
-        platform::ShapeMesh mesh = platform::ShapeMesh::build(static_cast<platform::Shape>(k));
-        Mesh& m = meshes_[static_cast<size_t>(k)];
+    static_assert(RenderList::kDetailLevels == platform::ShapeMesh::kDetailLevels);
+    for (size_t k = 0; k < meshes_.size(); ++k) {
+        platform::ShapeMesh mesh = platform::ShapeMesh::build(RenderList::bucketShape(k), RenderList::bucketDetail(k));
+        Mesh& m = meshes_[k];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
         glGenBuffers(1, &m.ibo);
@@ -228,7 +229,7 @@ void WorldRenderer::setLights(const RenderList& list) {
             positions[i * 4 + 0] = l.position.x;
             positions[i * 4 + 1] = l.position.y;
             positions[i * 4 + 2] = l.position.z;
-            positions[i * 4 + 3] = l.range;
+            positions[i * 4 + 3] = 1.f / (l.range * l.range);
             colors[i * 3 + 0] = l.color.x;
             colors[i * 3 + 1] = l.color.y;
             colors[i * 3 + 2] = l.color.z;
@@ -249,7 +250,7 @@ void WorldRenderer::draw(const RenderList& list) {
 
     // One upload per frame: every opaque kind, then the translucent ones in their drawing order.
     staging_.clear();
-    std::array<size_t, platform::kShapeCount> firstOf{};
+    std::array<size_t, platform::kShapeCount * RenderList::kDetailLevels> firstOf{};
     for (size_t k = 0; k < list.opaque.size(); ++k) {
         firstOf[k] = staging_.size();
         staging_.insert(staging_.end(), list.opaque[k].begin(), list.opaque[k].end());
@@ -294,8 +295,11 @@ void WorldRenderer::draw(const RenderList& list) {
         size_t i = 0;
         while (i < list.translucent.size()) {
             size_t j = i + 1;
-            while (j < list.translucent.size() && list.translucent[j].shape == list.translucent[i].shape) ++j;
-            const auto& mesh = meshes_[static_cast<size_t>(list.translucent[i].shape)];
+            const auto& first = list.translucent[i];
+            while (j < list.translucent.size() && list.translucent[j].shape == first.shape &&
+                   list.translucent[j].detail == first.detail)
+                ++j;
+            const auto& mesh = meshes_[RenderList::bucket(first.shape, first.detail)];
             glBindVertexArray(mesh.vao);
             bindInstances(firstTranslucent + i);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,

@@ -37,7 +37,7 @@ private:
 
     GlProgram shapes_;
     GlProgram sprites_;
-    std::array<Mesh, platform::kShapeCount> meshes_{};
+    std::array<Mesh, platform::kShapeCount * platform::RenderList::kDetailLevels> meshes_{};
     GLuint instanceBuffer_ = 0;
     size_t instanceCapacity_ = 0;
     GLuint spriteVao_ = 0, spriteQuad_ = 0, spriteBuffer_ = 0;

@@ -12,9 +12,8 @@ void AdCallbackQueue::post(double now, double delay, std::function<void()> callb
 
 void AdCallbackQueue::deliver(double now) {
     std::vector<Item> due;
-    auto split = std::stable_partition(items_.begin(), items_.end(), [&](const Item& i) {
-        return i.due > now + Time::kClockTolerance;
-    });
+    auto split = std::stable_partition(items_.begin(), items_.end(),
+                                       [&](const Item& i) { return i.due > now + Time::kClockTolerance; });
     due.assign(std::make_move_iterator(split), std::make_move_iterator(items_.end()));
     items_.erase(split, items_.end());
     std::sort(due.begin(), due.end(), [](const Item& a, const Item& b) {

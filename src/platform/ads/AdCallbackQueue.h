@@ -9,7 +9,7 @@
 namespace platform {
 
 class AdCallbackQueue {
-public:
+  public:
     void post(double now, double delay, std::function<void()> callback);
     // Runs every callback due at `now`, earliest first (in posting order for equal times). Callbacks
     // posted while delivering wait for the next delivery, so an answer never chains into the same one.
@@ -17,7 +17,7 @@ public:
     size_t pending() const { return items_.size(); }
     void clear() { items_.clear(); }
 
-private:
+  private:
     struct Item {
         double due;
         uint64_t order;

@@ -7,7 +7,7 @@
 namespace platform {
 
 class AdListener {
-public:
+  public:
     AdListener() = default;
     // A copy is a different listener: it gets its own token.
     AdListener(const AdListener&) : token_(std::make_shared<char>()) {}
@@ -16,21 +16,21 @@ public:
 
     std::weak_ptr<char> lifeToken() const { return token_; }
 
-private:
+  private:
     std::shared_ptr<char> token_ = std::make_shared<char>();
 };
 
 // A listener pointer that reads as null once the listener is destroyed.
 template <class L>
 class HeldListener {
-public:
+  public:
     HeldListener() = default;
     HeldListener(L* listener) : listener_(listener) {
         if (listener) life_ = listener->lifeToken();
     }
     L* get() const { return listener_ && !life_.expired() ? listener_ : nullptr; }
 
-private:
+  private:
     L* listener_ = nullptr;
     std::weak_ptr<char> life_;
 };

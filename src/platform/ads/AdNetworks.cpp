@@ -11,10 +11,16 @@ AdNetworks::AdNetworks(Engine& engine)
       video_(std::make_unique<SimulatedVideoAdNetwork>(settings_, queue_, screen_, engine.time())),
       display_(std::make_unique<SimulatedDisplayAdNetwork>(settings_, queue_, screen_, engine.time())) {}
 
-AdNetworks::~AdNetworks() { queue_.clear(); }
+AdNetworks::~AdNetworks() {
+    queue_.clear();
+}
 
-VideoAdNetwork& AdNetworks::video() { return *video_; }
-DisplayAdNetwork& AdNetworks::display() { return *display_; }
+VideoAdNetwork& AdNetworks::video() {
+    return *video_;
+}
+DisplayAdNetwork& AdNetworks::display() {
+    return *display_;
+}
 
 void AdNetworks::deliver() {
     const double now = engine_.time().unscaledTime();

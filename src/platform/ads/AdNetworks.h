@@ -18,7 +18,7 @@ class SimulatedVideoAdNetwork;
 class SimulatedDisplayAdNetwork;
 
 class AdNetworks {
-public:
+  public:
     explicit AdNetworks(Engine& engine);
     ~AdNetworks();
     AdNetworks(const AdNetworks&) = delete;
@@ -38,7 +38,7 @@ public:
     // End of the frame: due network answers run here, on the main thread.
     void deliver();
 
-private:
+  private:
     Engine& engine_;
     SimulatedAdSettings settings_;
     SimulatedAdScreen screen_;

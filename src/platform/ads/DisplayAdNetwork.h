@@ -12,7 +12,7 @@ namespace platform {
 struct DisplayAdRequest {};
 
 class DisplayInterstitial {
-public:
+  public:
     virtual ~DisplayInterstitial() = default;
     virtual const std::string& unitId() const = 0;
     virtual void load(const DisplayAdRequest& request) = 0;
@@ -22,7 +22,7 @@ public:
 };
 
 class DisplayAdNetwork {
-public:
+  public:
     virtual ~DisplayAdNetwork() = default;
     virtual void initialize(std::function<void()> onComplete) = 0;
     virtual std::shared_ptr<DisplayInterstitial> createInterstitial(const std::string& unitId) = 0;

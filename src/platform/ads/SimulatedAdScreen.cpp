@@ -29,7 +29,8 @@ void SimulatedAdScreen::click() {
 
 void SimulatedAdScreen::closeBanner() {
     if (!bannerShown_) return;
-    Trace::get().record("ad", {{"network", "video"}, {"player", "closeBanner"}, {"placement", bannerPlacement_}});
+    Trace::get().record("ad",
+                        {{"network", "video"}, {"player", "closeBanner"}, {"placement", bannerPlacement_}});
     bannerShown_ = false;
 }
 
@@ -59,6 +60,8 @@ void SimulatedAdScreen::showBanner(std::string placement, BannerPosition positio
     bannerPosition_ = position;
 }
 
-void SimulatedAdScreen::removeBanner() { bannerShown_ = false; }
+void SimulatedAdScreen::removeBanner() {
+    bannerShown_ = false;
+}
 
 }  // namespace platform

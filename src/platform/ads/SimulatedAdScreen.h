@@ -14,14 +14,14 @@ namespace platform {
 enum class AdPanelKind { None, Interstitial, Rewarded };
 
 class SimulatedAdScreen {
-public:
+  public:
     static constexpr double kInterstitialCloseDelay = 3.0;  // seconds before an interstitial can be closed
     static constexpr double kRewardedCountdown = 5.0;       // a rewarded video counts down this long
 
     // The full-screen panel.
     bool panelShown() const { return kind_ != AdPanelKind::None; }
     AdPanelKind panelKind() const { return kind_; }
-    const std::string& panelNetwork() const { return network_; }    // "video" or "display"
+    const std::string& panelNetwork() const { return network_; }  // "video" or "display"
     const std::string& panelPlacement() const { return placement_; }
     double panelSeconds() const { return panelShown() ? now_ - shownAt_ : 0; }
     // The rewarded countdown, or the wait before an interstitial's close button appears; 0 once the
@@ -52,7 +52,7 @@ public:
     void setNow(double now) { now_ = now; }
     double now() const { return now_; }
 
-private:
+  private:
     AdPanelKind kind_ = AdPanelKind::None;
     std::string network_;
     std::string placement_;

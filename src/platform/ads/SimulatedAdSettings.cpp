@@ -42,9 +42,15 @@ bool read(const nlohmann::json& v, std::vector<std::string>& out) {
     out = std::move(list);
     return true;
 }
-const char* expected(const double&) { return "a number of seconds, 0 or more"; }
-const char* expected(const bool&) { return "true or false"; }
-const char* expected(const std::vector<std::string>&) { return "a list of placement names"; }
+const char* expected(const double&) {
+    return "a number of seconds, 0 or more";
+}
+const char* expected(const bool&) {
+    return "true or false";
+}
+const char* expected(const std::vector<std::string>&) {
+    return "a list of placement names";
+}
 }  // namespace
 
 bool SimulatedAdSettings::readJson(const nlohmann::json& object, std::string& error) {

@@ -3,10 +3,9 @@
 // real (unscaled) time: the networks do not pause with the game.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace platform {
 
@@ -14,11 +13,11 @@ struct SimulatedAdSettings {
     // Video network.
     double initDelay = 0;
     bool initFails = false;
-    double loadDelay = 0;                // placements and the banner
-    bool fill = true;                    // placements fill when loaded...
-    std::vector<std::string> noFill;     // ...except these, which never do
-    bool showFails = false;              // every show fails with a player error
-    bool clickOnShow = false;            // each video ad that starts is clicked once
+    double loadDelay = 0;             // placements and the banner
+    bool fill = true;                 // placements fill when loaded...
+    std::vector<std::string> noFill;  // ...except these, which never do
+    bool showFails = false;           // every show fails with a player error
+    bool clickOnShow = false;         // each video ad that starts is clicked once
     std::vector<std::string> rewardedPlacements{"rewardedVideo"};
     bool bannerFill = true;
 

@@ -16,8 +16,8 @@ void trace(const char* what, const char* name, nlohmann::json data = nlohmann::j
 }  // namespace
 
 class SimulatedDisplayAdNetwork::Interstitial : public DisplayInterstitial,
-                                                 public std::enable_shared_from_this<Interstitial> {
-public:
+                                                public std::enable_shared_from_this<Interstitial> {
+  public:
     Interstitial(std::weak_ptr<SimulatedDisplayAdNetwork*> network, std::string unitId)
         : network_(std::move(network)), unitId_(std::move(unitId)) {}
 
@@ -68,8 +68,12 @@ public:
         n.screen_.setNow(n.now());
         const uint64_t panel = n.screen_.openPanel(
             AdPanelKind::Interstitial, "display", unitId_,
-            [unit] { trace("callback", "closed", {{"unitId", unit}}); },
-            [unit] { trace("callback", "clicked", {{"unitId", unit}}); });
+            [unit] {
+                trace("callback", "closed", {{"unitId", unit}});
+            },
+            [unit] {
+                trace("callback", "clicked", {{"unitId", unit}});
+            });
         trace("callback", "opened", {{"unitId", unitId_}});
         if (!n.settings_.waitForPlayer) {
             SimulatedAdScreen* screen = &n.screen_;
@@ -80,7 +84,7 @@ public:
         }
     }
 
-private:
+  private:
     std::weak_ptr<SimulatedDisplayAdNetwork*> network_;
     std::string unitId_;
     bool loading_ = false;
@@ -88,12 +92,18 @@ private:
     bool spent_ = false;
 };
 
-SimulatedDisplayAdNetwork::SimulatedDisplayAdNetwork(const SimulatedAdSettings& settings, AdCallbackQueue& queue,
-                                                     SimulatedAdScreen& screen, const Time& time)
-    : settings_(settings), queue_(queue), screen_(screen), time_(time),
+SimulatedDisplayAdNetwork::SimulatedDisplayAdNetwork(const SimulatedAdSettings& settings,
+                                                     AdCallbackQueue& queue, SimulatedAdScreen& screen,
+                                                     const Time& time)
+    : settings_(settings),
+      queue_(queue),
+      screen_(screen),
+      time_(time),
       self_(std::make_shared<SimulatedDisplayAdNetwork*>(this)) {}
 
-double SimulatedDisplayAdNetwork::now() const { return time_.unscaledTime(); }
+double SimulatedDisplayAdNetwork::now() const {
+    return time_.unscaledTime();
+}
 
 void SimulatedDisplayAdNetwork::initialize(std::function<void()> onComplete) {
     trace("call", "initialize");
@@ -107,7 +117,8 @@ void SimulatedDisplayAdNetwork::initialize(std::function<void()> onComplete) {
     });
 }
 
-std::shared_ptr<DisplayInterstitial> SimulatedDisplayAdNetwork::createInterstitial(const std::string& unitId) {
+std::shared_ptr<DisplayInterstitial> SimulatedDisplayAdNetwork::createInterstitial(
+    const std::string& unitId) {
     trace("call", "createInterstitial", {{"unitId", unitId}});
     return std::make_shared<Interstitial>(self_, unitId);
 }

@@ -15,7 +15,7 @@ namespace platform {
 class Time;
 
 class SimulatedDisplayAdNetwork : public DisplayAdNetwork {
-public:
+  public:
     SimulatedDisplayAdNetwork(const SimulatedAdSettings& settings, AdCallbackQueue& queue,
                               SimulatedAdScreen& screen, const Time& time);
 
@@ -23,7 +23,7 @@ public:
     std::shared_ptr<DisplayInterstitial> createInterstitial(const std::string& unitId) override;
     bool isInitialized() const { return initialized_; }
 
-private:
+  private:
     class Interstitial;
     double now() const;
 

@@ -24,53 +24,80 @@ void traceCallback(const char* callback, nlohmann::json data = nlohmann::json::o
 
 const char* errorName(VideoAdInitError error) {
     switch (error) {
-        case VideoAdInitError::InternalError: return "INTERNAL_ERROR";
-        case VideoAdInitError::InvalidArgument: return "INVALID_ARGUMENT";
-        default: return "UNKNOWN";
+        case VideoAdInitError::InternalError:
+            return "INTERNAL_ERROR";
+        case VideoAdInitError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        default:
+            return "UNKNOWN";
     }
 }
 
 const char* errorName(VideoAdLoadError error) {
     switch (error) {
-        case VideoAdLoadError::InitializeFailed: return "INITIALIZE_FAILED";
-        case VideoAdLoadError::InternalError: return "INTERNAL_ERROR";
-        case VideoAdLoadError::InvalidArgument: return "INVALID_ARGUMENT";
-        case VideoAdLoadError::NoFill: return "NO_FILL";
-        case VideoAdLoadError::Timeout: return "TIMEOUT";
-        default: return "UNKNOWN";
+        case VideoAdLoadError::InitializeFailed:
+            return "INITIALIZE_FAILED";
+        case VideoAdLoadError::InternalError:
+            return "INTERNAL_ERROR";
+        case VideoAdLoadError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        case VideoAdLoadError::NoFill:
+            return "NO_FILL";
+        case VideoAdLoadError::Timeout:
+            return "TIMEOUT";
+        default:
+            return "UNKNOWN";
     }
 }
 
 const char* errorName(VideoAdShowError error) {
     switch (error) {
-        case VideoAdShowError::NotInitialized: return "NOT_INITIALIZED";
-        case VideoAdShowError::NotReady: return "NOT_READY";
-        case VideoAdShowError::VideoPlayerError: return "VIDEO_PLAYER_ERROR";
-        case VideoAdShowError::InvalidArgument: return "INVALID_ARGUMENT";
-        case VideoAdShowError::NoConnection: return "NO_CONNECTION";
-        case VideoAdShowError::AlreadyShowing: return "ALREADY_SHOWING";
-        case VideoAdShowError::InternalError: return "INTERNAL_ERROR";
-        default: return "UNKNOWN";
+        case VideoAdShowError::NotInitialized:
+            return "NOT_INITIALIZED";
+        case VideoAdShowError::NotReady:
+            return "NOT_READY";
+        case VideoAdShowError::VideoPlayerError:
+            return "VIDEO_PLAYER_ERROR";
+        case VideoAdShowError::InvalidArgument:
+            return "INVALID_ARGUMENT";
+        case VideoAdShowError::NoConnection:
+            return "NO_CONNECTION";
+        case VideoAdShowError::AlreadyShowing:
+            return "ALREADY_SHOWING";
+        case VideoAdShowError::InternalError:
+            return "INTERNAL_ERROR";
+        default:
+            return "UNKNOWN";
     }
 }
 
 const char* completionName(VideoAdCompletion state) {
     switch (state) {
-        case VideoAdCompletion::Completed: return "COMPLETED";
-        case VideoAdCompletion::Skipped: return "SKIPPED";
-        default: return "UNKNOWN";
+        case VideoAdCompletion::Completed:
+            return "COMPLETED";
+        case VideoAdCompletion::Skipped:
+            return "SKIPPED";
+        default:
+            return "UNKNOWN";
     }
 }
 
 const char* positionName(BannerPosition position) {
     switch (position) {
-        case BannerPosition::TopLeft: return "TOP_LEFT";
-        case BannerPosition::TopCenter: return "TOP_CENTER";
-        case BannerPosition::TopRight: return "TOP_RIGHT";
-        case BannerPosition::BottomLeft: return "BOTTOM_LEFT";
-        case BannerPosition::BottomCenter: return "BOTTOM_CENTER";
-        case BannerPosition::BottomRight: return "BOTTOM_RIGHT";
-        default: return "CENTER";
+        case BannerPosition::TopLeft:
+            return "TOP_LEFT";
+        case BannerPosition::TopCenter:
+            return "TOP_CENTER";
+        case BannerPosition::TopRight:
+            return "TOP_RIGHT";
+        case BannerPosition::BottomLeft:
+            return "BOTTOM_LEFT";
+        case BannerPosition::BottomCenter:
+            return "BOTTOM_CENTER";
+        case BannerPosition::BottomRight:
+            return "BOTTOM_RIGHT";
+        default:
+            return "CENTER";
     }
 }
 
@@ -78,14 +105,17 @@ SimulatedVideoAdNetwork::SimulatedVideoAdNetwork(const SimulatedAdSettings& sett
                                                  SimulatedAdScreen& screen, const Time& time)
     : settings_(settings), queue_(queue), screen_(screen), time_(time) {}
 
-double SimulatedVideoAdNetwork::now() const { return time_.unscaledTime(); }
+double SimulatedVideoAdNetwork::now() const {
+    return time_.unscaledTime();
+}
 
 void SimulatedVideoAdNetwork::post(double delay, std::function<void()> callback) {
     queue_.post(now(), delay, std::move(callback));
 }
 
 bool SimulatedVideoAdNetwork::fills(const std::string& id) const {
-    return settings_.fill && std::find(settings_.noFill.begin(), settings_.noFill.end(), id) == settings_.noFill.end();
+    return settings_.fill &&
+           std::find(settings_.noFill.begin(), settings_.noFill.end(), id) == settings_.noFill.end();
 }
 
 bool SimulatedVideoAdNetwork::rewarded(const std::string& id) const {
@@ -100,7 +130,8 @@ bool SimulatedVideoAdNetwork::isReady(const std::string& id) const {
 
 void SimulatedVideoAdNetwork::initialize(const std::string& gameId, bool testMode, bool perPlacementMode,
                                          VideoAdInitListener* listener) {
-    traceCall("initialize", {{"gameId", gameId}, {"testMode", testMode}, {"perPlacementMode", perPlacementMode}});
+    traceCall("initialize",
+              {{"gameId", gameId}, {"testMode", testMode}, {"perPlacementMode", perPlacementMode}});
     if (init_ == Init::Pending || init_ == Init::Done) return;  // the network starts once per process
     init_ = Init::Pending;
     gameId_ = gameId;
@@ -113,8 +144,8 @@ void SimulatedVideoAdNetwork::initialize(const std::string& gameId, bool testMod
         if (fails) {
             const std::string message =
                 gameId_.empty() ? "Game id is empty" : "Simulated network refused to initialize";
-            const VideoAdInitError error = gameId_.empty() ? VideoAdInitError::InvalidArgument
-                                                           : VideoAdInitError::InternalError;
+            const VideoAdInitError error =
+                gameId_.empty() ? VideoAdInitError::InvalidArgument : VideoAdInitError::InternalError;
             traceCallback("initializationFailed", {{"error", errorName(error)}, {"message", message}});
             if (l) l->videoAdsInitFailed(error, message);
         } else {
@@ -126,20 +157,22 @@ void SimulatedVideoAdNetwork::initialize(const std::string& gameId, bool testMod
 
 void SimulatedVideoAdNetwork::load(const std::string& id, VideoAdLoadListener* listener) {
     traceCall("load", {{"placement", id}});
-    HeldListener<VideoAdLoadListener> target = listener ? HeldListener<VideoAdLoadListener>(listener)
-                                                        : defaultLoadListener_;
+    HeldListener<VideoAdLoadListener> target =
+        listener ? HeldListener<VideoAdLoadListener>(listener) : defaultLoadListener_;
     auto report = [target, id](bool ok, VideoAdLoadError error, const std::string& message) {
         VideoAdLoadListener* l = target.get();
         if (ok) {
             traceCallback("loaded", {{"placement", id}});
             if (l) l->videoAdLoaded(id);
         } else {
-            traceCallback("failedToLoad", {{"placement", id}, {"error", errorName(error)}, {"message", message}});
+            traceCallback("failedToLoad",
+                          {{"placement", id}, {"error", errorName(error)}, {"message", message}});
             if (l) l->videoAdFailedToLoad(id, error, message);
         }
     };
     if (init_ != Init::Done) {
-        post(0, [report] { report(false, VideoAdLoadError::InitializeFailed, "Network is not initialized"); });
+        post(0,
+             [report] { report(false, VideoAdLoadError::InitializeFailed, "Network is not initialized"); });
         return;
     }
     Placement& state = placements_[id];
@@ -161,7 +194,8 @@ void SimulatedVideoAdNetwork::show(const std::string& id, VideoAdShowListener* l
     HeldListener<VideoAdShowListener> target(listener);
     auto fail = [this, target, id](VideoAdShowError error, std::string message) {
         post(0, [target, id, error, message] {
-            traceCallback("showFailure", {{"placement", id}, {"error", errorName(error)}, {"message", message}});
+            traceCallback("showFailure",
+                          {{"placement", id}, {"error", errorName(error)}, {"message", message}});
             if (VideoAdShowListener* l = target.get()) l->videoAdShowFailed(id, error, message);
         });
     };
@@ -174,7 +208,8 @@ void SimulatedVideoAdNetwork::show(const std::string& id, VideoAdShowListener* l
     const bool isRewarded = rewarded(id);
     // The panel's close reports completion; a tap on it reports a click.
     auto onClosed = [target, id] {
-        traceCallback("showComplete", {{"placement", id}, {"state", completionName(VideoAdCompletion::Completed)}});
+        traceCallback("showComplete",
+                      {{"placement", id}, {"state", completionName(VideoAdCompletion::Completed)}});
         if (VideoAdShowListener* l = target.get()) l->videoAdShowCompleted(id, VideoAdCompletion::Completed);
     };
     auto onClick = [target, id] {

@@ -16,7 +16,7 @@ namespace platform {
 class Time;
 
 class SimulatedVideoAdNetwork : public VideoAdNetwork {
-public:
+  public:
     SimulatedVideoAdNetwork(const SimulatedAdSettings& settings, AdCallbackQueue& queue,
                             SimulatedAdScreen& screen, const Time& time);
 
@@ -33,7 +33,7 @@ public:
     bool isReady(const std::string& placementId) const;
     const std::string& gameId() const { return gameId_; }
 
-private:
+  private:
     enum class Init { None, Pending, Done, Failed };
     enum class Placement { Empty, Loading, Ready };
     bool fills(const std::string& placementId) const;

@@ -33,20 +33,20 @@ const char* completionName(VideoAdCompletion state);
 const char* positionName(BannerPosition position);
 
 class VideoAdInitListener : public virtual AdListener {
-public:
+  public:
     virtual void videoAdsInitialized() = 0;
     virtual void videoAdsInitFailed(VideoAdInitError error, const std::string& message) = 0;
 };
 
 class VideoAdLoadListener : public virtual AdListener {
-public:
+  public:
     virtual void videoAdLoaded(const std::string& placementId) = 0;
     virtual void videoAdFailedToLoad(const std::string& placementId, VideoAdLoadError error,
                                      const std::string& message) = 0;
 };
 
 class VideoAdShowListener : public virtual AdListener {
-public:
+  public:
     virtual void videoAdShowFailed(const std::string& placementId, VideoAdShowError error,
                                    const std::string& message) = 0;
     virtual void videoAdShowStarted(const std::string& placementId) = 0;
@@ -55,7 +55,7 @@ public:
 };
 
 class VideoAdNetwork {
-public:
+  public:
     virtual ~VideoAdNetwork() = default;
 
     virtual void initialize(const std::string& gameId, bool testMode, bool perPlacementMode,

@@ -12,7 +12,8 @@
 namespace platform {
 
 namespace {
-float srgbToLinear(float c) { return c <= 0 ? 0 : std::pow(c, 2.2f); }
+// Gamma 2, matching the shaders' square root on the way out.
+float srgbToLinear(float c) { return c <= 0 ? 0 : c * c; }
 
 Vec4 row(const Mat4& m, int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); }
 
@@ -84,6 +85,8 @@ void RenderList::build(Engine& engine, int width, int height) {
     eye = camera->object().position();
     const Vec3 viewAxis = camera->object().forward();
     const auto planes = frustumPlanes(viewProjection);
+    // Pixels per world unit at unit distance along the view axis.
+    const float focal = projection[1][1] * static_cast<float>(height) * 0.5f;
 
     chooseLights(engine, planes);
 
@@ -100,6 +103,10 @@ void RenderList::build(Engine& engine, int width, int height) {
             ++culledShapes;
             continue;
         }
+        const float depth = glm::dot(centre - eye, viewAxis);
+        const float extent = std::max({l0, l1, l2}) + 2.f * stretch * l1;
+        const float pixels = depth > 1e-3f ? extent * focal / depth : kFineDiameter;
+        const int detail = pixels >= kFineDiameter ? 0 : pixels >= kMediumDiameter ? 1 : 2;
         ShapeInstance inst;
         inst.row0 = row(model, 0);
         inst.row1 = row(model, 1);
@@ -107,14 +114,14 @@ void RenderList::build(Engine& engine, int width, int height) {
         inst.params = Vec4(stretch, m->emission, 0, 0);
         if (m->shading() == Material::Shading::Opaque) {
             inst.color = Vec4(toLinear(m->mainColor), 1);
-            opaque[static_cast<size_t>(r->shape)].push_back(inst);
+            opaque[bucket(r->shape, detail)].push_back(inst);
         } else {
             const Color& c = m->mainColor;
             const Color& t = m->color;
             Color tinted{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
             inst.color = Vec4(toLinear(tinted), std::clamp(tinted.a, 0.f, 1.f));
             if (inst.color.w <= 0) continue;
-            translucent.push_back({r->shape, inst, glm::dot(centre - eye, viewAxis)});
+            translucent.push_back({r->shape, detail, inst, depth});
         }
     }
     // Near to far for the opaque kinds, so that the depth test rejects hidden fragments early.

@@ -35,8 +35,20 @@ public:
         float range;
         Vec3 color;  // linear colour times intensity
     };
+    // Opaque shapes are grouped by kind and level of detail (ShapeMesh), finer when bigger on screen.
+    static constexpr int kDetailLevels = 3;
+    static constexpr size_t bucket(Shape shape, int detail) {
+        return static_cast<size_t>(shape) * kDetailLevels + static_cast<size_t>(detail);
+    }
+    static constexpr Shape bucketShape(size_t bucket) { return static_cast<Shape>(bucket / kDetailLevels); }
+    static constexpr int bucketDetail(size_t bucket) { return static_cast<int>(bucket % kDetailLevels); }
+    // Screen diameters in pixels below which the coarser levels are used.
+    static constexpr float kFineDiameter = 110.f;
+    static constexpr float kMediumDiameter = 28.f;
+
     struct Translucent {
         Shape shape;
+        int detail;
         ShapeInstance instance;
         float depth;  // along the view axis
     };
@@ -65,7 +77,7 @@ public:
     Vec3 sunColor{0};
     std::vector<PointLight> pointLights;
 
-    std::array<std::vector<ShapeInstance>, kShapeCount> opaque;
+    std::array<std::vector<ShapeInstance>, kShapeCount * kDetailLevels> opaque;
     std::vector<Translucent> translucent;  // far to near
     std::vector<Sprite> blendedSprites;    // far to near
     std::vector<Sprite> glowSprites;

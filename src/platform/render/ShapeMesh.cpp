@@ -6,10 +6,14 @@ namespace platform {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 16;  // around the vertical axis; enough at the game's camera distance
+// Segments around the vertical axis and rings from pole to pole, per level of detail.
+constexpr int kSegmentsAt[3] = {16, 12, 8};
+constexpr int kRingsAt[3] = {10, 6, 4};
 
 struct Builder {
     ShapeMesh mesh;
+    int segments = 16;
+    int rings = 10;
 
     uint16_t vertex(Vec3 p, Vec3 n, float side = 0) {
         mesh.vertices.push_back({p, n, side});
@@ -49,12 +53,11 @@ struct Builder {
     // Rings of a sphere of radius 0.5 from the north pole down; a capsule repeats its equator so the
     // band between the two copies becomes the straight part.
     void sphere(bool capsule) {
-        const int rings = 10;
         std::vector<std::vector<uint16_t>> rows;
         auto ring = [&](float polar, float side) {
             std::vector<uint16_t> row;
-            for (int s = 0; s <= kSegments; ++s) {
-                float az = 2 * kPi * static_cast<float>(s) / kSegments;
+            for (int s = 0; s <= segments; ++s) {
+                float az = 2 * kPi * static_cast<float>(s) / segments;
                 Vec3 n(std::sin(polar) * std::cos(az), std::cos(polar), std::sin(polar) * std::sin(az));
                 row.push_back(vertex(n * 0.5f, n, side));
             }
@@ -71,29 +74,29 @@ struct Builder {
             }
         }
         for (size_t r = 0; r + 1 < rows.size(); ++r)
-            for (int s = 0; s < kSegments; ++s)
+            for (int s = 0; s < segments; ++s)
                 quad(rows[r][s], rows[r][s + 1], rows[r + 1][s + 1], rows[r + 1][s]);
     }
 
     void cap(float y, Vec3 n) {
         uint16_t centre = vertex(Vec3(0, y, 0), n);
         std::vector<uint16_t> rim;
-        for (int s = 0; s <= kSegments; ++s) {
-            float az = 2 * kPi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            float az = 2 * kPi * static_cast<float>(s) / segments;
             rim.push_back(vertex(Vec3(0.5f * std::cos(az), y, 0.5f * std::sin(az)), n));
         }
-        for (int s = 0; s < kSegments; ++s) triangle(centre, rim[s], rim[s + 1]);
+        for (int s = 0; s < segments; ++s) triangle(centre, rim[s], rim[s + 1]);
     }
 
     void cylinder() {
         std::vector<uint16_t> top, bottom;
-        for (int s = 0; s <= kSegments; ++s) {
-            float az = 2 * kPi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= segments; ++s) {
+            float az = 2 * kPi * static_cast<float>(s) / segments;
             Vec3 n(std::cos(az), 0, std::sin(az));
             top.push_back(vertex(Vec3(n.x * 0.5f, 0.5f, n.z * 0.5f), n));
             bottom.push_back(vertex(Vec3(n.x * 0.5f, -0.5f, n.z * 0.5f), n));
         }
-        for (int s = 0; s < kSegments; ++s) quad(top[s], top[s + 1], bottom[s + 1], bottom[s]);
+        for (int s = 0; s < segments; ++s) quad(top[s], top[s + 1], bottom[s + 1], bottom[s]);
         cap(0.5f, kUp);
         cap(-0.5f, -kUp);
     }
@@ -101,9 +104,9 @@ struct Builder {
     void cone() {
         // Side normals lean up by the slope: height 1, radius 0.5.
         const float ny = 0.5f / std::sqrt(1.25f), nr = 1.f / std::sqrt(1.25f);
-        for (int s = 0; s < kSegments; ++s) {
-            float a0 = 2 * kPi * static_cast<float>(s) / kSegments;
-            float a1 = 2 * kPi * static_cast<float>(s + 1) / kSegments;
+        for (int s = 0; s < segments; ++s) {
+            float a0 = 2 * kPi * static_cast<float>(s) / segments;
+            float a1 = 2 * kPi * static_cast<float>(s + 1) / segments;
             float am = 0.5f * (a0 + a1);
             Vec3 n0(nr * std::cos(a0), ny, nr * std::sin(a0));
             Vec3 n1(nr * std::cos(a1), ny, nr * std::sin(a1));
@@ -132,8 +135,11 @@ struct Builder {
 };
 }  // namespace
 
-ShapeMesh ShapeMesh::build(Shape shape) {
+ShapeMesh ShapeMesh::build(Shape shape, int detail) {
     Builder b;
+    detail = detail < 0 ? 0 : detail >= kDetailLevels ? kDetailLevels - 1 : detail;
+    b.segments = kSegmentsAt[detail];
+    b.rings = kRingsAt[detail];
     switch (shape) {
         case Shape::Box: b.box(); break;
         case Shape::Sphere: b.sphere(false); break;

@@ -1,5 +1,5 @@
 // Triangle meshes of the built-in shapes, in a unit box centred on the origin, for any renderer to
-// upload. Vertices are position, normal and a capsule "side" (+1 top half, -1 bottom half, 0 others):
+// upload, at a few levels of detail. Vertices are position, normal and a capsule "side" (+1 top half, -1 bottom half, 0 others):
 // the capsule's halves are moved apart by the renderer so that its caps stay round at any height.
 #pragma once
 
@@ -20,7 +20,11 @@ struct ShapeMesh {
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;  // triangles; each one's (b - a) x (c - a) points out of the shape
 
-    static ShapeMesh build(Shape shape);
+    // Detail 0 is the finest; each level has fewer segments around the round shapes, for shapes that
+    // cover fewer pixels (boxes and octahedra are the same at every level).
+    static constexpr int kDetailLevels = 3;
+    static ShapeMesh build(Shape shape, int detail = 0);
+    size_t triangleCount() const { return indices.size() / 3; }
 };
 
 }  // namespace platform

@@ -15,7 +15,7 @@ using namespace platform;
 namespace {
 
 class Recorder : public VideoAdInitListener, public VideoAdLoadListener, public VideoAdShowListener {
-public:
+  public:
     std::vector<std::string> heard;
     void videoAdsInitialized() override { heard.push_back("initialized"); }
     void videoAdsInitFailed(VideoAdInitError e, const std::string&) override {
@@ -37,7 +37,7 @@ public:
 
 // Records in its late update: whatever it sees there was delivered before the end of the frame.
 class LateWatcher : public ComponentOf<LateWatcher> {
-public:
+  public:
     LateWatcher() { setTicks(tick::kLateUpdate); }
     const Recorder* recorder = nullptr;
     size_t seenInLateUpdate = 0;
@@ -45,7 +45,7 @@ public:
 };
 
 class SimulatedAdNetworkTest : public ::testing::Test {
-protected:
+  protected:
     void run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kFrame) engine.frame(kFrame);
     }
@@ -76,7 +76,7 @@ TEST_F(SimulatedAdNetworkTest, AnswersComeAfterTheirDelaysAtTheEndOfAFrame) {
     ASSERT_EQ(r.heard, (std::vector<std::string>{"initialized"}));
     EXPECT_NEAR(engine.time().time(), 0.5, 1e-6);
     EXPECT_EQ(watcher.seenInLateUpdate, 0u);  // delivered after the frame's late updates
-    video().load("video");  // no listener: the initialisation listener hears it
+    video().load("video");                    // no listener: the initialisation listener hears it
     run(0.29);
     EXPECT_EQ(r.heard.size(), 1u);
     run(0.02);
@@ -114,7 +114,8 @@ TEST_F(SimulatedAdNetworkTest, ThePanelWaitsForThePlayerWhereTheDesktopDrawsIt) 
         AdPanelKind kind;
         double closableAfter;
     };
-    for (const Case& c : {Case{"video", AdPanelKind::Interstitial, 3.0}, Case{"rewardedVideo", AdPanelKind::Rewarded, 5.0}}) {
+    for (const Case& c :
+         {Case{"video", AdPanelKind::Interstitial, 3.0}, Case{"rewardedVideo", AdPanelKind::Rewarded, 5.0}}) {
         SCOPED_TRACE(c.placement);
         r.heard.clear();
         video().load(c.placement);
@@ -167,7 +168,8 @@ TEST_F(SimulatedAdNetworkTest, BannerStripFollowsItsPositionAndCanBeClosedOrHidd
     bool loaded = false;
     std::string error;
     video().setBannerPosition(BannerPosition::TopCenter);
-    video().loadBanner("bannerPlacement", [&] { loaded = true; }, [&](const std::string& m) { error = m; });
+    video().loadBanner(
+        "bannerPlacement", [&] { loaded = true; }, [&](const std::string& m) { error = m; });
     run(kFrame);
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(screen().bannerShown());
@@ -175,7 +177,8 @@ TEST_F(SimulatedAdNetworkTest, BannerStripFollowsItsPositionAndCanBeClosedOrHidd
     screen().closeBanner();
     EXPECT_FALSE(screen().bannerShown());
     settings().bannerFill = false;
-    video().loadBanner("bannerPlacement", [&] {}, [&](const std::string& m) { error = m; });
+    video().loadBanner(
+        "bannerPlacement", [&] {}, [&](const std::string& m) { error = m; });
     run(kFrame);
     EXPECT_EQ(error, "No fill for placement bannerPlacement");
     video().hideBanner(true);

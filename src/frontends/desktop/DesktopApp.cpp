@@ -1,0 +1,151 @@
+#include "frontends/desktop/DesktopApp.h"
+
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/app/Application.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Log.h"
+
+namespace desktop {
+
+namespace {
+constexpr double kMaxFrameTime = 0.1;  // a stall (a dragged window, a breakpoint) is not a leap in the game
+}
+
+DesktopApp::DesktopApp(platform::Engine& engine, const DesktopOptions& options)
+    : engine_(engine), options_(options), audio_(engine.audio()), input_(engine) {}
+
+DesktopApp::~DesktopApp() {
+    engine_.setPresenter(nullptr);
+}
+
+std::unique_ptr<DesktopApp> DesktopApp::open(platform::Engine& engine, const DesktopOptions& options,
+                                             std::string& message) {
+    // Touch and mouse stay apart: each finger is its own pointer, and no finger also moves the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    std::unique_ptr<DesktopApp> app(new DesktopApp(engine, options));
+    GlWindow::Options w;
+    w.width = options.width;
+    w.height = options.height;
+    w.fullscreen = options.fullscreen;
+    w.vsync = options.vsync && options.benchFrames <= 0 && options.screenshotPath.empty();
+    app->window_ = GlWindow::open(w, message);
+    if (!app->window_) return nullptr;
+    std::string warning;
+    if (!app->renderer_.init(message, warning)) {
+        message = "the renderer cannot start: " + message;
+        return nullptr;
+    }
+    if (!warning.empty()) platform::Log::line("desktop: " + warning);
+    if (options.audio) {
+        app->audio_.open();
+        app->audio_.setVolume(options.volume);
+    } else {
+        engine.audio().setHasDevice(false);
+    }
+    if (!options.screenshotPath.empty() || options.benchFrames > 0) app->fixedFrameTime_ = 1.0 / 60.0;
+    SDL_StartTextInput();
+    engine.setPresenter(app.get());
+    app->lastCounter_ = SDL_GetPerformanceCounter();
+    return app;
+}
+
+void DesktopApp::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: running_ = false; return;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
+            return;
+        case SDL_KEYDOWN:
+            if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) {
+                window_->toggleFullscreen();
+                return;
+            }
+            if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_m && !SDL_IsTextInputActive()) {
+                audio_.toggleMute();
+                return;
+            }
+            break;
+        default: break;
+    }
+    input_.handle(e);
+}
+
+bool DesktopApp::frame() {
+    if (!running_) return false;
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    // The first frames build the scene and fill the glyph atlas; a benchmark measures the steady state.
+    const uint64_t warmup = options_.benchFrames >= 30 ? 10 : 0;
+    if (frames_ > warmup) stats_.add(static_cast<double>(now - frameStart_) / freq);
+    frameStart_ = now;
+    double dt = static_cast<double>(now - lastCounter_) / freq;
+    lastCounter_ = now;
+    dt = fixedFrameTime_ > 0 ? fixedFrameTime_ : std::clamp(dt, 0.0, kMaxFrameTime);
+
+    input_.setScale(window_->windowWidth(), window_->windowHeight(), window_->drawableWidth(),
+                    window_->drawableHeight());
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    if (!running_) return false;
+
+    engine_.frame(dt);
+    audio_.pump();
+    ++frames_;
+    const bool screenshotNow =
+        !options_.screenshotPath.empty() && frames_ == static_cast<uint64_t>(std::max(1, options_.screenshotFrames));
+    // The back buffer is read before the swap, after which its content is undefined.
+    if (captureNext_ || screenshotNow) {
+        renderer_.readPixels(capture_, captureWidth_, captureHeight_);
+        captureNext_ = false;
+    }
+    window_->swap();
+
+    if (screenshotNow) {
+        std::string error;
+        if (!writeScreenshot(options_.screenshotPath, error)) {
+            platform::Log::line("desktop: " + error);
+            exitStatus_ = 1;
+            running_ = false;
+        }
+    }
+    const bool screenshotDone =
+        options_.screenshotPath.empty() || frames_ >= static_cast<uint64_t>(std::max(1, options_.screenshotFrames));
+    const bool benchDone = options_.benchFrames <= 0 || stats_.count() >= static_cast<size_t>(options_.benchFrames);
+    if ((!options_.screenshotPath.empty() || options_.benchFrames > 0) && screenshotDone && benchDone) running_ = false;
+    if (engine_.application().quitRequested()) running_ = false;
+    return running_;
+}
+
+void DesktopApp::draw(platform::Engine& engine) {
+    const int w = window_->drawableWidth(), h = window_->drawableHeight();
+    poser_.pose(engine, renderer_.list());
+    renderer_.render(engine, w, h, [&](UiPainter& painter) { interface_.draw(engine, painter, w, h); });
+}
+
+uint32_t DesktopApp::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= captureWidth_ || y >= captureHeight_) return 0;
+    const uint8_t* p = &capture_[(static_cast<size_t>(captureHeight_ - 1 - y) * static_cast<size_t>(captureWidth_) +
+                                  static_cast<size_t>(x)) *
+                                 4];
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+bool DesktopApp::writeScreenshot(const std::string& path, std::string& error) const {
+    std::vector<uint8_t> rgba = capture_;
+    const int w = captureWidth_, h = captureHeight_;
+    // Opaque, whatever alpha the translucent shapes left behind.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    if (w <= 0 || h <= 0 || !stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4)) {
+        error = "cannot write the screenshot " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace desktop

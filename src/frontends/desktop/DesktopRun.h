@@ -1,0 +1,33 @@
+// The desktop front end's entry points, called by the program's main: open a window and play a scene,
+// and the demo scene that stands in until the game's own scenes exist.
+#pragma once
+
+#include <string>
+
+namespace platform {
+class Engine;
+}
+
+namespace desktop {
+
+struct DesktopOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string screenshotPath;  // with screenshotFrames: render that many frames, write a PNG, exit 0
+    int screenshotFrames = 0;
+    int benchFrames = 0;  // run that many frames, print median and 95th percentile frame time, exit 0
+    float volume = 1;     // the front end's master volume, 0..1; M mutes
+    bool audio = true;    // open a sound device (tests leave it closed)
+    bool vsync = true;    // off for screenshots and benchmarks, which run as fast as they can
+};
+
+// Opens the window and runs the engine's frames until the game quits or the window closes; returns the
+// process exit status (2 with a clear message when there is no display or GL < 3.3).
+int runDesktop(platform::Engine& engine, const DesktopOptions& options, const std::string& firstScene);
+
+// Registers the demo scene "Demo" (until the game's own scenes exist), and "RenderBench", the scene
+// the render benchmark measures (2,000 shapes, 8 point lights, a full interface panel).
+void registerDemoScene(platform::Engine& engine);
+
+}  // namespace desktop

@@ -1,0 +1,40 @@
+// The frame on screen: the world (WorldRenderer) and the interface on top (UiPainter), drawn straight
+// into the window's back buffer. Read-backs (screenshots, tests) happen before the buffers are swapped.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frontends/desktop/UiPainter.h"
+#include "frontends/desktop/WorldRenderer.h"
+#include "platform/render/RenderList.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace desktop {
+
+class GlRenderer {
+public:
+    bool init(std::string& error, std::string& warning);
+    // Draws a frame of `width` x `height` pixels: the engine's world, then `drawInterface`.
+    void render(platform::Engine& engine, int width, int height, const std::function<void(UiPainter&)>& drawInterface);
+    // The frame just drawn (before the swap) as RGBA bytes, rows from the top.
+    void readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+
+    platform::RenderList& list() { return list_; }
+    UiPainter& painter() { return painter_; }
+    const WorldRenderer& world() const { return world_; }
+
+private:
+    WorldRenderer world_;
+    UiPainter painter_;
+    platform::RenderList list_;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace desktop

@@ -254,6 +254,19 @@ TEST(EnemyPatrol, WhenTheExplorerDiesCoffinEnemiesRunHomeAndPatrollersResumeThei
     EXPECT_EQ(EnemyScene::count("voice", 6) + EnemyScene::count("voice", 4), cries);  // no attack after it
 }
 
+TEST(EnemyPatrol, ABodyStaysWhereItFell) {
+    EnemyScene scene;
+    scene.player({20, 0, 20});
+    Enemy e = scene.enemy({.kind = 0, .waypoints = {{0, 0, 0}, {8, 0, 0}}, .health = 50, .stoppingDistance = 0.05f});
+    scene.seconds(1.5);  // walking to the second waypoint
+    GameConstants::currentWeapon = 2;
+    e.ai.GotHit();
+    ASSERT_TRUE(e.ai.isDied);
+    const Vec3 fell = e.object.position();
+    scene.seconds(3);
+    EXPECT_LT(flat(e.object.position(), fell), 1e-4f);
+}
+
 TEST(EnemyPatrol, ADeadBodyDoesNotRunHomeWhenTheExplorerDies) {
     EnemyScene scene;
     scene.player({0, 0, 0});

@@ -1,6 +1,7 @@
 #include "enemies/Chest.h"
 
 #include "audio/SoundManager.h"
+#include "player/PlayerController.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"
 
@@ -56,8 +57,10 @@ platform::Sequence Chest::showExtraItems(platform::ObjectRef pPlayer) {
     }
     co_await platform::waitSeconds(0.5f);
     if (isExtraItemsExist) {
-        // The explorer's remaining-item count is set by the player's own component (see below).
-        (void)pPlayer;
+        // The chest's items replace whatever count the explorer had (an enemy's drop, for one).
+        PlayerController* player = pPlayer ? pPlayer->getComponent<PlayerController>() : nullptr;
+        if (!player) co_return;
+        player->setExtraItemCount(static_cast<int>(mExtraIteams.size()));
         for (const platform::ObjectRef& item : mExtraIteams) {
             const int rx = random.range(1, 1000);
             const int rz = random.range(1, 1000);

@@ -1,6 +1,7 @@
 #include "enemies/StoneCoffin.h"
 
 #include "audio/SoundManager.h"
+#include "enemies/EnemyAI.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
@@ -23,7 +24,7 @@ bool breakCoffin(Object& coffin, const platform::ObjectRef& effect) {
     Object* particles = effect.get();
     if (!particles) return false;
     coffin.engine().instantiate(*particles, coffin.position(), platform::identityRotation());
-    // Both pieces are taken before either goes: a destroyed child leaves the child list at once.
+    // Both pieces are taken before either goes, so that the second is the coffin's child 1 as built.
     Object* first = coffin.child(0);
     Object* second = coffin.child(1);
     if (!first) return false;
@@ -47,8 +48,10 @@ void StoneCoffin::ShowOpenCoffinAnimation() {
 platform::Sequence StoneCoffin::showEnemyOutAnimation() {
     const float outTime = isStandingCoffin ? kStandingOutTime : kLyingOutTime;
     for (const platform::ObjectRef& enemy : mEnemies) {
-        if (!enemy) co_return;
-        // Each enemy comes out with "Break" or "Rise" after the coffin it lies in (set on its EnemyAI).
+        EnemyAI* ai = enemy ? enemy->getComponent<EnemyAI>() : nullptr;
+        if (!ai) co_return;
+        // Each one comes out with "Break" or "Rise" after the coffin it lay in.
+        ai->isInStandingCoffin = isStandingCoffin;
     }
     if (isCoffinExist) {
         co_await platform::waitSeconds(0.1f);

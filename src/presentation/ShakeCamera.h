@@ -1,5 +1,6 @@
 // A short random shake of the camera's object, requested when a heavy enemy blow lands. The strength
 // starts at shakeIntensity and loses shakeDecay every frame; the last shaken pose is left in place.
+// The shake is about the pose relative to the parent, so it belongs on a camera hung under a follow rig.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -5,6 +5,7 @@
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/Trace.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -351,6 +352,9 @@ void EnemyAI::GotHit() {
 
     isGotHitted = false;
     isDied = true;
+    // The agent would carry the body on to its last destination; a body stays where it fell.
+    if (nav) nav->stop();
+    platform::Trace::get().record("enemy", {{"object", object().name()}, {"stage", "died"}, {"kind", enemyType}});
     const int r = engine().random().range(0, 10000);
     if (mAnimation) mAnimation->crossFade(r % 2 == 1 ? mDeath01AnimationName : mDeath02AnimationName);
     switch (enemyType) {
@@ -400,6 +404,9 @@ platform::Sequence EnemyAI::showExtraItems() {
 
 void EnemyAI::DisappearEnemyBody() {
     GameConstants::totalEnemiesKilledInCurrentLevel += 1;
+    platform::Trace::get().record("enemy", {{"object", object().name()},
+                                            {"stage", "removed"},
+                                            {"kills", GameConstants::totalEnemiesKilledInCurrentLevel}});
     if (endingParticals)
         engine().instantiate(*endingParticals, object().position(), platform::identityRotation());
     engine().destroy(object());

@@ -288,6 +288,7 @@ TEST(EnemyCombat, TheContactRuleHitsOnlyDuringAnAttackOnAVisibleLivingExplorer) 
         ASSERT_TRUE(d.enemy.animation.isPlaying("Mook_Attack"));
         c.arrange(d.enemy.ai, *d.player);
         d.enemy.ai.onTriggerEnter(*d.player->getComponent<CapsuleCollider>());
+        EXPECT_EQ(d.player->getComponent<PlayerController>()->mPlayerHealth, c.hits ? 90 : 100);
         const bool hammer = c.hits && c.kind == 3;
         EXPECT_EQ(EnemyScene::count("sound", 21), hammer ? 1u : 0u);
         EXPECT_EQ(d.scene.shake->shakeRunning(), hammer);
@@ -308,8 +309,30 @@ TEST(EnemyCombat, TheAttackClipSwingsTheClawIntoTheExplorer) {
     d.player->addComponent<PlayerController>();
     d.scene.seconds(0.6);
     EXPECT_EQ(EnemyScene::count("sound", 21), 1u);  // one swing, one entry
+    EXPECT_EQ(d.player->getComponent<PlayerController>()->mPlayerHealth, 90);
     d.scene.seconds(1.0);
     EXPECT_EQ(EnemyScene::count("sound", 21), 1u);
+}
+
+TEST(EnemyCombat, AMagicBallFliesToTheExplorerAndHits) {
+    EnemyScene scene;
+    Object& player = scene.player({0, 0, 0});
+    PlayerController& explorer = player.addComponent<PlayerController>();
+    // A witch that counts as arrived 6 m away: her claw cannot reach, her balls can.
+    Enemy e = scene.enemy({.kind = 1, .at = {0, 0, 6}, .tracking = true, .waypoints = {{0, 0, 6}},
+                           .stoppingDistance = 10, .withBall = true});
+    scene.frames(2);
+    ASSERT_EQ(scene.balls(), 1u);  // the delayed ball of the first attack
+    ASSERT_EQ(explorer.mPlayerHealth, 100);
+    scene.seconds(1.6);
+    EXPECT_EQ(scene.balls(), 0u);
+    EXPECT_EQ(explorer.mPlayerHealth, 100 - GameConstants::Enemey_Green_Ball_Power);
+
+    // The cycle's ball, thrown at 2.292 + 0.7 s, flies for 1 s; the explorer's hit reaction is over.
+    scene.seconds(4.2 - scene.now());
+    EXPECT_EQ(explorer.mPlayerHealth, 100 - 2 * GameConstants::Enemey_Green_Ball_Power);
+    EXPECT_EQ(scene.balls(), 0u);
+    EXPECT_LT(glm::length(e.object.position() - Vec3(0, 0, 6)), 1e-4f);
 }
 
 TEST(EnemyCombat, NoAttackStartsWhileTheExplorerIsInvisibleOrTheGameIsPaused) {

@@ -131,6 +131,10 @@ public:
         hud->mStoreMenu = dialog("StoreMenu", false);
         hud->mNextLevelBtn = dialog("NextLevelBtn", true);
         hud->mRateUsMenu = dialog("RateUsMenu", false);
+        hud->mPlayerHealthBar = dialog("HealthBar", true);
+        hud->mPlayerHealthBar->addComponent<Slider>();
+        hud->mPlayerTorch = dialog("TorchBar", true);
+        hud->mPlayerTorch->addComponent<Slider>();
         Object* bar = dialog("VisibilityBar", false);
         visibilityBar = &bar->addComponent<Slider>();
         hud->mPlayerVisibilityCounter = bar;
@@ -209,10 +213,10 @@ public:
         return o;
     }
     // An enemy without legs: enough for the rules that touch it (its health, its vanishing).
-    Object& enemy(const std::string& name, int health = 100) {
+    Object& enemy(const std::string& name, int health = 100, Vec3 at = {20, 0, 20}) {
         Object& o = engine.createObject(name, nullptr, false);
         o.setTag("Enemy");
-        o.setPosition({20, 0, 20});
+        o.setPosition(at);
         o.addComponent<BoxCollider>(Vec3(0.8f, 1.8f, 0.8f), false).center = {0, 0.9f, 0};
         o.addComponent<EnemyAI>().enemyHealth = health;
         o.setActive(true);

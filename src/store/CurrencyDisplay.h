@@ -1,6 +1,5 @@
-// The coin and gem totals on screen, shared by the level interface, the main menu and the fortune
-// wheel: the grouped number format, the refresh of every shown text tagged "CoinsInHand" or
-// "GemsInHand", and the count-up with which the level-complete dialog shows its figures.
+// The coin and gem totals on screen for the level interface, the main menu and the fortune wheel: the
+// grouped number form, the refresh of the tagged texts, and the level-complete dialog's count-up.
 #pragma once
 
 #include <string>

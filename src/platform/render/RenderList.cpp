@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CharacterRig.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderWorld.h"
 
@@ -91,6 +92,7 @@ void RenderList::build(Engine& engine, int width, int height) {
     chooseLights(engine, planes);
 
     RenderWorld& world = RenderWorld::of(engine);
+    for (CharacterRig* rig : world.rigs()) rig->pose(*this);
     for (MeshRenderer* r : world.renderers()) {
         const Material* m = r->material.get();
         if (!m) continue;

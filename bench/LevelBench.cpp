@@ -79,13 +79,16 @@ LevelDescription busyHall() {
     d.chest.coins = 10;
     d.chest.gems = 2;
     // 150 pick-ups on a grid over the outer hall, off the explorer's circle.
-    const char* tags[] = {"Coin", "Coin", "Gem", "Potion", "TorchPickUp", "BerserkerDoll", "Key", "Mask", "Scroll", "TreasureChest"};
+    const char* tags[] = {"Coin",          "Coin", "Gem",  "Potion", "TorchPickUp",
+                          "BerserkerDoll", "Key",  "Mask", "Scroll", "TreasureChest"};
     for (int i = 0; i < 150; ++i) {
         LevelPickUp p;
         p.tag = tags[i % 10];
-        p.name = p.tag == "Potion" || p.tag == "TorchPickUp" || p.tag == "BerserkerDoll" ? p.tag + "-025" : p.tag;
+        p.name =
+            p.tag == "Potion" || p.tag == "TorchPickUp" || p.tag == "BerserkerDoll" ? p.tag + "-025" : p.tag;
         const float x = -18.f + 2.4f * static_cast<float>(i % 15);
-        const float z = (i / 15) % 2 == 0 ? -18.f + 1.3f * static_cast<float>(i / 30) : 12.f + 1.3f * static_cast<float>(i / 30);
+        const float z = (i / 15) % 2 == 0 ? -18.f + 1.3f * static_cast<float>(i / 30)
+                                          : 12.f + 1.3f * static_cast<float>(i / 30);
         p.position = Vec3(x, 0, z);
         d.pickUps.push_back(p);
     }
@@ -133,7 +136,7 @@ struct BusyLevel {
         engine.frame(kFrame);
     }
 
-private:
+  private:
     float angle_ = 0;
 };
 
@@ -150,15 +153,12 @@ void BM_LevelFrame(benchmark::State& state) {
         near += glm::length(e->position() - level.player->object().position()) < 3.f;
     state.counters["near"] = near;
     state.counters["enemies"] = static_cast<double>(level.engine.findAllWithTag("Enemy").size());
-    state.counters["pickUps"] = static_cast<double>(level.engine.findAllWithTag("Coin").size() +
-                                                    level.engine.findAllWithTag("Gem").size() +
-                                                    level.engine.findAllWithTag("Potion").size() +
-                                                    level.engine.findAllWithTag("TorchPickUp").size() +
-                                                    level.engine.findAllWithTag("BerserkerDoll").size() +
-                                                    level.engine.findAllWithTag("Key").size() +
-                                                    level.engine.findAllWithTag("Mask").size() +
-                                                    level.engine.findAllWithTag("Scroll").size() +
-                                                    level.engine.findAllWithTag("TreasureChest").size());
+    state.counters["pickUps"] = static_cast<double>(
+        level.engine.findAllWithTag("Coin").size() + level.engine.findAllWithTag("Gem").size() +
+        level.engine.findAllWithTag("Potion").size() + level.engine.findAllWithTag("TorchPickUp").size() +
+        level.engine.findAllWithTag("BerserkerDoll").size() + level.engine.findAllWithTag("Key").size() +
+        level.engine.findAllWithTag("Mask").size() + level.engine.findAllWithTag("Scroll").size() +
+        level.engine.findAllWithTag("TreasureChest").size());
     state.counters["alive"] = level.player->isDeath ? 0 : 1;
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);

@@ -7,10 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "audio/SoundManager.h"
 #include "hud/HUD.h"
@@ -39,7 +38,7 @@ inline const std::string kSourceDir = TT_SOURCE_DIR;
 constexpr double kFrame = 1.0 / 60;
 
 class LevelStage {
-public:
+  public:
     Engine engine;
     Object* level = nullptr;
     Joystick* joystick = nullptr;
@@ -101,14 +100,17 @@ public:
         double cursor = 0;
         for (const auto& s : scenario["steps"]) {
             if (s.contains("at")) cursor = s["at"].get<double>();
-            if (s["do"] == "wait") cursor += s["seconds"].get<double>();
-            else due.push_back({cursor, s});
+            if (s["do"] == "wait")
+                cursor += s["seconds"].get<double>();
+            else
+                due.push_back({cursor, s});
         }
         const double limit = scenario["timeLimit"].get<double>();
         size_t next = 0;
         while (engine.time().time() < limit) {
             engine.frame(kFrame);
-            while (next < due.size() && engine.time().time() >= due[next].at - 1e-9) carryOut(due[next++].step);
+            while (next < due.size() && engine.time().time() >= due[next].at - 1e-9)
+                carryOut(due[next++].step);
         }
     }
 
@@ -126,7 +128,7 @@ public:
         return -1;
     }
 
-private:
+  private:
     void carryOut(const nlohmann::json& s) {
         const std::string kind = s["do"];
         if (kind == "drag") {

@@ -24,7 +24,7 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 
 class Contacts : public ComponentOf<Contacts> {
-public:
+  public:
     std::vector<std::string> from;  // the objects whose colliders entered, by name
     std::vector<bool> during;       // whether `watched` was playing at that moment
     std::vector<double> when;
@@ -65,14 +65,16 @@ struct Stage {
     Object& explorer(Vec3 at, float facing, bool female = false) {
         Object& t = engine.createTemplate("ExplorerTemplate");
         CharacterModels::explorer(engine, &t, female);
-        Object& copy = engine.instantiate(*t.child(0), at, glm::angleAxis(glm::radians(facing), Vec3(0, 1, 0)));
+        Object& copy =
+            engine.instantiate(*t.child(0), at, glm::angleAxis(glm::radians(facing), Vec3(0, 1, 0)));
         copy.addComponent<Contacts>();
         return copy;
     }
     Object& enemy(EnemyKind kind, Vec3 at, float facing) {
         Object& t = engine.createTemplate("EnemyTemplate");
         CharacterModels::enemy(engine, &t, kind, "Foe");
-        Object& copy = engine.instantiate(*t.child(0), at, glm::angleAxis(glm::radians(facing), Vec3(0, 1, 0)));
+        Object& copy =
+            engine.instantiate(*t.child(0), at, glm::angleAxis(glm::radians(facing), Vec3(0, 1, 0)));
         copy.addComponent<Contacts>();
         return copy;
     }
@@ -81,11 +83,13 @@ struct Stage {
     }
 };
 
-AnimationPlayer& modelPlayer(Object& character) { return *character.child(0)->getComponent<AnimationPlayer>(); }
+AnimationPlayer& modelPlayer(Object& character) {
+    return *character.child(0)->getComponent<AnimationPlayer>();
+}
 
 struct StrikeCase {
     const char* clip;
-    int weapon;  // -1 bare hands
+    int weapon;      // -1 bare hands
     size_t entries;  // strikes that land
 };
 
@@ -96,8 +100,10 @@ TEST_P(Strike, ReachesAnEnemyAtItsStoppingDistanceOncePerStrike) {
     Stage s;
     Object& player = s.explorer(Vec3(0), 0);
     // The enemy stands where its agent stops: its stopping distance in front of the explorer.
-    Object& foe = s.enemy(EnemyKind::Mummy, Vec3(0, 0, CharacterModels::enemyStoppingDistance(EnemyKind::Mummy)), 180);
-    if (c.weapon >= 0) player.getComponent<PlayerController>()->mWeapons[static_cast<size_t>(c.weapon)]->setActive(true);
+    Object& foe =
+        s.enemy(EnemyKind::Mummy, Vec3(0, 0, CharacterModels::enemyStoppingDistance(EnemyKind::Mummy)), 180);
+    if (c.weapon >= 0)
+        player.getComponent<PlayerController>()->mWeapons[static_cast<size_t>(c.weapon)]->setActive(true);
     s.run(2.5);  // the enemy has come out of its (coffin) start-up and stands idle
     auto& contacts = *player.getComponent<Contacts>();
     contacts.from.clear();
@@ -128,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Clips, Strike, testing::Values(
 TEST(Strike, TheFemaleExplorerReachesAsFar) {
     Stage s;
     Object& player = s.explorer(Vec3(0), 0, true);
-    Object& foe = s.enemy(EnemyKind::Golem, Vec3(0, 0, CharacterModels::enemyStoppingDistance(EnemyKind::Golem)), 180);
+    Object& foe =
+        s.enemy(EnemyKind::Golem, Vec3(0, 0, CharacterModels::enemyStoppingDistance(EnemyKind::Golem)), 180);
     s.run(2.5);
     auto& contacts = *player.getComponent<Contacts>();
     contacts.from.clear();
@@ -175,8 +182,10 @@ TEST_P(Attack, TheClawEntersTheExplorerWhileTheClipPlaysAndEndsBeforeTheNextCycl
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Attack,
-                         testing::Values(AttackCase{EnemyKind::Mummy, 2.625}, AttackCase{EnemyKind::Witch, 2.292},
-                                         AttackCase{EnemyKind::Jackal, 1.875}, AttackCase{EnemyKind::Golem, 5.167}));
+                         testing::Values(AttackCase{EnemyKind::Mummy, 2.625},
+                                         AttackCase{EnemyKind::Witch, 2.292},
+                                         AttackCase{EnemyKind::Jackal, 1.875},
+                                         AttackCase{EnemyKind::Golem, 5.167}));
 
 TEST(CharacterClips, DeathClipsHoldTheirLastPoseAndStrikesEnd) {
     Stage s;
@@ -201,10 +210,10 @@ TEST(CharacterClips, DeathClipsHoldTheirLastPoseAndStrikesEnd) {
 }
 
 TEST(CharacterClips, EveryClipTheRulesNameIsOnItsModel) {
-    const std::vector<std::string> explorer{"Keth_Walk", "Keth_Run", "Keth_Idle", "Keth_Idle_Long", "Player_Jump",
-                                            "Unarmed_Attack_A", "Unarmed_Attack_B", "Unarmed_Attack_C",
-                                            "Armed_Attack_A", "Armed_Attack_B", "Armed_Attack_C", "Weapon_Switch",
-                                            "Keth_GotHit", "Keth_Death"};
+    const std::vector<std::string> explorer{
+        "Keth_Walk",        "Keth_Run",         "Keth_Idle",        "Keth_Idle_Long", "Player_Jump",
+        "Unarmed_Attack_A", "Unarmed_Attack_B", "Unarmed_Attack_C", "Armed_Attack_A", "Armed_Attack_B",
+        "Armed_Attack_C",   "Weapon_Switch",    "Keth_GotHit",      "Keth_Death"};
     Stage s;
     Object& male = s.explorer(Vec3(0), 0);
     Object& female = s.explorer(Vec3(3, 0, 0), 0, true);
@@ -213,9 +222,10 @@ TEST(CharacterClips, EveryClipTheRulesNameIsOnItsModel) {
     for (EnemyKind kind : {EnemyKind::Mummy, EnemyKind::Witch, EnemyKind::Jackal, EnemyKind::Golem}) {
         Object& foe = s.enemy(kind, Vec3(0, 0, 6), 0);
         const EnemyAI& ai = *foe.getComponent<EnemyAI>();
-        for (const std::string* clip : {&ai.mIdleAnimationName, &ai.mRunAnimationName, &ai.mWalkAnimationName,
-                                        &ai.mAttackAnimationName, &ai.mDeath01AnimationName, &ai.mDeath02AnimationName,
-                                        &ai.mBreakAnimationName, &ai.mRiseAnimationName, &ai.mPlayerGotHitAnimationName})
+        for (const std::string* clip :
+             {&ai.mIdleAnimationName, &ai.mRunAnimationName, &ai.mWalkAnimationName, &ai.mAttackAnimationName,
+              &ai.mDeath01AnimationName, &ai.mDeath02AnimationName, &ai.mBreakAnimationName,
+              &ai.mRiseAnimationName, &ai.mPlayerGotHitAnimationName})
             EXPECT_TRUE(modelPlayer(foe).hasClip(*clip)) << *clip << " of kind " << static_cast<int>(kind);
     }
     EXPECT_TRUE(CharacterClips::find(CharacterKind::Merchant, "Interact"));

@@ -77,7 +77,8 @@ TEST(LevelBuilder, ACopyBuildsTheGridAndPointsAtItsOwnObjects) {
     ASSERT_NE(hag, nullptr);
     EXPECT_EQ(hag->getComponent<EnemyAI>()->enemyType, 1);
     EXPECT_NE(hag->getComponent<EnemyAI>()->mGreenBallPosition.get(), nullptr);
-    EXPECT_FALSE(hag->getComponent<EnemyAI>()->mGreenBallTrf->activeInHierarchy());  // the shared ball template
+    EXPECT_FALSE(
+        hag->getComponent<EnemyAI>()->mGreenBallTrf->activeInHierarchy());  // the shared ball template
 
     Object* mummy = b.engine.find("Mummy");
     ASSERT_NE(mummy, nullptr);

@@ -10,6 +10,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ExampleScene.h"
+#include "app/GameSnapshot.h"
+#include "app/LevelStart.h"
 #include "frontends/headless/HeadlessRunner.h"
 #include "frontends/headless/Scenario.h"
 #include "frontends/headless/ScenarioRunner.h"
@@ -17,6 +19,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/scene/SceneManager.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/StartupScene.h"
+#include "state/GameConstants.h"
 
 #if defined(TT_HAVE_DESKTOP) && __has_include("frontends/desktop/DesktopRun.h")
 #include "frontends/desktop/DesktopRun.h"
@@ -25,9 +32,9 @@
 
 namespace {
 
-// Until the game's own scenes exist: the example for headless runs, the desktop's demo in a window.
+// A plain headless run shows the example; a window opens the game at its start-up scene.
 constexpr const char* kHeadlessFirstScene = app::ExampleScene::kName;
-constexpr const char* kWindowFirstScene = "Demo";
+constexpr const char* kWindowFirstScene = GameConstants::PlugIn_Screen;
 
 struct Options {
     bool headless = false;
@@ -37,6 +44,8 @@ struct Options {
     std::string saveDir;
     double frameTime = headless::kDefaultFrameTime;
     std::string scene;  // empty: the front end's first scene
+    std::optional<int> level;  // start straight in this level...
+    int explorer = 0;          // ...with this explorer
     std::string screenshot;
     int frames = 0;
     int benchFrames = 0;
@@ -54,7 +63,23 @@ struct Options {
     return true;
 }
 
-void registerScenes(platform::Engine& engine) { app::ExampleScene::registerIn(engine); }
+void registerScenes(platform::Engine& engine) {
+    app::ExampleScene::registerIn(engine);
+    StartupScene::registerWith(engine.scenes());
+    LoadingScene::registerWith(engine.scenes());
+    GameplayScene::registerWith(engine.scenes());
+}
+
+// A level start goes through the real flow: a start-up scene with the services, then the loading screen.
+bool startInLevel(platform::Engine& engine, int level, const std::string& explorerText, std::string& error) {
+    int explorer = 0;
+    if (!app::LevelStart::checkLevel(level, error)) return false;
+    if (!explorerText.empty() && !app::LevelStart::parseExplorer(explorerText, explorer, error)) return false;
+    app::LevelStart::registerIn(engine, level, explorer);
+    engine.scenes().loadScene(app::LevelStart::kSceneName);
+    engine.scenes().endOfFrame();
+    return true;
+}
 
 // A scripted run never touches the player's own progress: it saves only where it is told to.
 std::string headlessSaveDir(const Options& options) {
@@ -72,8 +97,13 @@ int runHeadless(const Options& options, bool framesGiven) {
             return headless::kExitBadInput;
         }
     } else {
-        // A plain run of a scene: no steps, as many frames as asked for (one second by default).
-        scenario.scene = options.scene.empty() ? kHeadlessFirstScene : options.scene;
+        // A plain run of a scene or a level: no steps, as many frames as asked for (one second by default).
+        if (options.level) {
+            scenario.level = options.level;
+            scenario.explorer = std::to_string(options.explorer);
+        } else {
+            scenario.scene = options.scene.empty() ? kHeadlessFirstScene : options.scene;
+        }
         scenario.timeLimit = (framesGiven ? options.frames : 60) * options.frameTime;
     }
 
@@ -85,6 +115,11 @@ int runHeadless(const Options& options, bool framesGiven) {
     registerScenes(engine);
 
     headless::ScenarioRunner scenarioRunner(runner);
+    scenarioRunner.setLevelStarter([&engine](int level, const std::string& explorer, std::string& error) {
+        return startInLevel(engine, level, explorer, error);
+    });
+    scenarioRunner.addSnapshotPart("GameConstants", [] { return app::GameSnapshot::sharedState(); });
+    scenarioRunner.addSnapshotPart("player", [&engine] { return app::GameSnapshot::player(engine); });
     headless::ScenarioResult result = scenarioRunner.run(scenario, options.trace, headlessSaveDir(options));
     if (!result.error.empty()) {
         std::cerr << "torchtomb: " << (options.scenario.empty() ? "" : "scenario " + options.scenario + ": ")
@@ -92,8 +127,10 @@ int runHeadless(const Options& options, bool framesGiven) {
         return result.exitStatus;
     }
 
-    std::cout << "torchtomb: "
-              << (options.scenario.empty() ? "scene " + scenario.scene : "scenario " + options.scenario) << ", "
+    const std::string what = !options.scenario.empty() ? "scenario " + options.scenario
+                             : scenario.level         ? "level " + std::to_string(*scenario.level)
+                                                      : "scene " + scenario.scene;
+    std::cout << "torchtomb: " << what << ", "
               << engine.frameCount() << " frames of " << options.frameTime << " s, seed " << config.seed << '\n';
     if (!scenario.description.empty()) std::cout << "  " << scenario.description << '\n';
     headless::TraceSummary::write(platform::Trace::get().events(), std::cout);
@@ -126,7 +163,12 @@ int runWindowed(const Options& options, bool framesGiven) {
     if (!saveDir.empty()) engine.preferences().open(saveDir);
     registerScenes(engine);
     desktop::registerDemoScene(engine);
-    return desktop::runDesktop(engine, desk, options.scene.empty() ? kWindowFirstScene : options.scene);
+    std::string firstScene = options.scene.empty() ? kWindowFirstScene : options.scene;
+    if (options.level) {
+        app::LevelStart::registerIn(engine, *options.level, options.explorer);
+        firstScene = app::LevelStart::kSceneName;
+    }
+    return desktop::runDesktop(engine, desk, firstScene);
 #else
     (void)options;
     (void)framesGiven;
@@ -145,9 +187,10 @@ int main(int argc, char** argv) {
 
     CLI::Option* headlessFlag =
         cli.add_flag("--headless", options.headless, "Run without a window or sound (scenarios, scripted runs)");
-    cli.add_option("--scenario", options.scenario, "Scenario file to play (JSON; see docs/scenarios.md)")
-        ->needs(headlessFlag)
-        ->type_name("FILE");
+    CLI::Option* scenarioOption =
+        cli.add_option("--scenario", options.scenario, "Scenario file to play (JSON; see docs/scenarios.md)")
+            ->needs(headlessFlag)
+            ->type_name("FILE");
     cli.add_option("--trace", options.trace, "Write the trace of the run as JSON lines (see docs/trace.md)")
         ->needs(headlessFlag)
         ->type_name("OUT.jsonl");
@@ -160,9 +203,20 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0001, 1.0))
         ->needs(headlessFlag)
         ->type_name("SECONDS");
-    cli.add_option("--scene", options.scene,
-                   "Scene to start in (window: Demo; headless without a scenario: Example)")
-        ->type_name("NAME");
+    CLI::Option* sceneOption =
+        cli.add_option("--scene", options.scene,
+                       "Scene to start in (window: PlugIn; headless without a scenario: Example; also Demo)")
+            ->type_name("NAME");
+    CLI::Option* levelOption =
+        cli.add_option("--level", options.level, "Start straight in this level (0 to 29), through the loading screen")
+            ->check(CLI::Range(0, GameConstants::Total_Levels_In_Game))
+            ->excludes(sceneOption)
+            ->excludes(scenarioOption)
+            ->type_name("N");
+    cli.add_option("--explorer", options.explorer, "The explorer of --level: 0 the man (default), 1 the woman")
+        ->check(CLI::Range(0, 1))
+        ->needs(levelOption)
+        ->type_name("0|1");
     CLI::Option* framesOption =
         cli.add_option("--frames", options.frames,
                        "Frames before the screenshot, or headless without a scenario: frames to run (default 60)")

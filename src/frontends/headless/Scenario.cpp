@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/ads/SimulatedAdSettings.h"
+
 namespace headless {
 
 namespace {
@@ -274,7 +276,8 @@ bool Scenario::fromJson(const json& doc, Scenario& out, std::string& error) {
         return false;
     }
     Checker c(doc, "");
-    c.onlyFields({"description", "scene", "level", "explorer", "preferences", "timeLimit", "strict", "seed", "steps"},
+    c.onlyFields({"description", "scene", "level", "explorer", "ads", "preferences", "timeLimit", "strict", "seed",
+                  "steps"},
                  "a scenario");
     if (auto d = c.text("description", false, false)) out.description = *d;
     if (auto s = c.text("scene", false, true)) out.scene = *s;
@@ -308,6 +311,14 @@ bool Scenario::fromJson(const json& doc, Scenario& out, std::string& error) {
                 else out.preferences.emplace_back(it.key(), v.get<int>());
             }
         }
+    }
+    if (const json* ads = c.get("ads", false)) {
+        // Checked here against scratch settings, so that a misspelt field stops the run before it starts.
+        platform::SimulatedAdSettings scratch;
+        std::string problem;
+        if (!ads->is_object()) c.fail("ads", "must be an object of ad-network settings, such as {\"fill\": false}");
+        else if (!scratch.readJson(*ads, problem)) c.fail("ads", "is not usable: " + problem);
+        else out.ads = *ads;
     }
     if (c.failed()) {
         error = c.error();

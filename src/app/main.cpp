@@ -21,6 +21,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/LevelFile.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/StartupScene.h"
 #include "state/GameConstants.h"
@@ -43,9 +44,10 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string saveDir;
     double frameTime = headless::kDefaultFrameTime;
-    std::string scene;  // empty: the front end's first scene
+    std::string scene;         // empty: the front end's first scene
     std::optional<int> level;  // start straight in this level...
     int explorer = 0;          // ...with this explorer
+    std::string levelFile;     // levels built from this file instead of the game's own
     std::string screenshot;
     int frames = 0;
     int benchFrames = 0;
@@ -56,7 +58,8 @@ struct Options {
 [[maybe_unused]] bool parseWindow(const std::string& text, int& width, int& height) {
     unsigned w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
     if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -78,6 +81,17 @@ bool startInLevel(platform::Engine& engine, int level, const std::string& explor
     app::LevelStart::registerIn(engine, level, explorer);
     engine.scenes().loadScene(app::LevelStart::kSceneName);
     engine.scenes().endOfFrame();
+    return true;
+}
+
+// Every level is built from `path`, checked first so that a bad file stops the run before it starts.
+bool useLevelFile(const std::string& path, std::string& error) {
+    LevelProblem problem;
+    if (!LevelFile::read(path, problem)) {
+        error = problem.message();
+        return false;
+    }
+    GameplayScene::useLevelFile(path);
     return true;
 }
 
@@ -105,11 +119,21 @@ int runHeadless(const Options& options, bool framesGiven) {
             scenario.scene = options.scene.empty() ? kHeadlessFirstScene : options.scene;
         }
         scenario.timeLimit = (framesGiven ? options.frames : 60) * options.frameTime;
+        scenario.levelFile = options.levelFile;
+    }
+    if (!scenario.levelFile.empty() && !useLevelFile(scenario.levelFile, error)) {
+        std::cerr << "torchtomb: "
+                  << (options.scenario.empty() ? "--level-file: "
+                                               : "scenario " + options.scenario + ": field 'levelFile': ")
+                  << error << '\n';
+        return headless::kExitBadInput;
     }
 
     platform::EngineConfig config;
-    if (options.seed) config.seed = static_cast<uint32_t>(*options.seed);
-    else if (scenario.seed) config.seed = *scenario.seed;
+    if (options.seed)
+        config.seed = static_cast<uint32_t>(*options.seed);
+    else if (scenario.seed)
+        config.seed = *scenario.seed;
     platform::Engine engine(config);
     headless::HeadlessRunner runner(engine, options.frameTime);
     registerScenes(engine);
@@ -128,10 +152,10 @@ int runHeadless(const Options& options, bool framesGiven) {
     }
 
     const std::string what = !options.scenario.empty() ? "scenario " + options.scenario
-                             : scenario.level         ? "level " + std::to_string(*scenario.level)
-                                                      : "scene " + scenario.scene;
-    std::cout << "torchtomb: " << what << ", "
-              << engine.frameCount() << " frames of " << options.frameTime << " s, seed " << config.seed << '\n';
+                             : scenario.level          ? "level " + std::to_string(*scenario.level)
+                                                       : "scene " + scenario.scene;
+    std::cout << "torchtomb: " << what << ", " << engine.frameCount() << " frames of " << options.frameTime
+              << " s, seed " << config.seed << '\n';
     if (!scenario.description.empty()) std::cout << "  " << scenario.description << '\n';
     headless::TraceSummary::write(platform::Trace::get().events(), std::cout);
     if (result.failedSteps > 0)
@@ -163,6 +187,11 @@ int runWindowed(const Options& options, bool framesGiven) {
     if (!saveDir.empty()) engine.preferences().open(saveDir);
     registerScenes(engine);
     desktop::registerDemoScene(engine);
+    std::string error;
+    if (!options.levelFile.empty() && !useLevelFile(options.levelFile, error)) {
+        std::cerr << "torchtomb: --level-file: " << error << '\n';
+        return headless::kExitBadInput;
+    }
     std::string firstScene = options.scene.empty() ? kWindowFirstScene : options.scene;
     if (options.level) {
         app::LevelStart::registerIn(engine, *options.level, options.explorer);
@@ -185,8 +214,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"torchtomb: a third-person action game in an Egyptian tomb.", "torchtomb"};
     cli.get_formatter()->column_width(28);
 
-    CLI::Option* headlessFlag =
-        cli.add_flag("--headless", options.headless, "Run without a window or sound (scenarios, scripted runs)");
+    CLI::Option* headlessFlag = cli.add_flag("--headless", options.headless,
+                                             "Run without a window or sound (scenarios, scripted runs)");
     CLI::Option* scenarioOption =
         cli.add_option("--scenario", options.scenario, "Scenario file to play (JSON; see docs/scenarios.md)")
             ->needs(headlessFlag)
@@ -197,7 +226,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the game's random source")
         ->check(CLI::Range(uint64_t{0}, uint64_t{4294967295u}))
         ->type_name("N");
-    cli.add_option("--save-dir", options.saveDir, "Folder of the saved progress (else $TORCHTOMB_SAVE_DIR; headless: else none)")
+    cli.add_option("--save-dir", options.saveDir,
+                   "Folder of the saved progress (else $TORCHTOMB_SAVE_DIR; headless: else none)")
         ->type_name("DIR");
     cli.add_option("--frame-time", options.frameTime, "Fixed frame time of a headless run (default 1/60)")
         ->check(CLI::Range(0.0001, 1.0))
@@ -208,24 +238,32 @@ int main(int argc, char** argv) {
                        "Scene to start in (window: PlugIn; headless without a scenario: Example; also Demo)")
             ->type_name("NAME");
     CLI::Option* levelOption =
-        cli.add_option("--level", options.level, "Start straight in this level (0 to 29), through the loading screen")
+        cli.add_option("--level", options.level,
+                       "Start straight in this level (0 to 29), through the loading screen")
             ->check(CLI::Range(0, GameConstants::Total_Levels_In_Game))
             ->excludes(sceneOption)
             ->excludes(scenarioOption)
             ->type_name("N");
-    cli.add_option("--explorer", options.explorer, "The explorer of --level: 0 the man (default), 1 the woman")
+    cli.add_option("--level-file", options.levelFile,
+                   "Build the levels from this level file (docs/levels.md) instead of the game's own")
+        ->excludes(scenarioOption)
+        ->type_name("FILE");
+    cli.add_option("--explorer", options.explorer,
+                   "The explorer of --level: 0 the man (default), 1 the woman")
         ->check(CLI::Range(0, 1))
         ->needs(levelOption)
         ->type_name("0|1");
     CLI::Option* framesOption =
-        cli.add_option("--frames", options.frames,
-                       "Frames before the screenshot, or headless without a scenario: frames to run (default 60)")
+        cli.add_option(
+               "--frames", options.frames,
+               "Frames before the screenshot, or headless without a scenario: frames to run (default 60)")
             ->check(CLI::PositiveNumber)
             ->type_name("N");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --frames frames")
         ->excludes(headlessFlag)
         ->type_name("FILE");
-    cli.add_option("--bench-frames", options.benchFrames, "Run N frames as fast as possible and report frame times")
+    cli.add_option("--bench-frames", options.benchFrames,
+                   "Run N frames as fast as possible and report frame times")
         ->check(CLI::PositiveNumber)
         ->excludes(headlessFlag)
         ->type_name("N");

@@ -15,6 +15,7 @@
 #include "player/PlayerJoystickLink.h"
 #include "presentation/ShakeCamera.h"
 #include "presentation/SmoothFollowAdv.h"
+#include "scenes/LevelBuilder.h"
 #include "state/GameConstants.h"
 #include "state/LevelLoader.h"
 
@@ -22,10 +23,10 @@ using platform::Object;
 
 namespace {
 
-// The level files are read by the content loader; until a level's file is there, the level scene
-// stands empty (the loader finds no template and does nothing).
-platform::Object* levelFromFile(platform::Engine& /*engine*/, int /*level*/) {
-    return nullptr;
+// Level i is built from its file, content/levels/level-NN.json. A missing or faulty file gets one log
+// line from the loader, and the level scene stands empty (the LevelLoader finds no template).
+platform::Object* levelFromFile(platform::Engine& engine, int level) {
+    return LevelBuilder::load(engine, LevelBuilder::levelPath(level));
 }
 
 GameplayScene::LevelSource& levelSource() {
@@ -41,6 +42,12 @@ void GameplayScene::setLevelSource(LevelSource source) {
 
 void GameplayScene::useLevelFiles() {
     levelSource() = &levelFromFile;
+}
+
+void GameplayScene::useLevelFile(std::string path) {
+    levelSource() = [path = std::move(path)](platform::Engine& engine, int) {
+        return LevelBuilder::load(engine, path);
+    };
 }
 
 Object& GameplayScene::buildLevelInterface(platform::Engine& engine) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace platform {
 class Engine;
@@ -17,12 +18,14 @@ class GameplayScene {
     GameplayScene() = delete;
 
     // Where level templates come from: the template of level `level` (0 .. Total_Levels_In_Game), or
-    // null when there is none. The game reads the level files under content/levels; tests set their
-    // own small levels.
+    // null when there is none. The game reads its level files; tests set their own small levels.
     using LevelSource = std::function<platform::Object*(platform::Engine& engine, int level)>;
     static void setLevelSource(LevelSource source);
-    // Back to the level files.
+    // Back to the game's level files (content/levels/level-NN.json for level NN).
     static void useLevelFiles();
+    // Every level built from this one file (a test level, a level being made), with the tables of the
+    // level being played.
+    static void useLevelFile(std::string path);
 
     static void build(platform::SceneBuild& build);
     // Registers the builder under GameConstants::Game_Play_Screen.

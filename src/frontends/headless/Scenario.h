@@ -42,6 +42,9 @@ struct Scenario {
     // Start in a level with an explorer instead of a scene (the game's level starter reads them).
     std::optional<int> level;
     std::optional<std::string> explorer;
+    // A level file (content/levels format) that the game's levels are built from instead of their own
+    // files; a relative path is read from the scenario file's folder.
+    std::string levelFile;
     // How the simulated ad networks answer (SimulatedAdSettings fields), set before the first scene.
     std::optional<nlohmann::json> ads;
     std::vector<std::pair<std::string, int>> preferences;  // in file order

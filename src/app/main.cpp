@@ -76,8 +76,14 @@ void registerScenes(platform::Engine& engine) {
 // A level start goes through the real flow: a start-up scene with the services, then the loading screen.
 bool startInLevel(platform::Engine& engine, int level, const std::string& explorerText, std::string& error) {
     int explorer = 0;
-    if (!app::LevelStart::checkLevel(level, error)) return false;
-    if (!explorerText.empty() && !app::LevelStart::parseExplorer(explorerText, explorer, error)) return false;
+    if (!app::LevelStart::checkLevel(level, error)) {
+        error = "field 'level': " + error;
+        return false;
+    }
+    if (!explorerText.empty() && !app::LevelStart::parseExplorer(explorerText, explorer, error)) {
+        error = "field 'explorer': " + error;
+        return false;
+    }
     app::LevelStart::registerIn(engine, level, explorer);
     engine.scenes().loadScene(app::LevelStart::kSceneName);
     engine.scenes().endOfFrame();

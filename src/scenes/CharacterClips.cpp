@@ -153,6 +153,7 @@ constexpr HumanoidRig kGolemRig{1.2f, 0.38f, 0.7f, 1.2f, 0.18f, 0.2f, 0.22f};  /
 
 Quat pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(1, 0, 0)); }
 Quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(0, 1, 0)); }
+Quat roll(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1)); }
 const Quat kRest = platform::identityRotation();
 
 constexpr float kLyingLidHeight = 0.6f;
@@ -220,19 +221,21 @@ void shape(AnimationClip& c, Motion m, const HumanoidRig& r) {
             strike(c, part::kArmRight, right, r.lunge,
                    {{0, kRest}, {0.25f, yaw(45) * pitch(-90)}, {0.5f, yaw(-35) * pitch(-90)}, {0.86f, kRest}}, 0.45f);
             break;
+        // Overhead blows wind up behind the shoulder, so the weapon comes down in front only once.
         case Motion::Chop:
         case Motion::Smash:
             strike(c, part::kArmRight, right, r.lunge,
-                   {{0, kRest}, {0.3f, pitch(-160)}, {0.52f, pitch(-75)}, {0.86f, kRest}}, 0.52f);
+                   {{0, kRest}, {0.15f, pitch(60)}, {0.32f, pitch(165)}, {0.52f, pitch(-75)}, {0.86f, kRest}}, 0.52f);
             if (m == Motion::Smash)
                 c.track(part::kBody).rotation(0, kRest).rotation(0.52f * L, pitch(15)).rotation(0.86f * L, kRest);
             break;
         case Motion::Cast:
             strike(c, part::kArmRight, right, r.lunge,
-                   {{0, kRest}, {0.25f, pitch(-150)}, {0.5f, pitch(-90)}, {0.86f, kRest}}, 0.5f);
+                   {{0, kRest}, {0.12f, pitch(60)}, {0.28f, pitch(170)}, {0.5f, pitch(-90)}, {0.86f, kRest}}, 0.5f);
             break;
         case Motion::Draw:
-            c.track(part::kArmRight).rotation(0, kRest).rotation(0.5f * L, pitch(-150)).rotation(L, kRest);
+            // Out to the side and back: the weapon appears in the hand without reaching forward.
+            c.track(part::kArmRight).rotation(0, kRest).rotation(0.5f * L, roll(65)).rotation(L, kRest);
             break;
         case Motion::Recoil:
             c.track(part::kBody).rotation(0, kRest).rotation(0.2f * L, pitch(-15)).rotation(0.8f * L, kRest);

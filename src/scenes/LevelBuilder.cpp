@@ -72,7 +72,7 @@ Object& LevelBuilder::build(Engine& e, const LevelDescription& level) {
 
     Object& lights = e.createObject("Lights", &root);
     // The tomb is dark: a faint ambient term, and the torches do the rest.
-    lights.addComponent<platform::Light>(platform::Light::Kind::Ambient, platform::Color{0.55f, 0.5f, 0.6f, 1.f}, 0.18f);
+    lights.addComponent<platform::Light>(platform::Light::Kind::Ambient, platform::Color{0.6f, 0.55f, 0.65f, 1.f}, 0.35f);
 
     Object& waypoints = e.createObject("Waypoints", &root);
     std::vector<ObjectRef> waypointRefs;

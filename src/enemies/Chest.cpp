@@ -1,9 +1,9 @@
 #include "enemies/Chest.h"
 
 #include "audio/SoundManager.h"
-#include "player/PlayerController.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"
+#include "player/PlayerController.h"
 
 using platform::Object;
 using platform::Vec3;
@@ -33,7 +33,9 @@ bool scatter(Object& chest, const platform::ObjectRef& item, Vec3 landing) {
 
 }  // namespace
 
-void Chest::GiveCoinsGems(platform::ObjectRef pPlayer) { startSequence(showExtraItems(pPlayer)); }
+void Chest::GiveCoinsGems(platform::ObjectRef pPlayer) {
+    startSequence(showExtraItems(pPlayer));
+}
 
 platform::Sequence Chest::showExtraItems(platform::ObjectRef pPlayer) {
     platform::Random& random = engine().random();

@@ -10,7 +10,7 @@
 #include "platform/sequence/Sequence.h"
 
 class Chest : public platform::ComponentOf<Chest> {
-public:
+  public:
     // Scene-set, in declared order.
     int coinsHold = 0;
     int gemsHold = 0;

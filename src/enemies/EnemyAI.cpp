@@ -5,15 +5,13 @@
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/Trace.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/tween/Tweens.h"
-#if __has_include("player/PlayerController.h")
 #include "player/PlayerController.h"
-#define TT_HAVE_PLAYER 1
-#endif
 #include "presentation/ShakeCamera.h"
 #include "state/GameConstants.h"
 
@@ -104,7 +102,7 @@ void EnemyAI::onCreate() {
         }
         if (patrolWayPoints.size() == 1) mInitialPosition = patrolWayPoints[0]->position();
         setEnemyAttackingDelayTime();
-        startSequence(StartAttackingOnPlayer());
+        startAttackCycle();
     } else {
         mInitialPosition = self.position();
         patrolWayPoints.assign(1, Transform(&self));
@@ -169,7 +167,7 @@ platform::Sequence EnemyAI::ShowEnemyActions() {
         isEnemyMoveInStart = false;
     }
     setEnemyAttackingDelayTime();
-    startSequence(StartAttackingOnPlayer());
+    startAttackCycle();
 }
 
 // --- movement -------------------------------------------------------------------------------------
@@ -273,12 +271,10 @@ void EnemyAI::onTriggerEnter(platform::Collider& other) {
     if (!mAnimation || !mAnimation->isPlaying(mAttackAnimationName)) return;
     if (playerInvisible()) return;
 
-#ifdef TT_HAVE_PLAYER
     PlayerController* player = other.owner().getComponent<PlayerController>();
     if (!player) player = other.object().getComponent<PlayerController>();
     if (!player) return;
     player->GotHitting(mHittingPower);
-#endif
     if (enemyType == 3) {
         playSound(21);
         if (platform::Camera* camera = engine().mainCamera())
@@ -324,8 +320,10 @@ platform::Sequence EnemyAI::StartAttackingOnPlayer() {
             light->intensity = 1;
         }
     }
-    startSequence(StartAttackingOnPlayer());
+    startAttackCycle();
 }
+
+void EnemyAI::startAttackCycle() { startSequence(StartAttackingOnPlayer()); }
 
 void EnemyAI::launchGreenBall(bool pDelayRequired) {
     if (!mGreenBallTrf || !mGreenBallPosition) return;  // kinds 1 and 2 need both in the level
@@ -354,6 +352,9 @@ void EnemyAI::GotHit() {
 
     isGotHitted = false;
     isDied = true;
+    // The agent would carry the body on to its last destination; a body stays where it fell.
+    if (nav) nav->stop();
+    platform::Trace::get().record("enemy", {{"object", object().name()}, {"stage", "died"}, {"kind", enemyType}});
     const int r = engine().random().range(0, 10000);
     if (mAnimation) mAnimation->crossFade(r % 2 == 1 ? mDeath01AnimationName : mDeath02AnimationName);
     switch (enemyType) {
@@ -392,10 +393,8 @@ void EnemyAI::GiveCoinsGems() {
 platform::Sequence EnemyAI::showExtraItems() {
     co_await platform::waitSeconds(5);
     if (isExtraItemsExist) {
-#ifdef TT_HAVE_PLAYER
         if (PlayerController* player = mPlayer ? mPlayer->getComponent<PlayerController>() : nullptr)
             player->setExtraItemCount(static_cast<int>(mExtraIteams.size()));
-#endif
         const Vec3 at = object().position();
         for (const Transform& item : mExtraIteams)
             if (item) scatter(*item, at);
@@ -405,6 +404,9 @@ platform::Sequence EnemyAI::showExtraItems() {
 
 void EnemyAI::DisappearEnemyBody() {
     GameConstants::totalEnemiesKilledInCurrentLevel += 1;
+    platform::Trace::get().record("enemy", {{"object", object().name()},
+                                            {"stage", "removed"},
+                                            {"kills", GameConstants::totalEnemiesKilledInCurrentLevel}});
     if (endingParticals)
         engine().instantiate(*endingParticals, object().position(), platform::identityRotation());
     engine().destroy(object());

@@ -125,6 +125,8 @@ private:
     void setEnemyGotHitDelayTime();
     void Patrol();
     bool readyToAttack() const;
+    // Each cycle starts a fresh one as it ends.
+    void startAttackCycle();
     void launchGreenBall(bool pDelayRequired);
     platform::Sequence ShowEnemyActions();
     platform::Sequence StartAttackingOnPlayer();

@@ -9,7 +9,7 @@
 #include "platform/sequence/Sequence.h"
 
 class StoneCoffin : public platform::ComponentOf<StoneCoffin> {
-public:
+  public:
     // How long the enemies take to come out before the coffin breaks, upright and lying.
     static constexpr float kStandingOutTime = 2.125f;
     static constexpr float kLyingOutTime = 4.417f;

@@ -8,7 +8,7 @@
 #include "platform/sequence/Sequence.h"
 
 class ShakeCamera : public platform::ComponentOf<ShakeCamera> {
-public:
+  public:
     // In declared order.
     bool shakePosition = false;
     bool shakeRotation = false;
@@ -20,7 +20,7 @@ public:
 
     bool shakeRunning() const { return isShakeRunning; }
 
-private:
+  private:
     platform::Vec3 OriginalPos{0, 0, 0};
     platform::Quat OriginalRot = platform::identityRotation();
     bool isShakeRunning = false;

@@ -9,7 +9,9 @@ using platform::Object;
 using platform::Quat;
 using platform::Vec3;
 
-SmoothCameraWithBumper::SmoothCameraWithBumper() { setTicks(platform::tick::kFixedUpdate); }
+SmoothCameraWithBumper::SmoothCameraWithBumper() {
+    setTicks(platform::tick::kFixedUpdate);
+}
 
 void SmoothCameraWithBumper::setTarget(platform::ObjectRef pTarget) {
     target = pTarget;

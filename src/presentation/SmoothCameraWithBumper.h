@@ -7,7 +7,7 @@
 #include "platform/core/Ref.h"
 
 class SmoothCameraWithBumper : public platform::ComponentOf<SmoothCameraWithBumper> {
-public:
+  public:
     // In declared order.
     platform::ObjectRef target;
     float distance = 3.f;

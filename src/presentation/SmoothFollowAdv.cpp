@@ -8,7 +8,9 @@
 using platform::Object;
 using platform::Vec3;
 
-SmoothFollowAdv::SmoothFollowAdv() { setTicks(platform::tick::kUpdate | platform::tick::kLateUpdate); }
+SmoothFollowAdv::SmoothFollowAdv() {
+    setTicks(platform::tick::kUpdate | platform::tick::kLateUpdate);
+}
 
 void SmoothFollowAdv::update() {
     if (target) return;

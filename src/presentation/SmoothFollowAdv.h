@@ -6,7 +6,7 @@
 #include "platform/core/Ref.h"
 
 class SmoothFollowAdv : public platform::ComponentOf<SmoothFollowAdv> {
-public:
+  public:
     // In declared order.
     platform::ObjectRef target;  // found by the name "Player" while empty
     float distance = 20.f;

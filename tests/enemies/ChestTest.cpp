@@ -34,7 +34,8 @@ struct ChestScene {
         player = &engine.createObject("Player", nullptr, false);
         player->setTag("Player");
         explorer = &player->addComponent<PlayerController>();
-        for (const char* tag : {"Key", "Mask", "Scroll"}) chest->mExtraIteams.emplace_back(&pickUpTemplate(tag));
+        for (const char* tag : {"Key", "Mask", "Scroll"})
+            chest->mExtraIteams.emplace_back(&pickUpTemplate(tag));
     }
     ~ChestScene() {
         Trace::get().setKeepInMemory(false);
@@ -82,15 +83,12 @@ const char* const kItemTags[] = {"Coin", "Gem", "Key", "Mask", "Scroll"};
 TEST(Chest, SpillsOneCopyEveryQuarterSecondAndVanishesTwoSecondsAfterTheLast) {
     struct Case {
         int coins, gems;
-        bool extras;  // the chest's three items (key, mask, scroll)
+        bool extras;   // the chest's three items (key, mask, scroll)
         double spill;  // seconds from the call to the end of the spill
     };
     const Case cases[] = {
         {0, 0, false, 0.5},  // nothing falls: silent, gone 2.5 s after the call
-        {3, 0, false, 1.25},
-        {0, 2, false, 1.0},
-        {0, 0, true, 1.25},
-        {10, 2, true, 4.25},
+        {3, 0, false, 1.25}, {0, 2, false, 1.0}, {0, 0, true, 1.25}, {10, 2, true, 4.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.coins) + " coins, " + std::to_string(c.gems) + " gems" +
@@ -100,7 +98,7 @@ TEST(Chest, SpillsOneCopyEveryQuarterSecondAndVanishesTwoSecondsAfterTheLast) {
         scene.chest->gemsHold = c.gems;
         scene.chest->isExtraItemsExist = c.extras;
         scene.explorer->mExtraItemsCount = 7;  // an enemy's drop left some to find
-        scene.run(1.0);  // the spill starts well into the level
+        scene.run(1.0);                        // the spill starts well into the level
         const double t0 = scene.engine.time().time();
         scene.chest->GiveCoinsGems(scene.player);
 
@@ -123,10 +121,12 @@ TEST(Chest, SpillsOneCopyEveryQuarterSecondAndVanishesTwoSecondsAfterTheLast) {
             scene.engine.frame(kFrame);
         }
         ASSERT_EQ(appeared.size(), expected.size());
-        for (size_t i = 0; i < appeared.size(); ++i) EXPECT_NEAR(appeared[i], expected[i], 1e-9) << "copy " << i;
+        for (size_t i = 0; i < appeared.size(); ++i)
+            EXPECT_NEAR(appeared[i], expected[i], 1e-9) << "copy " << i;
         EXPECT_EQ(scene.copies("Coin").size(), static_cast<size_t>(c.coins));
         EXPECT_EQ(scene.copies("Gem").size(), static_cast<size_t>(c.gems));
-        for (const char* tag : {"Key", "Mask", "Scroll"}) EXPECT_EQ(scene.copies(tag).size(), c.extras ? 1u : 0u);
+        for (const char* tag : {"Key", "Mask", "Scroll"})
+            EXPECT_EQ(scene.copies(tag).size(), c.extras ? 1u : 0u);
 
         const std::vector<double> drops = scene.soundTimes(33);
         ASSERT_EQ(drops.size(), appeared.size());

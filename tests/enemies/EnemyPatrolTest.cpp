@@ -231,8 +231,12 @@ TEST(EnemyPatrol, WhenTheExplorerDiesCoffinEnemiesRunHomeAndPatrollersResumeThei
     Enemy fromCoffin = scene.enemy({.kind = 2, .at = home, .tracking = true});
     Enemy patroller = scene.enemy({.kind = 0, .at = {10, 0, 0}, .tracking = true,
                                    .waypoints = {{10, 0, 0}, {10, 0, 6}}, .stoppingDistance = 0.05f});
+    // Placed with one waypoint, it counts that waypoint as home.
+    const Vec3 post{-8, 0, 0};
+    Enemy sentry = scene.enemy({.kind = 0, .at = post, .tracking = true, .waypoints = {post}});
     scene.seconds(4);
     ASSERT_LT(fromCoffin.object.position().z, 6.f);
+    ASSERT_GT(flat(sentry.object.position(), post), 5.f);
 
     const size_t cries = EnemyScene::count("voice", 6) + EnemyScene::count("voice", 4);
     killExplorer(scene);
@@ -250,8 +254,22 @@ TEST(EnemyPatrol, WhenTheExplorerDiesCoffinEnemiesRunHomeAndPatrollersResumeThei
         if (patroller.ai.wayPointIndex != rounds.back()) rounds.push_back(patroller.ai.wayPointIndex);
     }
     EXPECT_LT(flat(fromCoffin.object.position(), home), 1.6f);
+    EXPECT_LT(flat(sentry.object.position(), post), 1.6f);
     EXPECT_EQ(rounds, (std::vector<int>{0, 1, 0}));  // back on its rounds
     EXPECT_EQ(EnemyScene::count("voice", 6) + EnemyScene::count("voice", 4), cries);  // no attack after it
+}
+
+TEST(EnemyPatrol, ABodyStaysWhereItFell) {
+    EnemyScene scene;
+    scene.player({20, 0, 20});
+    Enemy e = scene.enemy({.kind = 0, .waypoints = {{0, 0, 0}, {8, 0, 0}}, .health = 50, .stoppingDistance = 0.05f});
+    scene.seconds(1.5);  // walking to the second waypoint
+    GameConstants::currentWeapon = 2;
+    e.ai.GotHit();
+    ASSERT_TRUE(e.ai.isDied);
+    const Vec3 fell = e.object.position();
+    scene.seconds(3);
+    EXPECT_LT(flat(e.object.position(), fell), 1e-4f);
 }
 
 TEST(EnemyPatrol, ADeadBodyDoesNotRunHomeWhenTheExplorerDies) {

@@ -53,8 +53,10 @@ struct CoffinScene {
             enemy.addComponent<NavAgent>();
             Object& model = engine.createObject("Model", &enemy);
             AnimationPlayer& clips = model.addComponent<AnimationPlayer>();
-            for (const char* clip : {"Break", "Rise"}) clips.addClip(AnimationClip(clip, 2.f, WrapMode::Once));
-            for (const char* clip : {"Mook_Idle", "Mook_Run", "Mook_Attack"}) clips.addClip(AnimationClip(clip, 1.f));
+            for (const char* clip : {"Break", "Rise"})
+                clips.addClip(AnimationClip(clip, 2.f, WrapMode::Once));
+            for (const char* clip : {"Mook_Idle", "Mook_Run", "Mook_Attack"})
+                clips.addClip(AnimationClip(clip, 1.f));
             EnemyAI& ai = enemy.addComponent<EnemyAI>();
             ai.isInStandingCoffin = !standing;  // the coffin must overwrite it
             ai.mPlayer = &player;
@@ -108,7 +110,8 @@ TEST(StoneCoffin, OpensReleasesItsEnemiesAndBreaksOnTime) {
         {false, false, 19, 0.0, 0.0, 4.417},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.standing ? "upright" : "lying") + (c.exists ? ", closed" : ", breaks at once"));
+        SCOPED_TRACE(std::string(c.standing ? "upright" : "lying") +
+                     (c.exists ? ", closed" : ", breaks at once"));
         CoffinScene scene(c.standing, c.exists);
         const double t0 = scene.now();
         scene.coffin->ShowOpenCoffinAnimation();
@@ -117,11 +120,20 @@ TEST(StoneCoffin, OpensReleasesItsEnemiesAndBreaksOnTime) {
         EXPECT_EQ(scene.sounds().front(), c.openSound);
 
         double released = -1, broken = -1, agentOff = -1;
+        bool cameOut = false;
         for (int frame = 0; frame < 3000; ++frame) {
             const double t = scene.now() - t0;
             bool allOut = true;
             for (Object* e : scene.enemies) allOut = allOut && e->activeSelf();
-            if (released < 0 && allOut) released = t;
+            if (released < 0 && allOut) {
+                released = t;
+                // Each enemy comes out with the clip of the coffin's posture.
+                for (Object* e : scene.enemies) {
+                    auto* clips = e->child(0)->getComponent<AnimationPlayer>();
+                    EXPECT_TRUE(clips->isPlaying(c.standing ? "Break" : "Rise")) << e->name();
+                }
+                cameOut = true;
+            }
             if (broken < 0 && scene.coffinObject->childCount() == 1) broken = t;
             if (agentOff < 0 && !scene.agent->enabled()) agentOff = t;
             scene.engine.frame(kFrame);
@@ -129,6 +141,7 @@ TEST(StoneCoffin, OpensReleasesItsEnemiesAndBreaksOnTime) {
                 EXPECT_TRUE(animation->isPlaying("Take 001"));
             }
         }
+        EXPECT_TRUE(cameOut);
         EXPECT_NEAR(released, c.released, kFrame + 1e-9);
         EXPECT_NEAR(broken, c.broken, kFrame + 1e-9);
         EXPECT_NEAR(agentOff, c.agentOff, kFrame + 1e-9);

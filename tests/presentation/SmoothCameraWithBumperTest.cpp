@@ -14,7 +14,7 @@ using namespace platform;
 
 namespace {
 
-constexpr double kFrame = 0.02;  // one physics step per frame
+constexpr double kFrame = 0.02;         // one physics step per frame
 constexpr float kFollow = 0.02f * 5.f;  // step time x damping
 
 struct BumperScene {
@@ -108,7 +108,7 @@ TEST(SmoothCameraWithBumper, FollowsTheTargetsOwnAxes) {
         scene.bumper->smoothRotation = c.smooth;
         scene.target->setPosition({5.f, 0.f, 5.f});
         scene.target->setRotation(eulerDegrees(0, 90, 0));  // facing +x: behind is -x
-        scene.camera->setPosition({2.f, 1.f, 5.f});        // already in place
+        scene.camera->setPosition({2.f, 1.f, 5.f});         // already in place
         scene.run(c.steps);
         expectNear(scene.camera->position(), {2.f, 1.f, 5.f}, 1e-3f);
         const Vec3 look = glm::normalize(Vec3(5.f, 0.f, 5.f) - scene.camera->position());

@@ -21,6 +21,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/HomeScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/StartupScene.h"
 #include "state/GameConstants.h"
@@ -66,6 +67,7 @@ struct Options {
 void registerScenes(platform::Engine& engine) {
     app::ExampleScene::registerIn(engine);
     StartupScene::registerWith(engine.scenes());
+    HomeScene::registerWith(engine.scenes());
     LoadingScene::registerWith(engine.scenes());
     GameplayScene::registerWith(engine.scenes());
 }

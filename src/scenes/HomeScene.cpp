@@ -122,8 +122,10 @@ void buildHall(Engine& e) {
     const float width = 2 * kHallHalfWidth, depth = kHallBack - kHallFront, midZ = (kHallBack + kHallFront) / 2;
     piece(e, hall, "Floor", Vec3(0, -0.1f, midZ), Vec3(width, 0.2f, depth), "Floor");
     piece(e, hall, "Ceiling", Vec3(0, kHallHeight + 0.2f, midZ), Vec3(width, 0.4f, depth), "Wall");
-    // A runner of red cloth leads from the explorers to the doorway.
-    piece(e, hall, "Carpet", Vec3(0, 0.01f, 4.5f), Vec3(2.2f, 0.02f, 11.f), "MerchantRobe");
+    // A runner leads from the explorers to the doorway, edged in gold.
+    piece(e, hall, "Carpet", Vec3(0, 0.01f, 4.5f), Vec3(2.2f, 0.02f, 11.f), "Leather");
+    for (float side : {-1.f, 1.f})
+        piece(e, hall, "CarpetEdge", Vec3(side * 1.05f, 0.015f, 4.5f), Vec3(0.1f, 0.02f, 11.f), "Bronze");
     for (float side : {-1.f, 1.f}) {
         piece(e, hall, side < 0 ? "WallLeft" : "WallRight", Vec3(side * (kHallHalfWidth + 0.3f), kHallHeight / 2, midZ),
               Vec3(0.6f, kHallHeight, depth), "Wall");
@@ -165,7 +167,7 @@ void buildHall(Engine& e) {
 
     sarcophagus(e, hall, "SarcophagusLeft", Vec3(-6.8f, 0, kHallBack - 0.5f));
     sarcophagus(e, hall, "SarcophagusRight", Vec3(6.8f, 0, kHallBack - 0.5f));
-    treasure(e, hall, Vec3(6.2f, 0, 3.6f));
+    treasure(e, hall, Vec3(3.4f, 0, 4.4f));
     for (float x : {-7.6f, -6.9f, 7.6f})
         piece(e, hall, "Urn", Vec3(x, 0.4f, 4.f + x * 0.1f), Vec3(0.5f, 0.8f, 0.5f), "Bronze", Form::Cylinder);
 
@@ -372,17 +374,17 @@ void buildProfilePanel(Engine& e, Object& canvas, MainMenu& menu) {
     // The button shown while the man is chosen switches to the woman, on the side where she stands,
     // and the other way round.
     platform::Button& toFemale =
-        button(e, "FemaleActiveBtn", profile, {1, 0.5f}, {170, 120}, {-120, 0}, kSandstone, "HER \xe2\x80\xba", 40);
+        button(e, "FemaleActiveBtn", profile, {0.5f, 0}, {200, 84}, {300, 80}, kDeepBlue, "HER \xe2\x80\xba", 36, kParchment);
     toFemale.bind("SetProfile", menu, &MainMenu::SetProfile, 1);
     menu.mFemaleActiveBtn = toFemale.object();
     platform::Button& toMale =
-        button(e, "MaleActiveBtn", profile, {0, 0.5f}, {170, 120}, {120, 0}, kSandstone, "\xe2\x80\xb9 HIM", 40);
+        button(e, "MaleActiveBtn", profile, {0.5f, 0}, {200, 84}, {-300, 80}, kDeepBlue, "\xe2\x80\xb9 HIM", 36, kParchment);
     toMale.bind("SetProfile", menu, &MainMenu::SetProfile, 0);
     menu.mMaleActiveBtn = toMale.object();
     toMale.object().setActive(false);
-    button(e, "SelectBtn", profile, {0.5f, 0}, {300, 96}, {0, 90}, kSandstone, "SELECT", 40)
+    button(e, "SelectBtn", profile, {0.5f, 0}, {280, 92}, {0, 80}, kSandstone, "SELECT", 40)
         .bind("PlayerSelected", menu, &MainMenu::PlayerSelected);
-    button(e, "BackBtn", profile, {0, 0}, {180, 76}, {130, 80}, kDeepBlue, "BACK", 30, kParchment)
+    button(e, "BackBtn", profile, {0, 1}, {170, 70}, {115, -60}, kDeepBlue, "BACK", 28, kParchment)
         .bind("BackFromProfile", menu, &MainMenu::BackFromProfile);
 }
 
@@ -402,7 +404,7 @@ void levelButton(Engine& e, Object& grid, MainMenu& menu, int level) {
     lock.getComponent<platform::UiRect>()->stretch();
     auto& veil = lock.addComponent<platform::Image>();
     veil.sprite = "panel";
-    veil.color = Color{0.1f, 0.07f, 0.04f, 0.72f};
+    veil.color = Color{0.22f, 0.16f, 0.09f, 0.97f};
     veil.raycastTarget = false;
     icon(e, lock, "lock", {0.5f, 0.5f}, {58, 58}, {0, 0}, Color{0.85f, 0.8f, 0.7f, 1});
 

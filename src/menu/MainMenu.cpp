@@ -80,13 +80,15 @@ platform::AnimationPlayer* modelAnimation(const ObjectRef& player) {
 
 }  // namespace
 
-MainMenu::MainMenu() { setTicks(platform::tick::kUpdate); }
+MainMenu::MainMenu() {
+    setTicks(platform::tick::kUpdate);
+}
 
 void MainMenu::visitRefs(platform::RefVisitor& visitor) {
-    for (ObjectRef* ref : {&mMainMenu, &mProfileMenu, &mLevelSelectionMenu, &spinMenu, &rateUsBtn, &subMenuBtn,
-                           &mMaleActiveBtn, &mFemaleActiveBtn, &mNeedToBuyCoinsAndGemsDialog, &mStoreMenu,
-                           &mVisiblePowerMenu, &mWeaponsMenu, &mConvertGemsIntoCoinsMenu, &mGemsForConvert,
-                           &mCoinsForConvert, &mGemsLimitInConvertion, &mWeapons})
+    for (ObjectRef* ref : {&mMainMenu, &mProfileMenu, &mLevelSelectionMenu, &spinMenu, &rateUsBtn,
+                           &subMenuBtn, &mMaleActiveBtn, &mFemaleActiveBtn, &mNeedToBuyCoinsAndGemsDialog,
+                           &mStoreMenu, &mVisiblePowerMenu, &mWeaponsMenu, &mConvertGemsIntoCoinsMenu,
+                           &mGemsForConvert, &mCoinsForConvert, &mGemsLimitInConvertion, &mWeapons})
         visitor(*ref);
     visitor(players);
     visitor(mCoinsCollectTxt);

@@ -32,8 +32,8 @@ class MainMenu : public platform::ComponentOf<MainMenu> {
     GameObject spinMenu;
     GameObject rateUsBtn;
     GameObject subMenuBtn;  // hidden until a level has been started in this run; child 0 the sub-menu
-    std::vector<GameObject> players;              // by GameConstants::currentPlayer; child 0 the model
-    std::vector<std::string> subMenuBtnSprites;   // sprite names: 0 while closed, 1 while open
+    std::vector<GameObject> players;             // by GameConstants::currentPlayer; child 0 the model
+    std::vector<std::string> subMenuBtnSprites;  // sprite names: 0 while closed, 1 while open
     GameObject mMaleActiveBtn;
     GameObject mFemaleActiveBtn;
     // The store's panels and fields (the back key tests and hides the panels).

@@ -1,9 +1,8 @@
 // The menu's side of the store and the fortune wheel: opening and closing them from the main menu and
 // the refresh of the totals on its texts. The offers, the exchange and the wheel itself come with the
 // store's own code.
-#include "menu/MainMenu.h"
-
 #include "audio/SoundManager.h"
+#include "menu/MainMenu.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Text.h"
 #include "state/GameConstants.h"
@@ -55,7 +54,9 @@ void MainMenu::HideSpinMenu() {
     show(spinMenu, false);
 }
 
-void MainMenu::UpdateCoinsAndGemsText() { CurrencyDisplay::UpdateCoinsAndGemsText(CurrencyDisplay::Pulse::Off); }
+void MainMenu::UpdateCoinsAndGemsText() {
+    CurrencyDisplay::UpdateCoinsAndGemsText(CurrencyDisplay::Pulse::Off);
+}
 
 platform::Sequence MainMenu::showCountDigitAnimation(int pMaxLimit, platform::Ref<platform::Text> pTxt) {
     return CurrencyDisplay::showCountDigitAnimation(pMaxLimit, pTxt);

@@ -4,17 +4,21 @@
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
 
-MenuPlayerController::MenuPlayerController() { setTicks(platform::tick::kFixedUpdate); }
+MenuPlayerController::MenuPlayerController() {
+    setTicks(platform::tick::kFixedUpdate);
+}
 
 void MenuPlayerController::onCreate() {
     nav = getComponent<platform::NavAgent>();
-    if (platform::Object* model = object().child(0)) mAnimation = model->getComponent<platform::AnimationPlayer>();
+    if (platform::Object* model = object().child(0))
+        mAnimation = model->getComponent<platform::AnimationPlayer>();
     if (platform::NavAgent* agent = nav.get()) agent->speed = patrolSpeed;
 }
 
 bool MenuPlayerController::headForWayPoint() {
     platform::NavAgent* agent = nav.get();
-    if (!agent || wayPointIndex < 0 || wayPointIndex >= static_cast<int>(patrolWayPoints.size())) return false;
+    if (!agent || wayPointIndex < 0 || wayPointIndex >= static_cast<int>(patrolWayPoints.size()))
+        return false;
     platform::Object* point = patrolWayPoints[static_cast<size_t>(wayPointIndex)].get();
     if (!point) return false;
     agent->setDestination(point->position());

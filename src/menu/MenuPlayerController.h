@@ -15,8 +15,8 @@ class NavAgent;
 class MenuPlayerController : public platform::ComponentOf<MenuPlayerController> {
   public:
     // Fields in declared order. The route and the numbers are set in the scene.
-    platform::Ref<platform::NavAgent> nav;                 // the agent on this object, found on creation
-    platform::Ref<platform::AnimationPlayer> mAnimation;   // the one on child 0 (the model), likewise
+    platform::Ref<platform::NavAgent> nav;                // the agent on this object, found on creation
+    platform::Ref<platform::AnimationPlayer> mAnimation;  // the one on child 0 (the model), likewise
     int wayPointIndex = 0;
     float waitAtTargetTimer = 0.f;
     std::vector<platform::ObjectRef> patrolWayPoints;

@@ -100,7 +100,8 @@ void sarcophagus(Engine& e, Object& parent, const std::string& name, Vec3 at) {
     Meshes::add(s, Form::Box, Vec3(1.0f, 2.3f, 0.6f), "CoffinStone", Vec3(0, 1.15f, 0));
     Meshes::add(s, Form::Box, Vec3(0.84f, 2.1f, 0.08f), "CoffinPaint", Vec3(0, 1.1f, -0.32f));
     Meshes::add(s, Form::Sphere, Vec3(0.36f, 0.44f, 0.12f), "Gold", Vec3(0, 1.8f, -0.37f));
-    for (float y : {0.6f, 0.9f, 1.2f}) Meshes::add(s, Form::Box, Vec3(0.7f, 0.05f, 0.02f), "Gold", Vec3(0, y, -0.37f));
+    for (float y : {0.6f, 0.9f, 1.2f})
+        Meshes::add(s, Form::Box, Vec3(0.7f, 0.05f, 0.02f), "Gold", Vec3(0, y, -0.37f));
 }
 
 // A heap of treasure: coins, gems, a chest and an urn, glinting in the torchlight.
@@ -111,7 +112,8 @@ void treasure(Engine& e, Object& parent, Vec3 at) {
     Meshes::add(t, Form::Box, Vec3(0.9f, 0.55f, 0.55f), "ChestWood", Vec3(0.35f, 0.28f, 0.35f));
     Meshes::add(t, Form::Box, Vec3(0.94f, 0.08f, 0.59f), "Gold", Vec3(0.35f, 0.5f, 0.35f));
     Meshes::add(t, Form::Cylinder, Vec3(0.42f, 0.75f, 0.42f), "Bronze", Vec3(-0.75f, 0.38f, 0.3f));
-    const Vec3 coins[] = {{0.5f, 0.22f, -0.4f}, {-0.3f, 0.24f, -0.5f}, {0.1f, 0.3f, -0.1f}, {-0.6f, 0.1f, -0.6f}};
+    const Vec3 coins[] = {
+        {0.5f, 0.22f, -0.4f}, {-0.3f, 0.24f, -0.5f}, {0.1f, 0.3f, -0.1f}, {-0.6f, 0.1f, -0.6f}};
     for (Vec3 c : coins) Meshes::add(t, Form::Cylinder, Vec3(0.2f, 0.03f, 0.2f), "Gold", c);
     Meshes::add(t, Form::Octahedron, Vec3(0.18f, 0.24f, 0.18f), "Gem", Vec3(-0.1f, 0.36f, -0.3f));
     Meshes::add(t, Form::Octahedron, Vec3(0.14f, 0.2f, 0.14f), "Gem", Vec3(0.45f, 0.3f, -0.55f));
@@ -119,7 +121,8 @@ void treasure(Engine& e, Object& parent, Vec3 at) {
 
 void buildHall(Engine& e) {
     Object& hall = e.createObject("Hall");
-    const float width = 2 * kHallHalfWidth, depth = kHallBack - kHallFront, midZ = (kHallBack + kHallFront) / 2;
+    const float width = 2 * kHallHalfWidth, depth = kHallBack - kHallFront,
+                midZ = (kHallBack + kHallFront) / 2;
     piece(e, hall, "Floor", Vec3(0, -0.1f, midZ), Vec3(width, 0.2f, depth), "Floor");
     piece(e, hall, "Ceiling", Vec3(0, kHallHeight + 0.2f, midZ), Vec3(width, 0.4f, depth), "Wall");
     // A runner leads from the explorers to the doorway, edged in gold.
@@ -127,8 +130,9 @@ void buildHall(Engine& e) {
     for (float side : {-1.f, 1.f})
         piece(e, hall, "CarpetEdge", Vec3(side * 1.05f, 0.015f, 4.5f), Vec3(0.1f, 0.02f, 11.f), "Bronze");
     for (float side : {-1.f, 1.f}) {
-        piece(e, hall, side < 0 ? "WallLeft" : "WallRight", Vec3(side * (kHallHalfWidth + 0.3f), kHallHeight / 2, midZ),
-              Vec3(0.6f, kHallHeight, depth), "Wall");
+        piece(e, hall, side < 0 ? "WallLeft" : "WallRight",
+              Vec3(side * (kHallHalfWidth + 0.3f), kHallHeight / 2, midZ), Vec3(0.6f, kHallHeight, depth),
+              "Wall");
         // The back wall on each side of the doorway.
         const float span = kHallHalfWidth - kDoorHalfWidth;
         piece(e, hall, side < 0 ? "BackWallLeft" : "BackWallRight",
@@ -136,25 +140,28 @@ void buildHall(Engine& e) {
               Vec3(span, kHallHeight, 0.6f), "Wall");
         // Painted friezes on the back wall and the door posts.
         for (int row = 0; row < 3; ++row)
-            piece(e, hall, "Frieze", Vec3(side * 5.2f, 2.2f + 0.9f * static_cast<float>(row), kHallBack - 0.02f),
+            piece(e, hall, "Frieze",
+                  Vec3(side * 5.2f, 2.2f + 0.9f * static_cast<float>(row), kHallBack - 0.02f),
                   Vec3(5.0f, 0.35f, 0.04f), row == 1 ? "Turquoise" : "CoffinPaint");
         piece(e, hall, "DoorPost", Vec3(side * (kDoorHalfWidth + 0.2f), kDoorHeight / 2, kHallBack - 0.1f),
               Vec3(0.4f, kDoorHeight, 0.4f), "CoffinStone");
     }
     piece(e, hall, "Lintel", Vec3(0, (kHallHeight + kDoorHeight) / 2, kHallBack + 0.3f),
           Vec3(2 * kDoorHalfWidth, kHallHeight - kDoorHeight, 0.6f), "Wall");
-    piece(e, hall, "LintelGold", Vec3(0, kDoorHeight + 0.2f, kHallBack - 0.05f), Vec3(3.8f, 0.4f, 0.1f), "Gold");
+    piece(e, hall, "LintelGold", Vec3(0, kDoorHeight + 0.2f, kHallBack - 0.05f), Vec3(3.8f, 0.4f, 0.1f),
+          "Gold");
 
     // The corridor behind the doorway, dark but for one far torch.
     const float corridor = kCorridorEnd - kHallBack, corridorZ = (kCorridorEnd + kHallBack) / 2;
-    piece(e, hall, "CorridorFloor", Vec3(0, -0.1f, corridorZ), Vec3(2 * kDoorHalfWidth + 1.2f, 0.2f, corridor), "Floor");
-    piece(e, hall, "CorridorCeiling", Vec3(0, kDoorHeight + 0.2f, corridorZ), Vec3(2 * kDoorHalfWidth + 1.2f, 0.4f, corridor),
-          "Wall");
+    piece(e, hall, "CorridorFloor", Vec3(0, -0.1f, corridorZ),
+          Vec3(2 * kDoorHalfWidth + 1.2f, 0.2f, corridor), "Floor");
+    piece(e, hall, "CorridorCeiling", Vec3(0, kDoorHeight + 0.2f, corridorZ),
+          Vec3(2 * kDoorHalfWidth + 1.2f, 0.4f, corridor), "Wall");
     for (float side : {-1.f, 1.f})
         piece(e, hall, "CorridorWall", Vec3(side * (kDoorHalfWidth + 0.3f), kDoorHeight / 2, corridorZ),
               Vec3(0.6f, kDoorHeight, corridor), "Wall");
-    piece(e, hall, "CorridorEnd", Vec3(0, kDoorHeight / 2, kCorridorEnd + 0.3f), Vec3(2 * kDoorHalfWidth, kDoorHeight, 0.6f),
-          "Wall");
+    piece(e, hall, "CorridorEnd", Vec3(0, kDoorHeight / 2, kCorridorEnd + 0.3f),
+          Vec3(2 * kDoorHalfWidth, kDoorHeight, 0.6f), "Wall");
     wallTorch(e, hall, "CorridorTorch", Vec3(kDoorHalfWidth - 0.1f, 2.0f, kCorridorEnd - 4.f), 1.2f);
 
     // Four columns, two rows of them, each with its torch; two more torches flank the doorway.
@@ -169,7 +176,8 @@ void buildHall(Engine& e) {
     sarcophagus(e, hall, "SarcophagusRight", Vec3(6.8f, 0, kHallBack - 0.5f));
     treasure(e, hall, Vec3(3.4f, 0, 4.4f));
     for (float x : {-7.6f, -6.9f, 7.6f})
-        piece(e, hall, "Urn", Vec3(x, 0.4f, 4.f + x * 0.1f), Vec3(0.5f, 0.8f, 0.5f), "Bronze", Form::Cylinder);
+        piece(e, hall, "Urn", Vec3(x, 0.4f, 4.f + x * 0.1f), Vec3(0.5f, 0.8f, 0.5f), "Bronze",
+              Form::Cylinder);
 
     // The tomb is dark; a faint warm ambient term keeps the walls readable between the torches.
     hall.addComponent<platform::Light>(platform::Light::Kind::Ambient, Color{0.62f, 0.5f, 0.4f, 1.f}, 0.32f);
@@ -209,7 +217,8 @@ Object& menuExplorer(Engine& e, bool female, Object& routes) {
     const Vec3 route[] = {{side * 0.5f, 0, 4.f}, {0, 0, kHallBack + 1.f}, {0, 0, kCorridorEnd - 1.f}};
     int index = 0;
     for (Vec3 at : route) {
-        Object& point = e.createObject(std::string(female ? "FemaleRoute-" : "MaleRoute-") + std::to_string(index++), &routes);
+        Object& point = e.createObject(
+            std::string(female ? "FemaleRoute-" : "MaleRoute-") + std::to_string(index++), &routes);
         point.setPosition(at);
         runner.patrolWayPoints.emplace_back(point);
     }
@@ -323,12 +332,13 @@ void buildMainMenuPanel(Engine& e, Object& canvas, MainMenu& menu) {
     Object& main = panel(e, "MainMenuPanel", canvas, true);
     menu.mMainMenu = main;
     text(e, main, "Title", "TORCH TOMB", 78, kGold, {0.5f, 1}, {900, 110}, {0, -90});
-    text(e, main, "Tagline", "Light your way through the pharaoh's halls", 26, kParchment, {0.5f, 1}, {900, 40},
-         {0, -160});
+    text(e, main, "Tagline", "Light your way through the pharaoh's halls", 26, kParchment, {0.5f, 1},
+         {900, 40}, {0, -160});
 
     button(e, "PlayBtn", main, {0.5f, 0}, {300, 100}, {0, 100}, kSandstone, "PLAY", 44)
         .bind("Play", menu, &MainMenu::Play);
-    platform::Button& store = button(e, "StoreBtn", main, {0.5f, 0}, {230, 82}, {-320, 92}, kDeepBlue, "", 30);
+    platform::Button& store =
+        button(e, "StoreBtn", main, {0.5f, 0}, {230, 82}, {-320, 92}, kDeepBlue, "", 30);
     label(e, store.object(), "STORE", 30, kParchment);
     icon(e, store.object(), "gem", {0, 0.5f}, {44, 44}, {34, 0}, Color{0.5f, 1.f, 0.75f, 1});
     store.bind("ShowStoreDialog", menu, &MainMenu::ShowStoreDialog);
@@ -360,7 +370,8 @@ void buildMainMenuPanel(Engine& e, Object& canvas, MainMenu& menu) {
     dots.color = kParchment;
     button(e, "MoreGamesBtn", links, {0.5f, 1}, {260, 62}, {0, -45}, kSandstone, "More games", 26)
         .bind("MoreGames", menu, &MainMenu::MoreGames);
-    platform::Button& rate = button(e, "RateUsBtn", links, {0.5f, 1}, {260, 62}, {0, -125}, kSandstone, "Rate us", 26);
+    platform::Button& rate =
+        button(e, "RateUsBtn", links, {0.5f, 1}, {260, 62}, {0, -125}, kSandstone, "Rate us", 26);
     rate.bind("RateUs", menu, &MainMenu::RateUs);
     menu.rateUsBtn = rate.object();
     button(e, "PrivacyPolicyBtn", links, {0.5f, 1}, {260, 62}, {0, -205}, kSandstone, "Privacy policy", 26)
@@ -373,12 +384,12 @@ void buildProfilePanel(Engine& e, Object& canvas, MainMenu& menu) {
     text(e, profile, "Title", "CHOOSE YOUR EXPLORER", 48, kGold, {0.5f, 1}, {900, 80}, {0, -70});
     // The button shown while the man is chosen switches to the woman, on the side where she stands,
     // and the other way round.
-    platform::Button& toFemale =
-        button(e, "FemaleActiveBtn", profile, {0.5f, 0}, {200, 84}, {300, 80}, kDeepBlue, "HER \xe2\x80\xba", 36, kParchment);
+    platform::Button& toFemale = button(e, "FemaleActiveBtn", profile, {0.5f, 0}, {200, 84}, {300, 80},
+                                        kDeepBlue, "HER \xe2\x80\xba", 36, kParchment);
     toFemale.bind("SetProfile", menu, &MainMenu::SetProfile, 1);
     menu.mFemaleActiveBtn = toFemale.object();
-    platform::Button& toMale =
-        button(e, "MaleActiveBtn", profile, {0.5f, 0}, {200, 84}, {-300, 80}, kDeepBlue, "\xe2\x80\xb9 HIM", 36, kParchment);
+    platform::Button& toMale = button(e, "MaleActiveBtn", profile, {0.5f, 0}, {200, 84}, {-300, 80},
+                                      kDeepBlue, "\xe2\x80\xb9 HIM", 36, kParchment);
     toMale.bind("SetProfile", menu, &MainMenu::SetProfile, 0);
     menu.mMaleActiveBtn = toMale.object();
     toMale.object().setActive(false);
@@ -395,8 +406,8 @@ void levelButton(Engine& e, Object& grid, MainMenu& menu, int level) {
     constexpr int kColumns = 5;
     const int k = level % 15, row = k / kColumns, col = k % kColumns;
     const Vec2 at{(static_cast<float>(col) - 2.f) * 150.f, (1.f - static_cast<float>(row)) * 135.f};
-    platform::Button& b =
-        button(e, std::to_string(level), grid, {0.5f, 0.5f}, {124, 112}, at, kSandstone, std::to_string(level + 1), 44);
+    platform::Button& b = button(e, std::to_string(level), grid, {0.5f, 0.5f}, {124, 112}, at, kSandstone,
+                                 std::to_string(level + 1), 44);
     Object& o = b.object();
     b.bind("LoadLevel", menu, &MainMenu::LoadLevel, &o);
 
@@ -432,9 +443,9 @@ void buildLevelSelectionPanel(Engine& e, Object& canvas, MainMenu& menu) {
         Object& grid = element(e, "Grid", p, {0.5f, 0.5f}, {740, 400}, {0, -10});
         for (int k = 0; k < 15; ++k) levelButton(e, grid, menu, 15 * page + k);
         const bool next = page == 0;
-        platform::Button& arrow = button(e, next ? "NextPageBtn" : "PreviousPageBtn", p, {next ? 1.f : 0.f, 0.5f},
-                                         {96, 150}, {next ? -70.f : 70.f, -10}, kDeepBlue,
-                                         next ? "\xe2\x80\xba" : "\xe2\x80\xb9", 72, kParchment);
+        platform::Button& arrow = button(e, next ? "NextPageBtn" : "PreviousPageBtn", p,
+                                         {next ? 1.f : 0.f, 0.5f}, {96, 150}, {next ? -70.f : 70.f, -10},
+                                         kDeepBlue, next ? "\xe2\x80\xba" : "\xe2\x80\xb9", 72, kParchment);
         arrow.bind("showNextLevels", menu, &MainMenu::showNextLevels, next ? 1 : 0);
         text(e, p, "PageNumber", next ? "1 / 2" : "2 / 2", 26, kParchment, {0.5f, 0}, {200, 40}, {0, 40});
     }

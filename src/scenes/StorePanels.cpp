@@ -102,7 +102,7 @@ Button& StorePanels::button(Engine& engine, std::string name, Object& parent, st
     Object& o = element(engine, std::move(name), parent, anchor, size, position);
     image(o, "panel", color);
     Button& b = o.addComponent<Button>();
-    const bool light = color.r + color.g + color.b > 1.8f;
+    const bool light = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b > 0.5f;
     Text& text = label(engine, "Caption", o, std::move(caption), 26, light ? Style::kDark : Style::kSand, kCentre,
                        {size.x - 24, size.y - 10});
     text.wrap = false;
@@ -199,7 +199,7 @@ StorePanels::Panels StorePanels::build(Engine& engine, Object& parent, bool leve
         p.closeStore = f.close;
         const int count = level ? 5 : 3;
         int i = 0;
-        auto at = [&] { return Vec2(column(i++, count, 176, 24), 10); };
+        auto at = [&] { return Vec2(column(i++, count, 176, 24), -4); };
         p.showWeapons = &categoryTile(engine, "Weapons", *f.card, "sword", {1, 1, 1, 1}, "Weapons", "for gems", at());
         p.showInvisiblePower =
             &categoryTile(engine, "Invisibility", *f.card, "ring", kInvisibleBlue, "Invisibility", "for gems", at());
@@ -299,12 +299,12 @@ StorePanels::Panels StorePanels::build(Engine& engine, Object& parent, bool leve
 
     // The exchange: a gem count in, the coins it gives out, and the limit message under them.
     {
-        Frame f = frame(engine, "ConvertGemsIntoCoinsMenu", parent, {800, 480}, "Exchange Gems",
+        Frame f = frame(engine, "ConvertGemsIntoCoinsMenu", parent, {800, 440}, "Exchange Gems",
                         "Every gem is worth " + std::to_string(GameConstants::Default_Gems_In_Coins_Rate) + " coins",
                         true);
         p.mConvertGemsIntoCoinsMenu = f.dialog;
         p.closeConvert = f.close;
-        Object& row = element(engine, "Exchange", *f.card, kCentre, {700, 90}, {0, 30});
+        Object& row = element(engine, "Exchange", *f.card, kCentre, {700, 90}, {0, 16});
         image(row, "panel", Style::kInset);
         Object& gem = element(engine, "GemIcon", row, kCentre, {56, 56}, {-300, 0});
         image(gem, "gem", {1, 1, 1, 1});
@@ -326,20 +326,20 @@ StorePanels::Panels StorePanels::build(Engine& engine, Object& parent, bool leve
         coins.wrap = false;
         p.mCoinsForConvert = &coins.object();
         Text& limit = label(engine, "GemsLimitInConvertion", *f.card, "", 22, Style::kWarning, kCentre, {700, 36},
-                            {0, -50});
+                            {0, -56});
         p.mGemsLimitInConvertion = &limit.object();
-        p.convert = &button(engine, "Convert", *f.card, "EXCHANGE", Style::kButton, {280, 66}, {0, 70}, kBottom);
+        p.convert = &button(engine, "Convert", *f.card, "EXCHANGE", Style::kButton, {280, 66}, {0, 62}, kBottom);
     }
 
     // Too few coins or gems: close, or try the fortune wheel.
     {
-        Frame f = frame(engine, "NeedToBuyCoinsAndGemsDialog", parent, {680, 400}, "Not Enough Coins or Gems", "",
+        Frame f = frame(engine, "NeedToBuyCoinsAndGemsDialog", parent, {680, 360}, "Not Enough Coins or Gems", "",
                         true, false);
         p.mNeedToBuyCoinsAndGemsDialog = f.dialog;
         p.closeShortage = f.close;
         Text& body = label(engine, "Message", *f.card,
                            "Collect more in the tombs, exchange gems for coins, or try your luck on the fortune wheel.",
-                           24, Style::kSand, kCentre, {560, 110}, {0, 20});
+                           24, Style::kSand, kCentre, {560, 100}, {0, 28});
         body.bestFit = false;
         p.dismissShortage = &button(engine, "Dismiss", *f.card, "CLOSE", Style::kQuietButton, {220, 64}, {-130, 60},
                                     kBottom);

@@ -23,7 +23,7 @@ namespace {
 
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kWheelSize = 448;
-constexpr float kSectorRadius = 136;
+constexpr float kSectorRadius = 140;
 constexpr float kBulbRadius = 206;
 constexpr float kSpokeLength = 216;
 constexpr float kHalfSector = 22.5f;
@@ -103,14 +103,14 @@ WheelPanel::Panel WheelPanel::build(Engine& engine, Object& parent) {
     for (size_t k = 0; k < FortuneWheelManager::kSectorAngles.size(); ++k) {
         const float angle = FortuneWheelManager::kSectorAngles[k];
         const Look look = lookOf(outcomeAt(angle));
-        Object& sector = disc(engine, "Sector" + std::to_string(static_cast<int>(angle)), circle, 104, look.badge,
+        Object& sector = disc(engine, "Sector" + std::to_string(static_cast<int>(angle)), circle, 94, look.badge,
                               polar(angle, kSectorRadius));
         if (look.icon) {
-            disc(engine, "Icon", sector, 46, {1, 1, 1, 1}, {0, 16}, look.icon);
+            disc(engine, "Icon", sector, 42, {1, 1, 1, 1}, {0, 14}, look.icon);
         } else {
-            StorePanels::label(engine, "Icon", sector, look.glyph, 30, look.text, kCentre, {60, 40}, {0, 16});
+            StorePanels::label(engine, "Icon", sector, look.glyph, 28, look.text, kCentre, {60, 36}, {0, 14});
         }
-        Text& label = StorePanels::label(engine, "Label", sector, look.label, 20, look.text, kCentre, {92, 28}, {0, -22});
+        Text& label = StorePanels::label(engine, "Label", sector, look.label, 18, look.text, kCentre, {84, 26}, {0, -20});
         label.wrap = false;
         p.sectors[k] = &sector;
     }

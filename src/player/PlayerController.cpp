@@ -198,6 +198,9 @@ void PlayerController::update() {
     const Vec3 stick(input.axis("Horizontal"), input.axis("Vertical"), 0.f);
     Vec3 direction(0.f);
     if (glm::dot(stick, stick) > 0.1f) {
+        // A camera that came into the scene after the explorer is taken when it is first needed.
+        if (!_mainCameraTransform)
+            if (platform::Camera* main = engine().mainCamera()) _mainCameraTransform = &main->object();
         Object* camera = _mainCameraTransform.get();
         direction = camera ? camera->transformDirection(stick) : stick;
         direction.y = 0.f;

@@ -131,6 +131,10 @@ public:
         hud->mStoreMenu = dialog("StoreMenu", false);
         hud->mNextLevelBtn = dialog("NextLevelBtn", true);
         hud->mRateUsMenu = dialog("RateUsMenu", false);
+        hud->mPlayerHealthBar = dialog("HealthBar", true);
+        hud->mPlayerHealthBar->addComponent<Slider>();
+        hud->mPlayerTorch = dialog("TorchBar", true);
+        hud->mPlayerTorch->addComponent<Slider>();
         Object* bar = dialog("VisibilityBar", false);
         visibilityBar = &bar->addComponent<Slider>();
         hud->mPlayerVisibilityCounter = bar;

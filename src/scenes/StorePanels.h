@@ -97,10 +97,12 @@ class StorePanels {
     };
     // An interface object at one anchor point of its parent, with a fixed size.
     static platform::Object& element(platform::Engine& engine, std::string name, platform::Object& parent,
-                                     platform::Vec2 anchor, platform::Vec2 size, platform::Vec2 position = {0, 0});
+                                     platform::Vec2 anchor, platform::Vec2 size,
+                                     platform::Vec2 position = {0, 0});
     static platform::Image& image(platform::Object& object, const char* sprite, platform::Color color);
-    static platform::Text& label(platform::Engine& engine, std::string name, platform::Object& parent, std::string text,
-                                 float fontSize, platform::Color color, platform::Vec2 anchor, platform::Vec2 size,
+    static platform::Text& label(platform::Engine& engine, std::string name, platform::Object& parent,
+                                 std::string text, float fontSize, platform::Color color,
+                                 platform::Vec2 anchor, platform::Vec2 size,
                                  platform::Vec2 position = {0, 0});
     // A rounded button with a centred caption.
     static platform::Button& button(platform::Engine& engine, std::string name, platform::Object& parent,
@@ -115,14 +117,16 @@ class StorePanels {
         platform::Object* card;
         platform::Button* close;
     };
-    static Frame frame(platform::Engine& engine, std::string name, platform::Object& parent, platform::Vec2 cardSize,
-                       std::string title, std::string subtitle, bool slides, bool withTotals = true);
+    static Frame frame(platform::Engine& engine, std::string name, platform::Object& parent,
+                       platform::Vec2 cardSize, std::string title, std::string subtitle, bool slides,
+                       bool withTotals = true);
     // The coin and gem totals in a row (texts tagged "CoinsInHand" and "GemsInHand"), at the card's top
     // right.
     static void totals(platform::Engine& engine, platform::Object& card);
     // A small dark tag with a coin or gem and a figure.
-    static platform::Object& priceTag(platform::Engine& engine, std::string name, platform::Object& parent, bool gems,
-                                      int price, platform::Vec2 size, platform::Vec2 position, platform::Vec2 anchor);
+    static platform::Object& priceTag(platform::Engine& engine, std::string name, platform::Object& parent,
+                                      bool gems, int price, platform::Vec2 size, platform::Vec2 position,
+                                      platform::Vec2 anchor);
 
   private:
     static Panels build(platform::Engine& engine, platform::Object& parent, bool level);
@@ -132,7 +136,9 @@ class StorePanels {
 
 namespace store_panels_detail {
 
-inline void assign(platform::ObjectRef& field, platform::Object* object) { field = object; }
+inline void assign(platform::ObjectRef& field, platform::Object* object) {
+    field = object;
+}
 template <class T>
 void assign(platform::Ref<T>& field, platform::Object* object) {
     field = object ? object->getComponent<T>() : nullptr;
@@ -155,7 +161,8 @@ void bindCommon(Host& host, const StorePanels::Panels& p) {
     p.showWeapons->bind("ShowWeaponsDialog", host, &Host::ShowWeaponsDialog);
     p.showInvisiblePower->bind("ShowInvisiblePowerDialog", host, &Host::ShowInvisiblePowerDialog);
     p.showConvert->bind("ShowConverGemsIntoCoinsDialog", host, &Host::ShowConverGemsIntoCoinsDialog);
-    for (platform::Button* b : p.weaponOffers) b->bind("AddWeaponOnGems", host, &Host::AddWeaponOnGems, &b->object());
+    for (platform::Button* b : p.weaponOffers)
+        b->bind("AddWeaponOnGems", host, &Host::AddWeaponOnGems, &b->object());
     for (platform::Button* b : p.visiblePowerOffers)
         b->bind("AddVisiblePowerOnGems", host, &Host::AddVisiblePowerOnGems, &b->object());
     const std::pair<platform::Button*, Object*> closes[] = {
@@ -165,7 +172,8 @@ void bindCommon(Host& host, const StorePanels::Panels& p) {
         {p.closeShortage, p.mNeedToBuyCoinsAndGemsDialog},
         {p.dismissShortage, p.mNeedToBuyCoinsAndGemsDialog},
     };
-    for (const auto& [b, dialog] : closes) b->bind("HideCurrentDialog", host, &Host::HideCurrentDialog, dialog);
+    for (const auto& [b, dialog] : closes)
+        b->bind("HideCurrentDialog", host, &Host::HideCurrentDialog, dialog);
     p.convert->bind("GemsConvertedIntoCoins", host, &Host::GemsConvertedIntoCoins);
     p.shortageToWheel->bind("ShowSpinMenu", host, &Host::ShowSpinMenu);
 

@@ -52,7 +52,9 @@ float smootherstep(float t) {
 
 }  // namespace
 
-FortuneWheelManager::FortuneWheelManager() { setTicks(platform::tick::kUpdate); }
+FortuneWheelManager::FortuneWheelManager() {
+    setTicks(platform::tick::kUpdate);
+}
 
 void FortuneWheelManager::visitRefs(platform::RefVisitor& visitor) {
     visitor(TurnButton1);
@@ -64,11 +66,15 @@ void FortuneWheelManager::visitRefs(platform::RefVisitor& visitor) {
 
 // The panel's own counters show plain digits, unlike the grouped tagged totals.
 void FortuneWheelManager::showTotals() {
-    if (platform::Text* coins = coinsInHandTxt.get()) coins->text = std::to_string(GameConstants::currentCoinsInHand);
-    if (platform::Text* gems = gemsInHandTxt.get()) gems->text = std::to_string(GameConstants::currentGemInHand);
+    if (platform::Text* coins = coinsInHandTxt.get())
+        coins->text = std::to_string(GameConstants::currentCoinsInHand);
+    if (platform::Text* gems = gemsInHandTxt.get())
+        gems->text = std::to_string(GameConstants::currentGemInHand);
 }
 
-void FortuneWheelManager::onCreate() { showTotals(); }
+void FortuneWheelManager::onCreate() {
+    showTotals();
+}
 
 void FortuneWheelManager::TurnWheel() {
     if (GameConstants::currentCoinsInHand < TurnCost) return;
@@ -81,7 +87,8 @@ void FortuneWheelManager::TurnWheel() {
     const float angle = _sectorsAngles[static_cast<size_t>(sector)];
     _isStarted = true;
     _finalAngle = -(angle + kFullTurnsDegrees);
-    platform::Trace::get().record("game", {{"event", "TurnWheel"}, {"sector", angle}, {"finalAngle", _finalAngle}});
+    platform::Trace::get().record("game",
+                                  {{"event", "TurnWheel"}, {"sector", angle}, {"finalAngle", _finalAngle}});
     startSequence(UpdateCoinsAmount());
 }
 
@@ -102,7 +109,8 @@ void FortuneWheelManager::update() {
     const float t = _currentLerpRotationTime / kSpinSeconds;
     const float eased = std::clamp(smootherstep(t), 0.f, 1.f);
     const float angle = _startAngle + (_finalAngle - _startAngle) * eased;
-    if (platform::Object* circle = Circle.get()) circle->setLocalRotation(platform::eulerDegrees(0, 0, angle));
+    if (platform::Object* circle = Circle.get())
+        circle->setLocalRotation(platform::eulerDegrees(0, 0, angle));
 }
 
 void FortuneWheelManager::GiveAwardByAngle() {
@@ -117,21 +125,28 @@ void FortuneWheelManager::GiveAwardByAngle() {
             break;
         case -90:
             // Saved at once, as every other change of a saved total is: quitting right after a win keeps it.
-            SavedProgress::change(GameConstants::currentGemInHand, GameConstants::currentGemInHand + kAwardGems,
-                                  SavedProgress::GemsInHand);
-            if (platform::Text* gems = gemsInHandTxt.get()) gems->text = std::to_string(GameConstants::currentGemInHand);
+            SavedProgress::change(GameConstants::currentGemInHand,
+                                  GameConstants::currentGemInHand + kAwardGems, SavedProgress::GemsInHand);
+            if (platform::Text* gems = gemsInHandTxt.get())
+                gems->text = std::to_string(GameConstants::currentGemInHand);
             playSound(kSpingingSuccess2Sound);
             break;
-        case -225: playSound(kSpingingFailed2Sound); break;
+        case -225:
+            playSound(kSpingingFailed2Sound);
+            break;
         case -315:
-            SavedProgress::change(GameConstants::currentCoinsInHand, GameConstants::currentCoinsInHand + kAwardCoins,
+            SavedProgress::change(GameConstants::currentCoinsInHand,
+                                  GameConstants::currentCoinsInHand + kAwardCoins,
                                   SavedProgress::CoinsInHand);
             if (platform::Text* coins = coinsInHandTxt.get())
                 coins->text = std::to_string(GameConstants::currentCoinsInHand);
             playSound(kSpingingSuccess1Sound);
             break;
-        case 0: playSound(kSpingingFailed1Sound); break;
-        default: break;
+        case 0:
+            playSound(kSpingingFailed1Sound);
+            break;
+        default:
+            break;
     }
 }
 

@@ -53,7 +53,9 @@ void playVoiceOver(int id) {
 void show(Object* object, bool shown) {
     if (object) object->setActive(shown);
 }
-bool shown(const Object* object) { return object && object->activeInHierarchy(); }
+bool shown(const Object* object) {
+    return object && object->activeInHierarchy();
+}
 
 void showChild(Object* parent, size_t index, bool shown) {
     if (parent) show(parent->child(index), shown);
@@ -86,8 +88,9 @@ void endWeaponIntroduction(const StoreHost& host, bool equipFirstWeapon) {
     if (host.showNextWeapon) {
         host.showNextWeapon(host.component);
     } else {
-        platform::Log::once("store.no-weapon-bar",
-                            "Store: the level interface has no ShowNextWeapon; the first weapon is not equipped");
+        platform::Log::once(
+            "store.no-weapon-bar",
+            "Store: the level interface has no ShowNextWeapon; the first weapon is not equipped");
     }
 }
 
@@ -108,7 +111,9 @@ Offer offerOf(int index, bool weapon, bool visiblePower, bool fuel) {
 }  // namespace
 
 std::optional<int> Store::parseWholeNumber(std::string_view text) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     while (!text.empty() && space(text.front())) text.remove_prefix(1);
     while (!text.empty() && space(text.back())) text.remove_suffix(1);
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -126,7 +131,8 @@ std::optional<int> Store::parseWholeNumber(std::string_view text) {
 }
 
 void Store::refreshTotals(const StoreHost& host) {
-    CurrencyDisplay::UpdateCoinsAndGemsText(host.level() ? CurrencyDisplay::Pulse::On : CurrencyDisplay::Pulse::Off);
+    CurrencyDisplay::UpdateCoinsAndGemsText(host.level() ? CurrencyDisplay::Pulse::On
+                                                         : CurrencyDisplay::Pulse::Off);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -146,8 +152,8 @@ void Store::showStoreDialog(const StoreHost& host, ObjectRef pMerchant, Sequence
     refreshTotals(host);
 }
 
-Sequence Store::merchantArrives(platform::Ref<platform::Component> hostRef, StoreHost (*view)(platform::Component&),
-                                ObjectRef pMerchant) {
+Sequence Store::merchantArrives(platform::Ref<platform::Component> hostRef,
+                                StoreHost (*view)(platform::Component&), ObjectRef pMerchant) {
     {
         platform::Component* component = hostRef.get();
         if (!component) co_return;
@@ -214,9 +220,15 @@ void Store::showOfferDialog(const StoreHost& host, Offers offers) {
                 }
             }
             break;
-        case Offers::VisiblePower: dialog = host.mVisiblePowerMenu; break;
-        case Offers::Fuel: dialog = host.mFuelMenu; break;
-        case Offers::Health: dialog = host.mHealthMenu; break;
+        case Offers::VisiblePower:
+            dialog = host.mVisiblePowerMenu;
+            break;
+        case Offers::Fuel:
+            dialog = host.mFuelMenu;
+            break;
+        case Offers::Health:
+            dialog = host.mHealthMenu;
+            break;
     }
     show(dialog, true);
     refreshTotals(host);
@@ -268,7 +280,7 @@ void Store::buy(const StoreHost& host, Offers offers, Object* pressed) {
     const Offer offer = offerOf(index, weapon, offers == Offers::VisiblePower, fuel);
     int& total = offer.gems ? GameConstants::currentGemInHand : GameConstants::currentCoinsInHand;
     if (total < offer.price) {
-        Object* dialog = weapon                            ? host.mWeaponsMenu
+        Object* dialog = weapon                           ? host.mWeaponsMenu
                          : offers == Offers::VisiblePower ? host.mVisiblePowerMenu
                          : fuel                           ? host.mFuelMenu
                                                           : host.mHealthMenu;
@@ -287,8 +299,9 @@ void Store::buy(const StoreHost& host, Offers offers, Object* pressed) {
             break;
         case Offers::VisiblePower:
             GameConstants::paidVisiblePowerTime += GameConstants::Get_Invisible_Power_On_Gems[i];
-            SavedProgress::store({{SavedProgress::GemsInHand, GameConstants::currentGemInHand},
-                                  {SavedProgress::PaidVisiblePowerTime, GameConstants::paidVisiblePowerTime}});
+            SavedProgress::store(
+                {{SavedProgress::GemsInHand, GameConstants::currentGemInHand},
+                 {SavedProgress::PaidVisiblePowerTime, GameConstants::paidVisiblePowerTime}});
             break;
         case Offers::Fuel:
         case Offers::Health:
@@ -315,7 +328,9 @@ void Store::buy(const StoreHost& host, Offers offers, Object* pressed) {
                 pressed->setLocalScale({1, 1, 1});
             }
             break;
-        case Offers::VisiblePower: show(host.mVisblePowerBtn, true); break;
+        case Offers::VisiblePower:
+            show(host.mVisblePowerBtn, true);
+            break;
         case Offers::Fuel:
             // Integer division drops the fraction; the price is paid in full whatever the cap takes.
             if (PlayerController* player = host.player) {
@@ -366,8 +381,9 @@ void Store::calculateGemsIntoCoins(const StoreHost& host) {
     if (*n > GameConstants::currentGemInHand) {
         refreshTotals(host);
         if (host.mGemsLimitTxt)
-            host.mGemsLimitTxt->text =
-                "You've just " + CurrencyDisplay::formatN0(GameConstants::currentGemInHand) + " Gem(s) in your hand.";
+            host.mGemsLimitTxt->text = "You've just " +
+                                       CurrencyDisplay::formatN0(GameConstants::currentGemInHand) +
+                                       " Gem(s) in your hand.";
         return;
     }
     if (host.mCoinsConvertTxt) host.mCoinsConvertTxt->text = CurrencyDisplay::formatN0(*n * kRate);

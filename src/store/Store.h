@@ -1,7 +1,8 @@
 // The store's operations, written once for its two hosts: the level interface (HUD), where a merchant
 // opens the store and it also sells torch fuel and health for the running level, and the main menu
 // (MainMenu). Each host keeps the store's fields under their own names and forwards its operations:
-//     void HUD::AddWeaponOnGems(platform::Object* pWeaponIndex) { Store::AddWeaponOnGems(*this, pWeaponIndex); }
+//     void HUD::AddWeaponOnGems(platform::Object* pWeaponIndex) { Store::AddWeaponOnGems(*this,
+//     pWeaponIndex); }
 // A host with an `mHUDMenu` field is the level's; one with `mMainMenu` is the menu's.
 #pragma once
 
@@ -59,11 +60,16 @@ struct StoreHost {
 };
 
 template <class Host>
-concept LevelStoreHost = requires(Host& h) { h.mHUDMenu; };
+concept LevelStoreHost = requires(Host& h) {
+    h.mHUDMenu;
+};
 template <class Host>
-concept MenuStoreHost = requires(Host& h) { h.mMainMenu; };
+concept MenuStoreHost = requires(Host& h) {
+    h.mMainMenu;
+};
 template <class Host>
-concept StoreHostComponent = std::derived_from<Host, platform::Component> && (LevelStoreHost<Host> || MenuStoreHost<Host>);
+concept StoreHostComponent = std::derived_from<Host, platform::Component> &&
+    (LevelStoreHost<Host> || MenuStoreHost<Host>);
 
 class Store {
   public:
@@ -87,17 +93,27 @@ class Store {
     }
     // Back to play (level) or to the main menu; in the level the merchant vanishes into its effect.
     template <StoreHostComponent Host>
-    static void HideStore(Host& host) { hideStore(hostOf(host)); }
+    static void HideStore(Host& host) {
+        hideStore(hostOf(host));
+    }
 
     // The offer dialogs; each takes the store panel's place.
     template <StoreHostComponent Host>
-    static void ShowWeaponsDialog(Host& host) { showOfferDialog(hostOf(host), Offers::Weapon); }
+    static void ShowWeaponsDialog(Host& host) {
+        showOfferDialog(hostOf(host), Offers::Weapon);
+    }
     template <StoreHostComponent Host>
-    static void ShowInvisiblePowerDialog(Host& host) { showOfferDialog(hostOf(host), Offers::VisiblePower); }
+    static void ShowInvisiblePowerDialog(Host& host) {
+        showOfferDialog(hostOf(host), Offers::VisiblePower);
+    }
     template <StoreHostComponent Host>
-    static void ShowFuelDialog(Host& host) { showOfferDialog(hostOf(host), Offers::Fuel); }
+    static void ShowFuelDialog(Host& host) {
+        showOfferDialog(hostOf(host), Offers::Fuel);
+    }
     template <StoreHostComponent Host>
-    static void ShowHealthDialog(Host& host) { showOfferDialog(hostOf(host), Offers::Health); }
+    static void ShowHealthDialog(Host& host) {
+        showOfferDialog(hostOf(host), Offers::Health);
+    }
     // Closes a dialog: back to the store if it is open, else back to what was below (in the level, the
     // end of the level-3 weapon introduction returns to play).
     template <StoreHostComponent Host>
@@ -125,21 +141,31 @@ class Store {
 
     // Exchanging gems for coins at GameConstants::Default_Gems_In_Coins_Rate.
     template <StoreHostComponent Host>
-    static void ShowConverGemsIntoCoinsDialog(Host& host) { showConvertDialog(hostOf(host)); }
+    static void ShowConverGemsIntoCoinsDialog(Host& host) {
+        showConvertDialog(hostOf(host));
+    }
     // The preview for the gem count in the field; a count that does not parse, or is negative, changes
     // nothing.
     template <StoreHostComponent Host>
-    static void CalculateGemsIntoCoins(Host& host) { calculateGemsIntoCoins(hostOf(host)); }
+    static void CalculateGemsIntoCoins(Host& host) {
+        calculateGemsIntoCoins(hostOf(host));
+    }
     template <StoreHostComponent Host>
-    static void GemsConvertedIntoCoins(Host& host) { gemsConvertedIntoCoins(hostOf(host)); }
+    static void GemsConvertedIntoCoins(Host& host) {
+        gemsConvertedIntoCoins(hostOf(host));
+    }
     // Every shown total shows what it would after exchanging pGems gems, and shakes.
     static void PredictCoinsAndGemsText(int pGems);
 
     // The fortune wheel's panel (the shortage dialog's way out).
     template <StoreHostComponent Host>
-    static void ShowSpinMenu(Host& host) { showSpinMenu(hostOf(host)); }
+    static void ShowSpinMenu(Host& host) {
+        showSpinMenu(hostOf(host));
+    }
     template <StoreHostComponent Host>
-    static void HideSpinMenu(Host& host) { hideSpinMenu(hostOf(host)); }
+    static void HideSpinMenu(Host& host) {
+        hideSpinMenu(hostOf(host));
+    }
 
     // A whole decimal number in the signed 32-bit range, as an offer's name or the gem-count field holds
     // it: optional spaces around, an optional sign, digits. Anything else gives no value.
@@ -157,9 +183,11 @@ class Store {
         return hostOf(static_cast<Host&>(host));
     }
 
-    static void showStoreDialog(const StoreHost& host, platform::ObjectRef pMerchant, platform::Sequence greeting);
+    static void showStoreDialog(const StoreHost& host, platform::ObjectRef pMerchant,
+                                platform::Sequence greeting);
     static platform::Sequence merchantArrives(platform::Ref<platform::Component> host,
-                                              StoreHost (*view)(platform::Component&), platform::ObjectRef pMerchant);
+                                              StoreHost (*view)(platform::Component&),
+                                              platform::ObjectRef pMerchant);
     static void hideStore(const StoreHost& host);
     static void showOfferDialog(const StoreHost& host, Offers offers);
     static void hideCurrentDialog(const StoreHost& host, platform::Object* pCurrentDialog);
@@ -177,13 +205,17 @@ class Store {
 namespace store_detail {
 
 // A host's reference field as an object: an object reference, a component reference or a raw pointer.
-inline platform::Object* objectOf(const platform::ObjectRef& ref) { return ref.get(); }
+inline platform::Object* objectOf(const platform::ObjectRef& ref) {
+    return ref.get();
+}
 template <class T>
 platform::Object* objectOf(const platform::Ref<T>& ref) {
     T* target = ref.get();
     return target ? &target->object() : nullptr;
 }
-inline platform::Object* objectOf(platform::Object* object) { return object; }
+inline platform::Object* objectOf(platform::Object* object) {
+    return object;
+}
 
 // A widget field: a reference to the widget itself, or to the object that carries it.
 template <class W, class T>
@@ -225,7 +257,7 @@ StoreHost Store::hostOf(Host& host) {
         h.mMap = objectOf(host.mMap);
         h.player = host.mPlayerController.get();
         // The weapon bar belongs to the level interface; until it has one the introduction ends unarmed.
-        if constexpr (requires(Host& x) { x.ShowNextWeapon(nullptr); })
+        if constexpr (requires(Host & x) { x.ShowNextWeapon(nullptr); })
             h.showNextWeapon = [](platform::Component& c) { static_cast<Host&>(c).ShowNextWeapon(nullptr); };
     } else {
         h.mMainMenu = objectOf(host.mMainMenu);

@@ -48,9 +48,7 @@ struct WheelScene : StoreScene<MenuHost> {
         for (int i = 0; i < 1000 && manager()._isStarted; ++i) engine.frame(kFrame);
     }
     // The wheel's turn in degrees, 0 .. 360.
-    float shownAngle() {
-        return toEulerDegrees(wheel.circle->localRotation()).z;
-    }
+    float shownAngle() { return toEulerDegrees(wheel.circle->localRotation()).z; }
     // The label of the sector nearest the pointer.
     std::string labelUnderPointer() {
         engine.ui().layout();
@@ -95,10 +93,14 @@ TEST(FortuneWheel, EachSectorStopsUnderThePointerAndPaysItsAward) {
         Strings sounds;  // at the end of the spin
     };
     const Case cases[] = {
-        {45, "VIDEO", 0, 0, true, {}},          {90, "5", 0, 5, false, {"sound:38"}},
-        {135, "VIDEO", 0, 0, true, {}},         {180, "VIDEO", 0, 0, true, {}},
-        {225, "NOTHING", 0, 0, false, {"sound:36"}}, {270, "VIDEO", 0, 0, true, {}},
-        {315, "500", 500, 0, false, {"sound:37"}},   {360, "NOTHING", 0, 0, false, {"sound:35"}},
+        {45, "VIDEO", 0, 0, true, {}},
+        {90, "5", 0, 5, false, {"sound:38"}},
+        {135, "VIDEO", 0, 0, true, {}},
+        {180, "VIDEO", 0, 0, true, {}},
+        {225, "NOTHING", 0, 0, false, {"sound:36"}},
+        {270, "VIDEO", 0, 0, true, {}},
+        {315, "500", 500, 0, false, {"sound:37"}},
+        {360, "NOTHING", 0, 0, false, {"sound:35"}},
     };
     for (int k = 0; k < 8; ++k) {
         const Case& c = cases[k];
@@ -293,14 +295,19 @@ TEST(FortuneWheel, AWatchedRewardVideoGrantsOneSpinsPrice) {
         ASSERT_EQ(ads.myRefClass.get(), &s.manager());
         const size_t from = s.mark();
         switch (c.end) {
-            case End::Skipped: ads.OnVideoAdShowComplete("rewardedVideo", VideoAdCompletion::Skipped); break;
-            case End::Unknown: ads.OnVideoAdShowComplete("rewardedVideo", VideoAdCompletion::Unknown); break;
+            case End::Skipped:
+                ads.OnVideoAdShowComplete("rewardedVideo", VideoAdCompletion::Skipped);
+                break;
+            case End::Unknown:
+                ads.OnVideoAdShowComplete("rewardedVideo", VideoAdCompletion::Unknown);
+                break;
             case End::WheelGone:
                 s.engine.destroy(*s.wheel.spinMenu);
                 s.run(kFrame);
                 ads.OnVideoAdShowComplete("rewardedVideo", VideoAdCompletion::Completed);
                 break;
-            default: break;
+            default:
+                break;
         }
         s.run(0.5);
         EXPECT_EQ(GameConstants::currentCoinsInHand, 900 + c.reward);

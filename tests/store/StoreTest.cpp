@@ -25,10 +25,14 @@ const Strings kBought{"sound:0", "sound:32"};
 enum class Kind { Weapon, Invisibility, Fuel, Health };
 const char* name(Kind k) {
     switch (k) {
-        case Kind::Weapon: return "weapon";
-        case Kind::Invisibility: return "invisibility";
-        case Kind::Fuel: return "fuel";
-        case Kind::Health: return "health";
+        case Kind::Weapon:
+            return "weapon";
+        case Kind::Invisibility:
+            return "invisibility";
+        case Kind::Fuel:
+            return "fuel";
+        case Kind::Health:
+            return "health";
     }
     return "";
 }
@@ -42,19 +46,23 @@ struct Row {
 
 // The price tables, as the store sells them.
 const Row kRows[] = {
-    {Kind::Weapon, 0, 5, true},         {Kind::Weapon, 1, 50, true},         {Kind::Weapon, 2, 300, true},
-    {Kind::Invisibility, 0, 3, true},   {Kind::Invisibility, 1, 5, true},    {Kind::Invisibility, 2, 8, true},
-    {Kind::Fuel, 0, 500, false},        {Kind::Fuel, 1, 900, false},         {Kind::Fuel, 2, 1200, false},
-    {Kind::Health, 0, 500, false},      {Kind::Health, 1, 900, false},       {Kind::Health, 2, 1200, false},
+    {Kind::Weapon, 0, 5, true},       {Kind::Weapon, 1, 50, true},      {Kind::Weapon, 2, 300, true},
+    {Kind::Invisibility, 0, 3, true}, {Kind::Invisibility, 1, 5, true}, {Kind::Invisibility, 2, 8, true},
+    {Kind::Fuel, 0, 500, false},      {Kind::Fuel, 1, 900, false},      {Kind::Fuel, 2, 1200, false},
+    {Kind::Health, 0, 500, false},    {Kind::Health, 1, 900, false},    {Kind::Health, 2, 1200, false},
 };
 
 template <class Host>
 Object* dialogOf(StoreScene<Host>& s, Kind kind) {
     switch (kind) {
-        case Kind::Weapon: return s.panels.mWeaponsMenu;
-        case Kind::Invisibility: return s.panels.mVisiblePowerMenu;
-        case Kind::Fuel: return s.panels.mFuelMenu;
-        case Kind::Health: return s.panels.mHealthMenu;
+        case Kind::Weapon:
+            return s.panels.mWeaponsMenu;
+        case Kind::Invisibility:
+            return s.panels.mVisiblePowerMenu;
+        case Kind::Fuel:
+            return s.panels.mFuelMenu;
+        case Kind::Health:
+            return s.panels.mHealthMenu;
     }
     return nullptr;
 }
@@ -63,10 +71,14 @@ template <class Host>
 Object& offerOf(StoreScene<Host>& s, Kind kind, int i) {
     const auto k = static_cast<size_t>(i);
     switch (kind) {
-        case Kind::Weapon: return s.panels.weaponOffers[k]->object();
-        case Kind::Invisibility: return s.panels.visiblePowerOffers[k]->object();
-        case Kind::Fuel: return s.panels.fuelOffers[k]->object();
-        case Kind::Health: return s.panels.healthOffers[k]->object();
+        case Kind::Weapon:
+            return s.panels.weaponOffers[k]->object();
+        case Kind::Invisibility:
+            return s.panels.visiblePowerOffers[k]->object();
+        case Kind::Fuel:
+            return s.panels.fuelOffers[k]->object();
+        case Kind::Health:
+            return s.panels.healthOffers[k]->object();
     }
     return s.panels.weaponOffers[0]->object();
 }
@@ -74,8 +86,12 @@ Object& offerOf(StoreScene<Host>& s, Kind kind, int i) {
 template <class Host>
 void open(StoreScene<Host>& s, Kind kind) {
     switch (kind) {
-        case Kind::Weapon: s.host->ShowWeaponsDialog(); break;
-        case Kind::Invisibility: s.host->ShowInvisiblePowerDialog(); break;
+        case Kind::Weapon:
+            s.host->ShowWeaponsDialog();
+            break;
+        case Kind::Invisibility:
+            s.host->ShowInvisiblePowerDialog();
+            break;
         case Kind::Fuel:
             if constexpr (StoreScene<Host>::kLevel) s.host->ShowFuelDialog();
             break;
@@ -88,8 +104,12 @@ void open(StoreScene<Host>& s, Kind kind) {
 template <class Host>
 void buy(StoreScene<Host>& s, Kind kind, Object& offer) {
     switch (kind) {
-        case Kind::Weapon: s.host->AddWeaponOnGems(&offer); break;
-        case Kind::Invisibility: s.host->AddVisiblePowerOnGems(&offer); break;
+        case Kind::Weapon:
+            s.host->AddWeaponOnGems(&offer);
+            break;
+        case Kind::Invisibility:
+            s.host->AddVisiblePowerOnGems(&offer);
+            break;
         case Kind::Fuel:
             if constexpr (StoreScene<Host>::kLevel) s.host->AddExtraFuelOnCoins(&offer);
             break;
@@ -154,8 +174,10 @@ void checkPriceTable() {
                     EXPECT_EQ(GameConstants::currentWeapon, -1);  // buying does not equip
                     break;
                 case Kind::Invisibility:
-                    EXPECT_EQ(GameConstants::paidVisiblePowerTime, GameConstants::Get_Invisible_Power_On_Gems[k]);
-                    EXPECT_EQ(s.saved(SavedProgress::PaidVisiblePowerTime), GameConstants::paidVisiblePowerTime);
+                    EXPECT_EQ(GameConstants::paidVisiblePowerTime,
+                              GameConstants::Get_Invisible_Power_On_Gems[k]);
+                    EXPECT_EQ(s.saved(SavedProgress::PaidVisiblePowerTime),
+                              GameConstants::paidVisiblePowerTime);
                     EXPECT_FALSE(offer.activeSelf());
                     if constexpr (StoreScene<Host>::kLevel) {
                         EXPECT_TRUE(s.host->mVisblePowerBtn->activeSelf());
@@ -167,7 +189,8 @@ void checkPriceTable() {
                     const int gain = GameConstants::Get_Fuel_On_Coins[k] * 220 / 100;  // level 5: 220
                     EXPECT_EQ(row.kind == Kind::Fuel ? s.player->mPlayerTorchFuel : s.player->mPlayerHealth,
                               std::min(10 + gain, 220));
-                    EXPECT_EQ(row.kind == Kind::Fuel ? s.player->mPlayerHealth : s.player->mPlayerTorchFuel, 10);
+                    EXPECT_EQ(row.kind == Kind::Fuel ? s.player->mPlayerHealth : s.player->mPlayerTorchFuel,
+                              10);
                     break;
                 }
             }
@@ -177,9 +200,13 @@ void checkPriceTable() {
 
 }  // namespace
 
-TEST(StoreBuying, EveryLevelOfferWithThePriceAndOneShort) { checkPriceTable<LevelHost>(); }
+TEST(StoreBuying, EveryLevelOfferWithThePriceAndOneShort) {
+    checkPriceTable<LevelHost>();
+}
 
-TEST(StoreBuying, EveryMenuOfferWithThePriceAndOneShort) { checkPriceTable<MenuHost>(); }
+TEST(StoreBuying, EveryMenuOfferWithThePriceAndOneShort) {
+    checkPriceTable<MenuHost>();
+}
 
 TEST(StoreBuying, RefusedWeaponsOnlyClick) {
     struct Case {
@@ -255,7 +282,7 @@ TEST(StoreBuying, FuelAndHealthAreShareOfTheLevelMaximumCappedAndPaidInFull) {
         int after;
     };
     const Case cases[] = {
-        {"fuel 33% at level 3 (170) from 100", true, 3, 0, 100, 156},   // 33 * 170 / 100 = 56.1
+        {"fuel 33% at level 3 (170) from 100", true, 3, 0, 100, 156},  // 33 * 170 / 100 = 56.1
         {"fuel 66% at level 0 (100) from 10", true, 0, 1, 10, 76},
         {"fuel 100% at level 3 from 100, capped", true, 3, 2, 100, 170},
         {"health 33% at level 29 (820) from 1", false, 29, 0, 1, 271},  // 270.6 drops its fraction
@@ -271,7 +298,8 @@ TEST(StoreBuying, FuelAndHealthAreShareOfTheLevelMaximumCappedAndPaidInFull) {
         int& value = c.fuel ? s.player->mPlayerTorchFuel : s.player->mPlayerHealth;
         value = c.before;
         s.player->isTorchLightDown = true;
-        Object& offer = (c.fuel ? s.panels.fuelOffers : s.panels.healthOffers)[static_cast<size_t>(c.offer)]->object();
+        Object& offer =
+            (c.fuel ? s.panels.fuelOffers : s.panels.healthOffers)[static_cast<size_t>(c.offer)]->object();
         if (c.fuel) {
             s.host->ShowFuelDialog();
             s.host->AddExtraFuelOnCoins(&offer);
@@ -280,7 +308,8 @@ TEST(StoreBuying, FuelAndHealthAreShareOfTheLevelMaximumCappedAndPaidInFull) {
             s.host->AddExtraHealthOnCoins(&offer);
         }
         EXPECT_EQ(value, c.after);
-        EXPECT_EQ(GameConstants::currentCoinsInHand, 1500 - GameConstants::Required_Coins_For_Fuel_Percent[static_cast<size_t>(c.offer)]);
+        EXPECT_EQ(GameConstants::currentCoinsInHand,
+                  1500 - GameConstants::Required_Coins_For_Fuel_Percent[static_cast<size_t>(c.offer)]);
         EXPECT_EQ(s.player->isTorchLightDown, !c.fuel);  // refuelling relights the torch
         EXPECT_FALSE(offer.activeSelf());
     }
@@ -458,7 +487,8 @@ TEST(StoreOpening, TheMerchantGreetsThenTheStoreOpensAndClosingLeavesItsEffect) 
     s.host->HideStore();  // the merchant is gone: no second effect
     s.run(0.1);
     int effects = 0;
-    for (Object* root : s.engine.roots()) effects += root->name() == "MerchantParticals" && !root->isTemplate();
+    for (Object* root : s.engine.roots())
+        effects += root->name() == "MerchantParticals" && !root->isTemplate();
     EXPECT_EQ(effects, 1);
 }
 
@@ -540,7 +570,8 @@ TEST(StoreClosing, EveryDialogLeadsBackToTheStoreOrToPlay) {
         EXPECT_EQ(s.panels.mStoreMenu->activeSelf(), c.storeOpen);
         EXPECT_EQ(s.backdrop->activeSelf(), c.backInPlay);
         EXPECT_EQ(s.map->activeSelf(), c.backInPlay);
-        EXPECT_EQ(GameConstants::currentGameState, c.backInPlay ? GameConstants::Level_Play : GameConstants::Level_Paused);
+        EXPECT_EQ(GameConstants::currentGameState,
+                  c.backInPlay ? GameConstants::Level_Play : GameConstants::Level_Paused);
         EXPECT_EQ(s.host->nextWeaponCalls, c.equips);
     }
 }

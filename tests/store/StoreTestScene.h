@@ -34,9 +34,9 @@ constexpr double kFrame = 1.0 / 64;  // exact in binary
 
 // The level interface's store fields and operations, as the level's HUD carries them.
 struct LevelHost : ComponentOf<LevelHost> {
-    ObjectRef mHUDMenu, mStoreMenu, mFuelMenu, mVisiblePowerMenu, mWeaponsMenu, mHealthMenu, mConvertGemsIntoCoinsMenu,
-        spinMenu, mNeedToBuyCoinsAndGemsDialog, mVisblePowerBtn, mWeapons, mJoyStick, mGemsForConvert,
-        mCoinsForConvert, mGemsLimitInConvertion;
+    ObjectRef mHUDMenu, mStoreMenu, mFuelMenu, mVisiblePowerMenu, mWeaponsMenu, mHealthMenu,
+        mConvertGemsIntoCoinsMenu, spinMenu, mNeedToBuyCoinsAndGemsDialog, mVisblePowerBtn, mWeapons,
+        mJoyStick, mGemsForConvert, mCoinsForConvert, mGemsLimitInConvertion;
     Ref<PlayerController> mPlayerController;
     Ref<InputField> mGemsConvertInFd;
     Ref<Text> mCoinsConvertTxt, mGemsLimitTxt;
@@ -61,9 +61,15 @@ struct LevelHost : ComponentOf<LevelHost> {
     void ShowHealthDialog() { Store::ShowHealthDialog(*this); }
     void HideCurrentDialog(Object* pCurrentDialog) { Store::HideCurrentDialog(*this, pCurrentDialog); }
     void AddWeaponOnGems(Object* pWeaponIndex) { Store::AddWeaponOnGems(*this, pWeaponIndex); }
-    void AddVisiblePowerOnGems(Object* pVisiblePowerIndex) { Store::AddVisiblePowerOnGems(*this, pVisiblePowerIndex); }
-    void AddExtraFuelOnCoins(Object* pFuelPercentIndex) { Store::AddExtraFuelOnCoins(*this, pFuelPercentIndex); }
-    void AddExtraHealthOnCoins(Object* pHealthPercentIndex) { Store::AddExtraHealthOnCoins(*this, pHealthPercentIndex); }
+    void AddVisiblePowerOnGems(Object* pVisiblePowerIndex) {
+        Store::AddVisiblePowerOnGems(*this, pVisiblePowerIndex);
+    }
+    void AddExtraFuelOnCoins(Object* pFuelPercentIndex) {
+        Store::AddExtraFuelOnCoins(*this, pFuelPercentIndex);
+    }
+    void AddExtraHealthOnCoins(Object* pHealthPercentIndex) {
+        Store::AddExtraHealthOnCoins(*this, pHealthPercentIndex);
+    }
     void ShowConverGemsIntoCoinsDialog() { Store::ShowConverGemsIntoCoinsDialog(*this); }
     void CalculateGemsIntoCoins() { Store::CalculateGemsIntoCoins(*this); }
     void GemsConvertedIntoCoins() { Store::GemsConvertedIntoCoins(*this); }
@@ -85,7 +91,9 @@ struct MenuHost : ComponentOf<MenuHost> {
     void ShowInvisiblePowerDialog() { Store::ShowInvisiblePowerDialog(*this); }
     void HideCurrentDialog(Object* pCurrentDialog) { Store::HideCurrentDialog(*this, pCurrentDialog); }
     void AddWeaponOnGems(Object* pWeaponIndex) { Store::AddWeaponOnGems(*this, pWeaponIndex); }
-    void AddVisiblePowerOnGems(Object* pVisiblePowerIndex) { Store::AddVisiblePowerOnGems(*this, pVisiblePowerIndex); }
+    void AddVisiblePowerOnGems(Object* pVisiblePowerIndex) {
+        Store::AddVisiblePowerOnGems(*this, pVisiblePowerIndex);
+    }
     void ShowConverGemsIntoCoinsDialog() { Store::ShowConverGemsIntoCoinsDialog(*this); }
     void CalculateGemsIntoCoins() { Store::CalculateGemsIntoCoins(*this); }
     void GemsConvertedIntoCoins() { Store::GemsConvertedIntoCoins(*this); }

@@ -1,8 +1,7 @@
 // The store's operations, written once for its two hosts: the level interface (HUD), where a merchant
 // opens the store and it also sells torch fuel and health for the running level, and the main menu
 // (MainMenu). Each host keeps the store's fields under their own names and forwards its operations:
-//     void HUD::AddWeaponOnGems(platform::Object* pWeaponIndex) { Store::AddWeaponOnGems(*this,
-//     pWeaponIndex); }
+//     void HUD::HideCurrentDialog(platform::Object* p) { Store::HideCurrentDialog(*this, p); }
 // A host with an `mHUDMenu` field is the level's; one with `mMainMenu` is the menu's.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The home scene's controller: the intro in which the two explorers appear, the main menu, the choice
 // of explorer, the two-page level grid and the start of the chosen level, the link sub-menu and the
-// rating button, and the back key. It also hosts the menu's store and fortune wheel (MainMenuStore.cpp).
+// rating button, and the back key. It also hosts the menu's store and fortune wheel.
 // The panels are scene objects it shows and hides; the grid below mLevelSelectionMenu has a fixed shape:
 //   child 0 the pages; their child 0 page 0 (levels 0-14), child 1 page 1 (levels 15-29);
 //   each page's child 0 the grid, whose child k is the button of level 15 x page + k, named after it;
@@ -13,6 +13,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
+#include "store/Store.h"
 
 namespace platform {
 class InputField;
@@ -80,11 +81,22 @@ class MainMenu : public platform::ComponentOf<MainMenu> {
     // The explorer strikes three times; the level grid opens on page 0 with the third strike.
     platform::Sequence ShowPlayerComboAnimation(int pPlayerIndex);
 
-    // The store and the fortune wheel as the menu opens and closes them (MainMenuStore.cpp).
-    void ShowStoreDialog();
-    void HideStore();
-    void ShowSpinMenu();
-    void HideSpinMenu();
+    // The store and the fortune wheel, run by the store's own code over the menu's fields.
+    void ShowStoreDialog() { Store::ShowStoreDialog(*this); }
+    void HideStore() { Store::HideStore(*this); }
+    void ShowWeaponsDialog() { Store::ShowWeaponsDialog(*this); }
+    void ShowInvisiblePowerDialog() { Store::ShowInvisiblePowerDialog(*this); }
+    void HideCurrentDialog(platform::Object* pCurrentDialog) { Store::HideCurrentDialog(*this, pCurrentDialog); }
+    void AddWeaponOnGems(platform::Object* pWeaponIndex) { Store::AddWeaponOnGems(*this, pWeaponIndex); }
+    void AddVisiblePowerOnGems(platform::Object* pVisiblePowerIndex) {
+        Store::AddVisiblePowerOnGems(*this, pVisiblePowerIndex);
+    }
+    void ShowConverGemsIntoCoinsDialog() { Store::ShowConverGemsIntoCoinsDialog(*this); }
+    void CalculateGemsIntoCoins() { Store::CalculateGemsIntoCoins(*this); }
+    void GemsConvertedIntoCoins() { Store::GemsConvertedIntoCoins(*this); }
+    void PredictCoinsAndGemsText(int pGems) { Store::PredictCoinsAndGemsText(pGems); }
+    void ShowSpinMenu() { Store::ShowSpinMenu(*this); }
+    void HideSpinMenu() { Store::HideSpinMenu(*this); }
     // Writes the totals to every shown text tagged "CoinsInHand" or "GemsInHand", without a pulse.
     void UpdateCoinsAndGemsText();
     platform::Sequence showCountDigitAnimation(int pMaxLimit, platform::Ref<platform::Text> pTxt);

@@ -19,7 +19,9 @@
 #include "platform/ui/UiRect.h"
 #include "scenes/CharacterModels.h"
 #include "scenes/Meshes.h"
+#include "scenes/StorePanels.h"
 #include "scenes/TorchFlicker.h"
+#include "scenes/WheelPanel.h"
 #include "state/GameConstants.h"
 
 using platform::Color;
@@ -461,9 +463,11 @@ MainMenu& buildInterface(Engine& e) {
     buildMainMenuPanel(e, canvas, menu);
     buildProfilePanel(e, canvas, menu);
     buildLevelSelectionPanel(e, canvas, menu);
-    // The store, its offer dialogs and the fortune wheel's panel go here, over the other panels; the
-    // menu's fields for them (mStoreMenu ... spinMenu) stay empty until they are built.
-    panel(e, kStorePanelsName, canvas, true);
+    // The store, its offer dialogs and the fortune wheel's panel, after the other panels so they draw
+    // over them.
+    Object& storePanels = panel(e, kStorePanelsName, canvas, true);
+    StorePanels::bindMenu(menu, StorePanels::buildMenu(e, storePanels));
+    WheelPanel::bind(menu, WheelPanel::build(e, storePanels));
     canvas.setActive(true);
     return menu;
 }

@@ -1,6 +1,6 @@
 // The home scene as the game builds it: its fixed level grid, explorers, camera and links are wired to
-// the menu, and a player can go from the start-up scene through its buttons into a level and back out
-// with the back key.
+// the menu, a player can go from the start-up scene through its buttons into a level and back out
+// with the back key, and the store and the wheel open and sell from the main menu.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -21,6 +22,7 @@
 #include "scenes/HomeScene.h"
 #include "scenes/StartupScene.h"
 #include "state/GameConstants.h"
+#include "state/SavedProgress.h"
 
 using namespace platform;
 
@@ -178,4 +180,59 @@ TEST(HomeScene, FromTheStartUpSceneThroughTheButtonsIntoALevelAndOutWithTheBackK
     game.press("ShowSubMenu");
     game.back();
     EXPECT_TRUE(game.engine.application().quitRequested());
+}
+
+TEST(HomeScene, TheStoreSellsFromTheMainMenuAndItsShortageLeadsToTheWheelAndBack) {
+    Game game;
+    game.engine.preferences().setInt(SavedProgress::GemsInHand, 60);
+    game.open(GameConstants::Home_Screen);
+    game.run(2.0);
+    MainMenu& menu = game.menu();
+    auto shown = [](const ObjectRef& panel) { return panel && panel->activeInHierarchy(); };
+    auto saved = [&game](const std::string& key) { return game.engine.preferences().getInt(key, -1); };
+
+    game.press("ShowStoreDialog");
+    EXPECT_TRUE(menu.isStoreOpened);
+    EXPECT_TRUE(shown(menu.mStoreMenu));
+    EXPECT_FALSE(shown(menu.mMainMenu));
+
+    // A weapon for 5 gems, then 60 s of invisibility for 8: both in the shared state and in the save.
+    game.press("ShowWeaponsDialog");
+    game.run(0.6);
+    game.press("AddWeaponOnGems", "0");
+    EXPECT_TRUE(GameConstants::unlockedWeapons[0]);
+    EXPECT_EQ(GameConstants::currentGemInHand, 55);
+    EXPECT_EQ(saved(SavedProgress::weaponKey(0)), 1);
+    EXPECT_EQ(saved(SavedProgress::GemsInHand), 55);
+    game.press("HideCurrentDialog");
+    EXPECT_TRUE(shown(menu.mStoreMenu));
+    game.press("ShowInvisiblePowerDialog");
+    game.run(0.6);
+    game.press("AddVisiblePowerOnGems", "2");
+    EXPECT_EQ(GameConstants::paidVisiblePowerTime, 60);
+    EXPECT_EQ(GameConstants::currentGemInHand, 47);
+    EXPECT_EQ(saved(SavedProgress::PaidVisiblePowerTime), 60);
+    EXPECT_EQ(saved(SavedProgress::GemsInHand), 47);
+    game.press("HideCurrentDialog");
+
+    // The 300-gem weapon is out of reach: the shortage dialog, from there the wheel, and its close
+    // returns to the store that is still open.
+    game.press("ShowWeaponsDialog");
+    game.run(0.6);
+    game.press("AddWeaponOnGems", "2");
+    EXPECT_FALSE(GameConstants::unlockedWeapons[2]);
+    EXPECT_EQ(GameConstants::currentGemInHand, 47);
+    EXPECT_TRUE(shown(menu.mNeedToBuyCoinsAndGemsDialog));
+    game.run(0.6);
+    game.press("ShowSpinMenu");
+    EXPECT_TRUE(shown(menu.spinMenu));
+    EXPECT_FALSE(shown(menu.mNeedToBuyCoinsAndGemsDialog));
+    game.press("HideCurrentDialog");
+    EXPECT_FALSE(shown(menu.spinMenu));
+    EXPECT_TRUE(shown(menu.mStoreMenu));
+
+    game.press("HideStore");
+    EXPECT_FALSE(menu.isStoreOpened);
+    EXPECT_FALSE(shown(menu.mStoreMenu));
+    EXPECT_TRUE(shown(menu.mMainMenu));
 }

@@ -1,1 +1,197 @@
-int main() { return 0; }
+// The torchtomb program: reads the command line, builds the engine with the game's scenes and hands it
+// to a front end: the headless runner (scenarios, scripted runs) or the desktop window.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/ExampleScene.h"
+#include "frontends/headless/HeadlessRunner.h"
+#include "frontends/headless/Scenario.h"
+#include "frontends/headless/ScenarioRunner.h"
+#include "frontends/headless/TraceSummary.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
+#include "platform/prefs/PreferenceStore.h"
+
+#if defined(TT_HAVE_DESKTOP) && __has_include("frontends/desktop/DesktopRun.h")
+#include "frontends/desktop/DesktopRun.h"
+#define TT_DESKTOP_RUN 1
+#endif
+
+namespace {
+
+// Until the game's own scenes exist: the example for headless runs, the desktop's demo in a window.
+constexpr const char* kHeadlessFirstScene = app::ExampleScene::kName;
+constexpr const char* kWindowFirstScene = "Demo";
+
+struct Options {
+    bool headless = false;
+    std::string scenario;
+    std::string trace;
+    std::optional<uint64_t> seed;
+    std::string saveDir;
+    double frameTime = headless::kDefaultFrameTime;
+    std::string scene;  // empty: the front end's first scene
+    std::string screenshot;
+    int frames = 0;
+    int benchFrames = 0;
+    std::string window = "1280x720";
+    bool fullscreen = false;
+};
+
+[[maybe_unused]] bool parseWindow(const std::string& text, int& width, int& height) {
+    unsigned w = 0, h = 0;
+    char x = 0, extra = 0;
+    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+void registerScenes(platform::Engine& engine) { app::ExampleScene::registerIn(engine); }
+
+// A scripted run never touches the player's own progress: it saves only where it is told to.
+std::string headlessSaveDir(const Options& options) {
+    if (!options.saveDir.empty()) return options.saveDir;
+    const char* env = std::getenv("TORCHTOMB_SAVE_DIR");
+    return env ? env : "";
+}
+
+int runHeadless(const Options& options, bool framesGiven) {
+    headless::Scenario scenario;
+    std::string error;
+    if (!options.scenario.empty()) {
+        if (!headless::Scenario::load(options.scenario, scenario, error)) {
+            std::cerr << "torchtomb: " << error << '\n';
+            return headless::kExitBadInput;
+        }
+    } else {
+        // A plain run of a scene: no steps, as many frames as asked for (one second by default).
+        scenario.scene = options.scene.empty() ? kHeadlessFirstScene : options.scene;
+        scenario.timeLimit = (framesGiven ? options.frames : 60) * options.frameTime;
+    }
+
+    platform::EngineConfig config;
+    if (options.seed) config.seed = static_cast<uint32_t>(*options.seed);
+    else if (scenario.seed) config.seed = *scenario.seed;
+    platform::Engine engine(config);
+    headless::HeadlessRunner runner(engine, options.frameTime);
+    registerScenes(engine);
+
+    headless::ScenarioRunner scenarioRunner(runner);
+    headless::ScenarioResult result = scenarioRunner.run(scenario, options.trace, headlessSaveDir(options));
+    if (!result.error.empty()) {
+        std::cerr << "torchtomb: " << (options.scenario.empty() ? "" : "scenario " + options.scenario + ": ")
+                  << result.error << '\n';
+        return result.exitStatus;
+    }
+
+    std::cout << "torchtomb: "
+              << (options.scenario.empty() ? "scene " + scenario.scene : "scenario " + options.scenario) << ", "
+              << engine.frameCount() << " frames of " << options.frameTime << " s, seed " << config.seed << '\n';
+    if (!scenario.description.empty()) std::cout << "  " << scenario.description << '\n';
+    headless::TraceSummary::write(platform::Trace::get().events(), std::cout);
+    if (result.failedSteps > 0)
+        std::cout << result.failedSteps << " step(s) could not be carried out"
+                  << (scenario.strict ? " (strict scenario: exit status 1)" : "") << '\n';
+    std::cout << "snapshot: " << result.snapshot.dump() << '\n';
+    return result.exitStatus;
+}
+
+int runWindowed(const Options& options, bool framesGiven) {
+#ifdef TT_DESKTOP_RUN
+    desktop::DesktopOptions desk;
+    if (!parseWindow(options.window, desk.width, desk.height)) {
+        std::cerr << "torchtomb: --window: expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got '"
+                  << options.window << "'\n";
+        return headless::kExitBadInput;
+    }
+    desk.fullscreen = options.fullscreen;
+    desk.screenshotPath = options.screenshot;
+    desk.screenshotFrames = options.screenshot.empty() ? 0 : (framesGiven ? options.frames : 60);
+    desk.benchFrames = options.benchFrames;
+    // Screenshots and benchmarks run as fast as they can.
+    desk.vsync = options.screenshot.empty() && options.benchFrames == 0;
+    platform::EngineConfig config;
+    if (options.seed) config.seed = static_cast<uint32_t>(*options.seed);
+    platform::Engine engine(config);
+    // Without a usable folder the store keeps the progress in memory (and says so once).
+    const std::string saveDir = platform::PreferenceStore::resolveDirectory(options.saveDir);
+    if (!saveDir.empty()) engine.preferences().open(saveDir);
+    registerScenes(engine);
+    desktop::registerDemoScene(engine);
+    return desktop::runDesktop(engine, desk, options.scene.empty() ? kWindowFirstScene : options.scene);
+#else
+    (void)options;
+    (void)framesGiven;
+    std::cerr << "torchtomb: this build has no desktop front end (SDL2 and OpenGL were not found when it was "
+                 "configured).\nRun a scripted session instead: torchtomb --headless --scenario FILE\n";
+    return headless::kExitBadInput;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    CLI::App cli{"torchtomb: a third-person action game in an Egyptian tomb.", "torchtomb"};
+    cli.get_formatter()->column_width(28);
+
+    CLI::Option* headlessFlag =
+        cli.add_flag("--headless", options.headless, "Run without a window or sound (scenarios, scripted runs)");
+    cli.add_option("--scenario", options.scenario, "Scenario file to play (JSON; see docs/scenarios.md)")
+        ->needs(headlessFlag)
+        ->type_name("FILE");
+    cli.add_option("--trace", options.trace, "Write the trace of the run as JSON lines (see docs/trace.md)")
+        ->needs(headlessFlag)
+        ->type_name("OUT.jsonl");
+    cli.add_option("--seed", options.seed, "Seed of the game's random source")
+        ->check(CLI::Range(uint64_t{0}, uint64_t{4294967295u}))
+        ->type_name("N");
+    cli.add_option("--save-dir", options.saveDir, "Folder of the saved progress (else $TORCHTOMB_SAVE_DIR; headless: else none)")
+        ->type_name("DIR");
+    cli.add_option("--frame-time", options.frameTime, "Fixed frame time of a headless run (default 1/60)")
+        ->check(CLI::Range(0.0001, 1.0))
+        ->needs(headlessFlag)
+        ->type_name("SECONDS");
+    cli.add_option("--scene", options.scene,
+                   "Scene to start in (window: Demo; headless without a scenario: Example)")
+        ->type_name("NAME");
+    CLI::Option* framesOption =
+        cli.add_option("--frames", options.frames,
+                       "Frames before the screenshot, or headless without a scenario: frames to run (default 60)")
+            ->check(CLI::PositiveNumber)
+            ->type_name("N");
+    cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --frames frames")
+        ->excludes(headlessFlag)
+        ->type_name("FILE");
+    cli.add_option("--bench-frames", options.benchFrames, "Run N frames as fast as possible and report frame times")
+        ->check(CLI::PositiveNumber)
+        ->excludes(headlessFlag)
+        ->type_name("N");
+    cli.add_option("--window", options.window, "Window size")
+        ->capture_default_str()
+        ->excludes(headlessFlag)
+        ->type_name("WxH");
+    cli.add_flag("--fullscreen", options.fullscreen, "Full-screen window")->excludes(headlessFlag);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+            std::cout << cli.help();
+            return 0;
+        }
+        std::cerr << "torchtomb: " << e.what() << "\n\n" << cli.help();
+        return headless::kExitBadInput;
+    }
+
+    const bool framesGiven = framesOption->count() > 0;
+    return options.headless ? runHeadless(options, framesGiven) : runWindowed(options, framesGiven);
+}

@@ -4,7 +4,8 @@
 
 namespace platform {
 
-Object::Object(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+Object::Object(Engine& engine, std::string name)
+    : engine_(&engine), name_(std::move(name)), transformVersion_(++transformEpoch_) {
     handle_ = Registry::objects().add(this);
 }
 
@@ -27,6 +28,8 @@ void Object::setParent(Object* parent, bool keepWorldPose) {
     Vec3 p = position();
     Quat r = rotation();
     engine_->setParent(*this, parent);
+    // After the move in the hierarchy, so that nothing cached during its hooks outlives it.
+    transformChanged();
     if (keepWorldPose) {
         setPosition(p);
         setRotation(r);
@@ -50,14 +53,12 @@ Vec3 Object::position() const {
     return parent_->transformPoint(localPosition_);
 }
 
-void Object::setPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-}
+void Object::setPosition(Vec3 world) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world); }
 
 Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Object::setRotation(Quat world) {
-    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
+    setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
 }
 
 Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
@@ -87,6 +88,11 @@ Vec3 Object::inverseTransformPoint(Vec3 world) const {
 Vec3 Object::inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
 
 void Object::attach(std::unique_ptr<Component> component) { engine_->attachComponent(*this, std::move(component)); }
+
+void Object::stampTree(uint64_t version) {
+    transformVersion_ = version;
+    for (auto* c : children_) c->stampTree(version);
+}
 
 size_t Object::countInHierarchy() const {
     size_t n = 1;

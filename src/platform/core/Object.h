@@ -46,11 +46,30 @@ public:
 
     // Transform. Local values are relative to the parent; world values go through the parent chain.
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        transformChanged();
+    }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q; }
+    void setLocalRotation(Quat q) {
+        if (q == localRotation_) return;
+        localRotation_ = q;
+        transformChanged();
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        transformChanged();
+    }
+    // Moves on whenever the world transform may have changed: a change of this object's local
+    // position, rotation or scale, of its parent, or of any ancestor's. Values are drawn from one
+    // rising counter for all objects, so a cache of world values (collision shapes) stays valid
+    // while the version it was made at is the object's version. transformEpoch() is the latest value
+    // handed out: while it stands still, no transform anywhere has changed.
+    uint64_t transformVersion() const { return transformVersion_; }
+    static uint64_t transformEpoch() { return transformEpoch_; }
     Vec3 position() const;
     void setPosition(Vec3 world);
     Quat rotation() const;
@@ -107,6 +126,18 @@ private:
     friend class Tweens;
     Object(Engine& engine, std::string name);
     void attach(std::unique_ptr<Component> component);
+    // A change reaches the whole subtree at once, so that reading a version never walks the chain
+    // (versions are read far more often than transforms are written, and most objects are leaves).
+    void transformChanged() {
+        ++transformEpoch_;
+        if (children_.empty())
+            transformVersion_ = transformEpoch_;
+        else
+            stampTree(transformEpoch_);
+    }
+    void stampTree(uint64_t version);
+
+    static inline uint64_t transformEpoch_ = 0;
 
     Engine* engine_;
     Handle handle_;
@@ -124,6 +155,7 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_ = identityRotation();
     Vec3 localScale_{1, 1, 1};
+    uint64_t transformVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     size_t slot_ = 0;          // index in the engine's object list
     uint32_t sequences_ = 0;   // timed sequences owned by this object

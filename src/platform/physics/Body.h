@@ -4,6 +4,8 @@
 // components of the body's object.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -11,8 +13,20 @@ namespace platform {
 
 class Body : public Component {
 public:
+    Body() { ++census_; }
+    Body(const Body& other) : Component(other) { ++census_; }
+    ~Body() override { ++census_; }
+
     // World velocity over the last step, for steering and for the renderer's motion cues.
     virtual Vec3 velocity() const { return Vec3(0); }
+
+    // Moves on whenever a body is made or freed, so that colliders know to look for their body again
+    // (a body added after its colliders were enabled still claims them). Enabled or not, a body on an
+    // object makes that object's colliders part of it.
+    static uint64_t census() { return census_; }
+
+private:
+    static inline uint64_t census_ = 0;
 };
 
 }  // namespace platform

@@ -1,0 +1,15 @@
+#include "app/ExampleGoal.h"
+
+#include "platform/core/Object.h"
+#include "platform/core/Trace.h"
+#include "platform/physics/Collider.h"
+
+namespace app {
+
+void ExampleGoal::onTriggerEnter(platform::Collider& other) {
+    const platform::Vec3 p = other.owner().position();
+    platform::Trace::get().record(
+        "trigger", {{"trigger", object().name()}, {"other", other.owner().name()}, {"at", {p.x, p.y, p.z}}});
+}
+
+}  // namespace app

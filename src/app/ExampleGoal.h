@@ -1,0 +1,13 @@
+// The example scene's goal: a trigger volume that notes in the trace who walks into it.
+#pragma once
+
+#include "platform/core/Component.h"
+
+namespace app {
+
+class ExampleGoal : public platform::ComponentOf<ExampleGoal> {
+public:
+    void onTriggerEnter(platform::Collider& other) override;
+};
+
+}  // namespace app

@@ -1,0 +1,24 @@
+// A small scene that shows the engine at work in a scenario run: a timed sequence, a tween, a body
+// that walks into a trigger, a button that loads another scene and a preference that is set and saved.
+#pragma once
+
+namespace platform {
+class Engine;
+class SceneBuild;
+}  // namespace platform
+
+namespace app {
+
+class ExampleScene {
+public:
+    static constexpr const char* kName = "Example";
+    static constexpr const char* kEndName = "ExampleEnd";  // the scene its button loads
+    // Registers both scenes with the engine.
+    static void registerIn(platform::Engine& engine);
+
+private:
+    static void build(platform::SceneBuild& build);
+    static void buildEnd(platform::SceneBuild& build);
+};
+
+}  // namespace app

@@ -1,0 +1,203 @@
+#include "frontends/headless/ScenarioRunner.h"
+
+#include "platform/app/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/input/Input.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Ui.h"
+
+namespace headless {
+
+using nlohmann::json;
+using platform::Trace;
+
+namespace {
+
+json describe(const ScenarioStep& s) {
+    json d = {{"step", s.number}, {"do", stepKindName(s.kind)}};
+    switch (s.kind) {
+        case StepKind::Press:
+            d["operation"] = s.operation;
+            if (!s.button.empty()) d["button"] = s.button;
+            break;
+        case StepKind::Drag:
+            d["direction"] = {s.direction.x, s.direction.y};
+            if (s.rim) d["rim"] = true;
+            break;
+        case StepKind::Type:
+            d["field"] = s.field;
+            d["text"] = s.text;
+            break;
+        case StepKind::Warp:
+            if (!s.object.empty()) d["object"] = s.object;
+            else d["tag"] = s.tag;
+            d["to"] = {s.to.x, s.to.y, s.to.z};
+            break;
+        case StepKind::Wait: d["seconds"] = s.seconds; break;
+        case StepKind::Release:
+        case StepKind::Back: break;
+    }
+    return d;
+}
+
+}  // namespace
+
+std::string ScenarioRunner::perform(const ScenarioStep& step) {
+    platform::Engine& engine = runner_.engine();
+    switch (step.kind) {
+        case StepKind::Warp: {
+            platform::Object* o = step.object.empty() ? engine.findWithTag(step.tag) : engine.find(step.object);
+            if (!o)
+                return step.object.empty() ? "no active object is tagged '" + step.tag + "'"
+                                           : "no active object is named '" + step.object + "'";
+            // An agent is warped through its own call, so that it re-plans from there and does not walk
+            // back to where it was.
+            if (auto* agent = o->getComponent<platform::NavAgent>()) agent->warp(step.to);
+            else o->setPosition(step.to);
+            return "";
+        }
+        case StepKind::Wait: return "";
+        case StepKind::Press: {
+            platform::UiResult pressed = engine.ui().press(step.operation, step.button);
+            return pressed ? "" : pressed.reason;
+        }
+        case StepKind::Drag: {
+            platform::Joystick* stick = engine.ui().shownJoystick();
+            if (!stick) return "no joystick is shown";
+            if (!stick->usable()) return "the shown joystick is not interactable";
+            // At the rim means past it, as Shift does with the keys: the knob stops there, atRim holds.
+            const platform::Vec2 d = step.rim ? glm::normalize(step.direction) * 2.f : step.direction;
+            stick->drag(d * stick->movementRange);
+            return "";
+        }
+        case StepKind::Release: {
+            platform::Joystick* stick = engine.ui().shownJoystick();
+            if (!stick) return "no joystick is shown";
+            stick->release();
+            return "";
+        }
+        case StepKind::Back:
+            // Down and up before the next frame: the back key reads as gone down for that one frame.
+            engine.input().keyDown(platform::Key::Escape);
+            engine.input().keyUp(platform::Key::Escape);
+            return "";
+        case StepKind::Type: {
+            platform::InputField* field = engine.ui().findInputField(step.field);
+            if (!field) return "no shown input field is named '" + step.field + "'";
+            if (!field->usable()) return "the input field '" + step.field + "' is not interactable";
+            field->focus();
+            field->setText("");
+            const bool all = field->type(step.text);
+            field->endEdit();
+            if (!all) return "the input field '" + step.field + "' refused some of the text; it holds '" + field->text() + "'";
+            return "";
+        }
+    }
+    return "unknown step";
+}
+
+json ScenarioRunner::snapshot(int failedSteps) const {
+    platform::Engine& engine = runner_.engine();
+    json watched = json::object();
+    for (const auto& e : Trace::get().events())
+        if (e.kind == "watch" && e.data.contains("name")) watched[e.data["name"].get<std::string>()] = e.data["value"];
+    json snap = {{"time", engine.time().time()},
+                 {"frame", engine.frameCount()},
+                 {"scene", engine.scenes().activeSceneName()},
+                 {"failedSteps", failedSteps},
+                 {"quit", engine.application().quitRequested()},
+                 {"preferences", engine.preferences().values()},
+                 {"watched", watched}};
+    for (const auto& [name, read] : parts_) snap[name] = read();
+    return snap;
+}
+
+ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& tracePath, const std::string& saveDir) {
+    ScenarioResult result;
+    platform::Engine& engine = runner_.engine();
+    auto refuse = [&](std::string message) {
+        result.exitStatus = kExitBadInput;
+        result.error = std::move(message);
+        return result;
+    };
+
+    if (scenario.level && !levelStarter_)
+        return refuse("field 'level': starting in a level comes with the game; this build starts scenes only");
+    if (!scenario.level && !engine.scenes().hasScene(scenario.scene))
+        return refuse("field 'scene': unknown scene '" + scenario.scene + "'");
+
+    if (!saveDir.empty() && !engine.preferences().open(saveDir))
+        return refuse("cannot use the save folder " + saveDir);
+
+    Trace& trace = Trace::get();
+    trace.closeFile();
+    trace.clear();
+    trace.setKeepInMemory(true);
+    trace.setClock(engine.time().time(), engine.frameCount());
+    if (!tracePath.empty() && !trace.openFile(tracePath)) return refuse("cannot write the trace to " + tracePath);
+
+    json start = {{"timeLimit", scenario.timeLimit},
+                  {"frameTime", runner_.frameTime()},
+                  {"steps", scenario.steps.size()},
+                  {"strict", scenario.strict}};
+    if (scenario.level) start["level"] = *scenario.level;
+    else start["scene"] = scenario.scene;
+    trace.record("scenario", start);
+
+    for (const auto& [key, value] : scenario.preferences) engine.preferences().setInt(key, value);
+
+    if (scenario.level) {
+        std::string error;
+        if (!levelStarter_(*scenario.level, scenario.explorer.value_or(""), error)) {
+            trace.closeFile();
+            return refuse("field 'level': " + error);
+        }
+    } else {
+        // The starting scene goes live before the first frame, at game time 0.
+        engine.scenes().loadScene(scenario.scene);
+        engine.scenes().endOfFrame();
+    }
+
+    size_t next = 0;
+    const double tolerance = platform::Time::kClockTolerance;
+    const double unscaledStart = engine.time().unscaledTime();
+    for (;;) {
+        const double now = engine.time().time();
+        while (next < scenario.steps.size() && scenario.steps[next].at <= now + tolerance) {
+            const ScenarioStep& step = scenario.steps[next++];
+            std::string problem = perform(step);
+            json event = describe(step);
+            event["ok"] = problem.empty();
+            if (!problem.empty()) {
+                event["problem"] = problem;
+                ++result.failedSteps;
+                platform::Log::line("scenario step " + std::to_string(step.number) + " (" + stepKindName(step.kind) +
+                                    "): " + problem);
+            }
+            trace.record("step", event);
+        }
+        if (now + tolerance >= scenario.timeLimit || runner_.quitRequested()) break;
+        // A game that stops its clock still ends: after ten time limits of real time.
+        if (engine.time().unscaledTime() - unscaledStart > 10 * scenario.timeLimit) {
+            platform::Log::line("scenario: the game clock stands still; ending the run");
+            break;
+        }
+        runner_.step(1);
+    }
+
+    result.snapshot = snapshot(result.failedSteps);
+    trace.record("snapshot", result.snapshot);
+    trace.closeFile();
+    if (scenario.strict && result.failedSteps > 0) result.exitStatus = kExitStepFailed;
+    return result;
+}
+
+}  // namespace headless

@@ -1,0 +1,18 @@
+// A sphere collider; its radius grows with the largest axis of the object's world scale.
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace platform {
+
+class SphereCollider : public ComponentOf<SphereCollider, Collider> {
+public:
+    float radius = 0.5f;
+
+    SphereCollider() = default;
+    explicit SphereCollider(float r, bool isTrigger = false) : radius(r) { trigger = isTrigger; }
+
+    Shape worldShape() const override;
+};
+
+}  // namespace platform

@@ -1,0 +1,114 @@
+// The torchtomb program seen from outside: the example scenario runs and its trace holds the events
+// it promises; bad options and bad scenarios get a message on standard error and exit status 2.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Tests run in parallel processes: every file carries the process id.
+std::string tempPath(const std::string& name) {
+    return testing::TempDir() + "torchtomb_program_" + std::to_string(getpid()) + "_" + name;
+}
+
+Outcome runProgram(const std::string& args) {
+    const std::string out = tempPath("stdout"), err = tempPath("stderr");
+    const std::string command = std::string("'") + TT_TORCHTOMB_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    int raw = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.out = slurp(out);
+    o.err = slurp(err);
+    return o;
+}
+
+std::string writeScenario(const std::string& name, const std::string& text) {
+    const std::string path = tempPath(name + ".json");
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST(Program, TheExampleScenarioTracesEveryKindOfEventItShows) {
+    const std::string trace = tempPath("example.jsonl");
+    Outcome o = runProgram("--headless --scenario '" TT_SOURCE_DIR "/content/scenarios/example.json' --trace '" + trace +
+                           "' --save-dir '" + tempPath("saves") + "'");
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::set<std::string> kinds;
+    std::ifstream in(trace);
+    std::string line, last;
+    while (std::getline(in, line)) {
+        auto event = nlohmann::json::parse(line);
+        kinds.insert(event["kind"].get<std::string>());
+        last = line;
+    }
+    for (const char* kind : {"scenario", "step", "sequence", "tween", "trigger", "button", "scene_load", "scene_active",
+                             "pref_set", "pref_save", "quit", "snapshot"})
+        EXPECT_TRUE(kinds.count(kind)) << "no '" << kind << "' event in the trace";
+    auto snapshot = nlohmann::json::parse(last);
+    EXPECT_EQ(snapshot["kind"], "snapshot");
+    EXPECT_EQ(snapshot["scene"], "ExampleEnd");
+    EXPECT_EQ(snapshot["preferences"]["ExampleCoins"], 250);
+    // The typed value was saved in the given folder, not just held in memory.
+    auto store = nlohmann::json::parse(slurp(tempPath("saves") + "/store.json"));
+    EXPECT_EQ(store["values"]["ExampleCoins"], 250);
+    // The summary ends with the snapshot on one line.
+    EXPECT_NE(o.out.find("scene_active"), std::string::npos);
+    EXPECT_NE(o.out.rfind("snapshot: {"), std::string::npos);
+}
+
+struct BadRun {
+    const char* name;
+    const char* scenario;  // written to a file and passed with --scenario; empty: `args` alone
+    const char* args;
+    const char* message;
+};
+
+class ProgramRefuses : public testing::TestWithParam<BadRun> {};
+
+TEST_P(ProgramRefuses, WithAMessageAndExitStatus2) {
+    const BadRun& bad = GetParam();
+    std::string args = bad.args;
+    if (*bad.scenario) args += " --scenario '" + writeScenario(bad.name, bad.scenario) + "'";
+    Outcome o = runProgram(args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find(bad.message), std::string::npos) << "stderr was: " << o.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProgramRefuses,
+    testing::Values(
+        BadRun{"unknown_option", "", "--headless --bogus", "Usage: torchtomb"},
+        BadRun{"scenario_without_headless", "", "--scenario x.json", "--scenario requires --headless"},
+        BadRun{"missing_file", "", "--headless --scenario /nonexistent/s.json", "/nonexistent/s.json: cannot be read"},
+        BadRun{"not_json", "{\"scene\": ", "--headless", "not valid JSON"},
+        BadRun{"missing_field", R"({"scene": "Example"})", "--headless", "field 'timeLimit' is missing"},
+        BadRun{"wrong_type", R"({"scene": "Example", "timeLimit": 2, "steps": [{"do": "back"}, {"do": "back"}, {"at": "soon", "do": "back"}]})",
+               "--headless", "step 3: field 'at' must be a number"},
+        BadRun{"unknown_step", R"({"scene": "Example", "timeLimit": 2, "steps": [{"do": "jump"}]})", "--headless",
+               "step 1: field 'do': unknown step kind 'jump'"},
+        BadRun{"unknown_scene", R"({"scene": "Nowhere", "timeLimit": 2})", "--headless", "unknown scene 'Nowhere'"}),
+    [](const testing::TestParamInfo<BadRun>& info) { return std::string(info.param.name); });
+
+}  // namespace

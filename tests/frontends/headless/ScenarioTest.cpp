@@ -1,0 +1,225 @@
+// Scenario files: every malformed one is refused with the step and the field named; a valid one is
+// played on a tiny scene with its steps at their game times, and strict scenarios fail on steps that
+// cannot be carried out.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontends/headless/HeadlessRunner.h"
+#include "frontends/headless/Scenario.h"
+#include "frontends/headless/ScenarioRunner.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+#include "platform/input/Input.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiRect.h"
+
+using namespace headless;
+using nlohmann::json;
+
+namespace {
+
+struct Malformed {
+    const char* name;
+    const char* document;
+    const char* message;
+};
+
+class ScenarioMalformed : public testing::TestWithParam<Malformed> {};
+
+TEST_P(ScenarioMalformed, IsRefusedWithTheStepAndFieldNamed) {
+    Scenario s;
+    std::string error;
+    EXPECT_FALSE(Scenario::fromJson(json::parse(GetParam().document), s, error));
+    EXPECT_NE(error.find(GetParam().message), std::string::npos) << "message was: " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScenarioMalformed,
+    testing::Values(
+        Malformed{"NoTimeLimit", R"({"scene": "A"})", "field 'timeLimit' is missing"},
+        Malformed{"NoScene", R"({"timeLimit": 5})", "field 'scene' is missing"},
+        Malformed{"TimeLimitNotANumber", R"({"scene": "A", "timeLimit": "long"})", "field 'timeLimit' must be a number"},
+        Malformed{"TimeLimitZero", R"({"scene": "A", "timeLimit": 0})", "field 'timeLimit' must be a positive number"},
+        Malformed{"MisspeltField", R"({"scene": "A", "timelimit": 5})", "field 'timelimit' is not a field of a scenario"},
+        Malformed{"PreferenceNotInteger", R"({"scene": "A", "timeLimit": 5, "preferences": {"CoinsInHand": 1.5}})",
+                  "field 'preferences.CoinsInHand' must be a 32-bit integer"},
+        Malformed{"StepsNotAnArray", R"({"scene": "A", "timeLimit": 5, "steps": {}})", "field 'steps' must be an array"},
+        Malformed{"AtNotANumber", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "back"}, {"do": "back"}, {"at": "soon", "do": "back"}]})",
+                  "step 3: field 'at' must be a number"},
+        Malformed{"NoKind", R"({"scene": "A", "timeLimit": 5, "steps": [{"at": 1}]})", "step 1: field 'do' is missing"},
+        Malformed{"UnknownKind", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "jump"}]})",
+                  "step 1: field 'do': unknown step kind 'jump'"},
+        Malformed{"PressWithoutOperation", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "back"}, {"do": "press"}]})",
+                  "step 2: field 'operation' is missing"},
+        Malformed{"DirectionTooShort", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "drag", "direction": [1]}]})",
+                  "step 1: field 'direction' must be an array of 2 numbers"},
+        Malformed{"UnknownStepField", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "drag", "dir": [1, 0]}]})",
+                  "step 1: field 'dir' is not a field of a 'drag' step"},
+        Malformed{"RimWithoutDirection", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "drag", "direction": [0, 0], "rim": true}]})",
+                  "step 1: field 'direction' must not be [0, 0]"},
+        Malformed{"TextNotAString", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "type", "field": "Amount", "text": 12}]})",
+                  "step 1: field 'text' must be a string"},
+        Malformed{"WarpWithoutTarget", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "warp", "to": [0, 0, 0]}]})",
+                  "step 1: a 'warp' step needs exactly one of the fields 'object' (a name) and 'tag'"},
+        Malformed{"AtGoesBack", R"({"scene": "A", "timeLimit": 5, "steps": [{"at": 2, "do": "back"}, {"at": 1, "do": "back"}]})",
+                  "step 2: field 'at' (1 s) is earlier than the step before it (2 s)"},
+        Malformed{"AtAfterLimit", R"({"scene": "A", "timeLimit": 5, "steps": [{"at": 6, "do": "back"}]})",
+                  "step 1: field 'at' (6 s) is after the time limit (5 s)"},
+        Malformed{"WaitPastLimit", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "wait", "seconds": 4}, {"do": "wait", "seconds": 2}]})",
+                  "step 2: field 'seconds' reaches 6 s, after the time limit (5 s)"}),
+    [](const testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
+
+// A tiny scene: one crate tagged "Player".
+class ScenarioRun : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::Log::setQuiet(true);
+        engine.scenes().registerScene("Tiny", [](platform::SceneBuild& b) {
+            b.engine().createObject("Crate").setTag("Player");
+        });
+    }
+    void TearDown() override {
+        platform::Log::setQuiet(false);
+        platform::Trace::get().setKeepInMemory(false);
+        platform::Trace::get().clear();
+    }
+    Scenario parse(const char* text) {
+        Scenario s;
+        std::string error;
+        EXPECT_TRUE(Scenario::fromJson(json::parse(text), s, error)) << error;
+        return s;
+    }
+    const platform::TraceEvent* event(const std::string& kind, int index = 0) {
+        for (const auto& e : platform::Trace::get().events())
+            if (e.kind == kind && index-- == 0) return &e;
+        return nullptr;
+    }
+    platform::Engine engine;
+    HeadlessRunner runner{engine};
+    ScenarioRunner scenarios{runner};
+};
+
+TEST_F(ScenarioRun, StepsHappenAtTheirGameTimeAndTheRunEndsWithASnapshot) {
+    ScenarioResult r = scenarios.run(parse(R"({"scene": "Tiny", "timeLimit": 1, "steps": [
+        {"do": "wait", "seconds": 0.5}, {"do": "warp", "tag": "Player", "to": [1, 2, 3]}]})"));
+    EXPECT_EQ(r.exitStatus, kExitOk);
+    ASSERT_TRUE(event("step", 1));
+    EXPECT_EQ(event("step", 1)->frame, 30u);  // 30 frames of 1/60 s reach 0.5 s
+    EXPECT_EQ(engine.findWithTag("Player")->position(), platform::Vec3(1, 2, 3));
+    EXPECT_EQ(engine.frameCount(), 60u);
+    const auto& events = platform::Trace::get().events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, "snapshot");
+    EXPECT_EQ(events.back().data["scene"], "Tiny");
+    EXPECT_EQ(r.snapshot, events.back().data);
+}
+
+TEST_F(ScenarioRun, AStepThatCannotBeDoneFailsTheRunOnlyWhenStrict) {
+    for (bool strict : {false, true}) {
+        std::string text = std::string(R"({"scene": "Tiny", "timeLimit": 0.1, "strict": )") + (strict ? "true" : "false") +
+                           R"(, "steps": [{"do": "warp", "object": "Ghost", "to": [0, 0, 0]}]})";
+        ScenarioResult r = scenarios.run(parse(text.c_str()));
+        EXPECT_EQ(r.exitStatus, strict ? kExitStepFailed : kExitOk);
+        EXPECT_EQ(r.failedSteps, 1);
+        ASSERT_TRUE(event("step"));
+        EXPECT_EQ(event("step")->data["ok"], false);
+        EXPECT_EQ(event("step")->data["problem"], "no active object is named 'Ghost'");
+    }
+}
+
+TEST_F(ScenarioRun, AnUnknownSceneIsRefusedBeforeAnyFrame) {
+    ScenarioResult r = scenarios.run(parse(R"({"scene": "Nowhere", "timeLimit": 1})"));
+    EXPECT_EQ(r.exitStatus, kExitBadInput);
+    EXPECT_EQ(r.error, "field 'scene': unknown scene 'Nowhere'");
+    EXPECT_EQ(engine.frameCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// What a player's hands did, as the game sees it in its frames: the joystick's axes and rim, the back
+// key, the field's text and the clicks of a button bound to "Go".
+class Probe : public platform::ComponentOf<Probe> {
+public:
+    platform::Ref<platform::Joystick> stick;
+    platform::Ref<platform::InputField> field;
+    int clicks = 0;
+    Probe() { setTicks(platform::tick::kUpdate); }
+    void Go() { ++clicks; }
+    void update() override {
+        json now = {{"h", stick->horizontal()}, {"v", stick->vertical()}, {"rim", stick->atRim()},
+                    {"back", engine().input().backKeyDown()}, {"text", field->text()}, {"clicks", clicks}};
+        if (now != last_) platform::Trace::get().record("probe", now);
+        last_ = now;
+    }
+
+private:
+    json last_;
+};
+
+class ScenarioInterface : public ScenarioRun {
+protected:
+    void SetUp() override {
+        ScenarioRun::SetUp();
+        engine.scenes().registerScene("Pad", [](platform::SceneBuild& b) {
+            platform::Engine& e = b.engine();
+            platform::Object& canvas = e.createObject("Canvas");
+            canvas.addComponent<platform::Canvas>();
+            Probe& probe = canvas.addComponent<Probe>();
+            auto place = [&](const char* name, platform::Vec2 anchor) -> platform::Object& {
+                platform::Object& o = e.ui().createElement(name, &canvas);
+                o.getComponent<platform::UiRect>()->place(anchor, {200, 100});
+                return o;
+            };
+            probe.stick = &place("Stick", {0.2f, 0.2f}).addComponent<platform::Joystick>();
+            platform::InputField& field = place("Amount", {0.5f, 0.8f}).addComponent<platform::InputField>();
+            field.validation = platform::InputField::Validation::Integer;
+            probe.field = &field;
+            platform::Object& go = place("GoBtn", {0.8f, 0.2f});
+            go.addComponent<platform::Image>();
+            go.addComponent<platform::Button>().bind("Go", probe, &Probe::Go);
+        });
+    }
+    std::vector<json> probes() {
+        std::vector<json> out;
+        for (const auto& e : platform::Trace::get().events())
+            if (e.kind == "probe") out.push_back(e.data);
+        return out;
+    }
+};
+
+TEST_F(ScenarioInterface, StepsReachTheWidgetsAsAPlayersHandsWould) {
+    ScenarioResult r = scenarios.run(parse(R"({"scene": "Pad", "timeLimit": 1, "steps": [
+        {"at": 0.1, "do": "drag", "direction": [0.5, 0]},
+        {"at": 0.2, "do": "drag", "direction": [0, -1], "rim": true},
+        {"at": 0.3, "do": "release"},
+        {"at": 0.4, "do": "type", "field": "Amount", "text": "-12x"},
+        {"at": 0.5, "do": "press", "operation": "Go"},
+        {"at": 0.6, "do": "press", "operation": "Stop"},
+        {"at": 0.7, "do": "back"}]})"));
+    EXPECT_EQ(r.failedSteps, 2);  // the refused "x" and the unbound "Stop"
+    std::vector<json> seen = probes();
+    auto state = [](float h, float v, bool rim, bool back, const char* text, int clicks) {
+        return json{{"h", h}, {"v", v}, {"rim", rim}, {"back", back}, {"text", text}, {"clicks", clicks}};
+    };
+    std::vector<json> expected = {state(0, 0, false, false, "", 0),    state(0.5f, 0, false, false, "", 0),
+                                  state(0, -1, true, false, "", 0),    state(0, 0, false, false, "", 0),
+                                  state(0, 0, false, false, "-12", 0), state(0, 0, false, false, "-12", 1),
+                                  state(0, 0, false, true, "-12", 1),  state(0, 0, false, false, "-12", 1)};
+    EXPECT_EQ(seen, expected);
+    ASSERT_TRUE(event("step", 3));
+    EXPECT_NE(event("step", 3)->data["problem"].get<std::string>().find("refused some of the text"), std::string::npos);
+    ASSERT_TRUE(event("step", 5));
+    EXPECT_EQ(event("step", 5)->data["ok"], false);
+}
+
+}  // namespace

@@ -145,21 +145,30 @@ constexpr ClipRow kTreasureItem[] = {
 constexpr HumanoidRig kMaleRig{0.95f, 0.22f, 0.5f, 0.62f, 0.11f, 0.2f, 0.1f};
 constexpr HumanoidRig kFemaleRig{0.9f, 0.2f, 0.47f, 0.6f, 0.1f, 0.22f, 0.1f};
 constexpr HumanoidRig kMummyRig{0.95f, 0.22f, 0.5f, 0.62f, 0.11f, 0.2f, 0.12f};
-constexpr HumanoidRig kWitchRig{0.9f, 0.2f, 0.45f, 0.9f, 0.1f, 0.15f, 0.12f};  // the arm reaches to the staff tip
+constexpr HumanoidRig kWitchRig{0.9f, 0.2f,  0.45f, 0.9f,
+                                0.1f, 0.15f, 0.12f};  // the arm reaches to the staff tip
 constexpr HumanoidRig kJackalRig{0.9f, 0.24f, 0.5f, 0.65f, 0.12f, 0.2f, 0.12f};
-constexpr HumanoidRig kGolemRig{1.2f, 0.38f, 0.7f, 1.2f, 0.18f, 0.2f, 0.22f};  // the arm reaches to the hammer head
+constexpr HumanoidRig kGolemRig{1.2f,  0.38f, 0.7f, 1.2f,
+                                0.18f, 0.2f,  0.22f};  // the arm reaches to the hammer head
 
 // ---- keyframes -------------------------------------------------------------------------------------
 
-Quat pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(1, 0, 0)); }
-Quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(0, 1, 0)); }
+Quat pitch(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), Vec3(1, 0, 0));
+}
+Quat yaw(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), Vec3(0, 1, 0));
+}
+Quat roll(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1));
+}
 const Quat kRest = platform::identityRotation();
 
 constexpr float kLyingLidHeight = 0.6f;
 constexpr float kItemHeight = 0.45f;
 
-void strike(AnimationClip& c, const char* arm, Vec3 shoulder, float lunge, std::initializer_list<std::pair<float, Quat>> swing,
-            float peak) {
+void strike(AnimationClip& c, const char* arm, Vec3 shoulder, float lunge,
+            std::initializer_list<std::pair<float, Quat>> swing, float peak) {
     const float L = c.length();
     auto& t = c.track(arm);
     for (const auto& [at, q] : swing) t.rotation(at * L, q);
@@ -172,10 +181,16 @@ void shape(AnimationClip& c, Motion m, const HumanoidRig& r) {
     const Vec3 left(-r.shoulderX, r.shoulderY, 0), right(r.shoulderX, r.shoulderY, 0);
     switch (m) {
         case Motion::Breathe:
-            c.track(part::kBody).position(0, body).position(L / 2, body - Vec3(0, 0.02f, 0)).position(L, body);
+            c.track(part::kBody)
+                .position(0, body)
+                .position(L / 2, body - Vec3(0, 0.02f, 0))
+                .position(L, body);
             break;
         case Motion::LookAround:
-            c.track(part::kBody).position(0, body).position(L / 2, body - Vec3(0, 0.02f, 0)).position(L, body);
+            c.track(part::kBody)
+                .position(0, body)
+                .position(L / 2, body - Vec3(0, 0.02f, 0))
+                .position(L, body);
             c.track(part::kHead)
                 .rotation(0, kRest)
                 .rotation(0.25f * L, yaw(-40))
@@ -186,10 +201,22 @@ void shape(AnimationClip& c, Motion m, const HumanoidRig& r) {
         case Motion::Walk:
         case Motion::Run: {
             const float leg = m == Motion::Walk ? 25.f : 40.f, arm = m == Motion::Walk ? 20.f : 35.f;
-            c.track(part::kLegLeft).rotation(0, pitch(-leg)).rotation(L / 2, pitch(leg)).rotation(L, pitch(-leg));
-            c.track(part::kLegRight).rotation(0, pitch(leg)).rotation(L / 2, pitch(-leg)).rotation(L, pitch(leg));
-            c.track(part::kArmLeft).rotation(0, pitch(arm)).rotation(L / 2, pitch(-arm)).rotation(L, pitch(arm));
-            c.track(part::kArmRight).rotation(0, pitch(-arm)).rotation(L / 2, pitch(arm)).rotation(L, pitch(-arm));
+            c.track(part::kLegLeft)
+                .rotation(0, pitch(-leg))
+                .rotation(L / 2, pitch(leg))
+                .rotation(L, pitch(-leg));
+            c.track(part::kLegRight)
+                .rotation(0, pitch(leg))
+                .rotation(L / 2, pitch(-leg))
+                .rotation(L, pitch(leg));
+            c.track(part::kArmLeft)
+                .rotation(0, pitch(arm))
+                .rotation(L / 2, pitch(-arm))
+                .rotation(L, pitch(arm));
+            c.track(part::kArmRight)
+                .rotation(0, pitch(-arm))
+                .rotation(L / 2, pitch(arm))
+                .rotation(L, pitch(-arm));
             if (m == Motion::Run) c.track(part::kBody).rotation(0, pitch(10)).rotation(L, pitch(10));
             break;
         }
@@ -204,13 +231,19 @@ void shape(AnimationClip& c, Motion m, const HumanoidRig& r) {
             break;
         // Strikes: the arm (and the fist or weapon at its end) swings out in front and back to rest.
         case Motion::PunchLeft:
-            strike(c, part::kArmLeft, left, r.lunge, {{0, kRest}, {0.43f, pitch(-90)}, {0.86f, kRest}}, 0.43f);
+            strike(c, part::kArmLeft, left, r.lunge, {{0, kRest}, {0.43f, pitch(-90)}, {0.86f, kRest}},
+                   0.43f);
             break;
         case Motion::PunchRight:
         case Motion::Thrust:
         case Motion::Claw:
-            strike(c, part::kArmRight, right, r.lunge, {{0, kRest}, {0.43f, pitch(-92)}, {0.86f, kRest}}, 0.43f);
-            if (m == Motion::Claw) c.track(part::kArmLeft).rotation(0, kRest).rotation(0.43f * L, pitch(-60)).rotation(0.86f * L, kRest);
+            strike(c, part::kArmRight, right, r.lunge, {{0, kRest}, {0.43f, pitch(-92)}, {0.86f, kRest}},
+                   0.43f);
+            if (m == Motion::Claw)
+                c.track(part::kArmLeft)
+                    .rotation(0, kRest)
+                    .rotation(0.43f * L, pitch(-60))
+                    .rotation(0.86f * L, kRest);
             break;
         case Motion::HookLeft:
             strike(c, part::kArmLeft, left, r.lunge,
@@ -218,21 +251,29 @@ void shape(AnimationClip& c, Motion m, const HumanoidRig& r) {
             break;
         case Motion::Slash:
             strike(c, part::kArmRight, right, r.lunge,
-                   {{0, kRest}, {0.25f, yaw(45) * pitch(-90)}, {0.5f, yaw(-35) * pitch(-90)}, {0.86f, kRest}}, 0.45f);
+                   {{0, kRest}, {0.25f, yaw(45) * pitch(-90)}, {0.5f, yaw(-35) * pitch(-90)}, {0.86f, kRest}},
+                   0.45f);
             break;
+        // Overhead blows wind up behind the shoulder, so the weapon comes down in front only once.
         case Motion::Chop:
         case Motion::Smash:
             strike(c, part::kArmRight, right, r.lunge,
-                   {{0, kRest}, {0.3f, pitch(-160)}, {0.52f, pitch(-75)}, {0.86f, kRest}}, 0.52f);
+                   {{0, kRest}, {0.15f, pitch(60)}, {0.32f, pitch(165)}, {0.52f, pitch(-75)}, {0.86f, kRest}},
+                   0.52f);
             if (m == Motion::Smash)
-                c.track(part::kBody).rotation(0, kRest).rotation(0.52f * L, pitch(15)).rotation(0.86f * L, kRest);
+                c.track(part::kBody)
+                    .rotation(0, kRest)
+                    .rotation(0.52f * L, pitch(15))
+                    .rotation(0.86f * L, kRest);
             break;
         case Motion::Cast:
             strike(c, part::kArmRight, right, r.lunge,
-                   {{0, kRest}, {0.25f, pitch(-150)}, {0.5f, pitch(-90)}, {0.86f, kRest}}, 0.5f);
+                   {{0, kRest}, {0.12f, pitch(60)}, {0.28f, pitch(170)}, {0.5f, pitch(-90)}, {0.86f, kRest}},
+                   0.5f);
             break;
         case Motion::Draw:
-            c.track(part::kArmRight).rotation(0, kRest).rotation(0.5f * L, pitch(-150)).rotation(L, kRest);
+            // Out to the side and back: the weapon appears in the hand without reaching forward.
+            c.track(part::kArmRight).rotation(0, kRest).rotation(0.5f * L, roll(65)).rotation(L, kRest);
             break;
         case Motion::Recoil:
             c.track(part::kBody).rotation(0, kRest).rotation(0.2f * L, pitch(-15)).rotation(0.8f * L, kRest);
@@ -252,7 +293,10 @@ void shape(AnimationClip& c, Motion m, const HumanoidRig& r) {
             break;
         }
         case Motion::StepOut:
-            c.track(part::kBody).position(0, body + Vec3(0, 0, -0.3f)).position(0.5f * L, body + Vec3(0, 0, 0.1f)).position(L, body);
+            c.track(part::kBody)
+                .position(0, body + Vec3(0, 0, -0.3f))
+                .position(0.5f * L, body + Vec3(0, 0, 0.1f))
+                .position(L, body);
             c.track(part::kArmLeft).rotation(0, kRest).rotation(0.3f * L, pitch(-120)).rotation(L, kRest);
             c.track(part::kArmRight).rotation(0, kRest).rotation(0.4f * L, pitch(-120)).rotation(L, kRest);
             break;
@@ -277,7 +321,11 @@ void shape(AnimationClip& c, Motion m, const HumanoidRig& r) {
             c.track(part::kLid).rotation(0, kRest).rotation(L, pitch(-110));
             break;
         case Motion::LidFall:
-            c.track(part::kLid).rotation(0, kRest).rotation(0.3f * L, pitch(8)).rotation(0.75f * L, pitch(90)).rotation(L, pitch(90));
+            c.track(part::kLid)
+                .rotation(0, kRest)
+                .rotation(0.3f * L, pitch(8))
+                .rotation(0.75f * L, pitch(90))
+                .rotation(L, pitch(90));
             break;
         case Motion::LidSlide: {
             const Vec3 lid(0, kLyingLidHeight, 0);
@@ -290,7 +338,11 @@ void shape(AnimationClip& c, Motion m, const HumanoidRig& r) {
             break;
         }
         case Motion::Spin:
-            c.track(part::kItem).rotation(0, kRest).rotation(L / 3, yaw(120)).rotation(2 * L / 3, yaw(240)).rotation(L, yaw(360));
+            c.track(part::kItem)
+                .rotation(0, kRest)
+                .rotation(L / 3, yaw(120))
+                .rotation(2 * L / 3, yaw(240))
+                .rotation(L, yaw(360));
             break;
         case Motion::Pop:
             c.track(part::kItem)
@@ -319,12 +371,18 @@ constexpr size_t kKinds = static_cast<size_t>(CharacterKind::TreasureItem) + 1;
 
 const HumanoidRig& CharacterClips::rig(CharacterKind kind) {
     switch (kind) {
-        case CharacterKind::FemaleExplorer: return kFemaleRig;
-        case CharacterKind::Mummy: return kMummyRig;
-        case CharacterKind::Witch: return kWitchRig;
-        case CharacterKind::Jackal: return kJackalRig;
-        case CharacterKind::Golem: return kGolemRig;
-        default: return kMaleRig;
+        case CharacterKind::FemaleExplorer:
+            return kFemaleRig;
+        case CharacterKind::Mummy:
+            return kMummyRig;
+        case CharacterKind::Witch:
+            return kWitchRig;
+        case CharacterKind::Jackal:
+            return kJackalRig;
+        case CharacterKind::Golem:
+            return kGolemRig;
+        default:
+            return kMaleRig;
     }
 }
 
@@ -336,16 +394,36 @@ const CharacterClips::ClipList& CharacterClips::of(CharacterKind kind) {
     const HumanoidRig& r = rig(kind);
     switch (kind) {
         case CharacterKind::MaleExplorer:
-        case CharacterKind::FemaleExplorer: clips = build(kExplorer, r); break;
-        case CharacterKind::Mummy: clips = build(kMummy, r); break;
-        case CharacterKind::Witch: clips = build(kWitch, r); break;
-        case CharacterKind::Jackal: clips = build(kJackal, r); break;
-        case CharacterKind::Golem: clips = build(kGolem, r); break;
-        case CharacterKind::Merchant: clips = build(kMerchant, r); break;
-        case CharacterKind::Chest: clips = build(kChest, r); break;
-        case CharacterKind::UprightCoffin: clips = build(kUprightCoffin, r); break;
-        case CharacterKind::LyingCoffin: clips = build(kLyingCoffin, r); break;
-        case CharacterKind::TreasureItem: clips = build(kTreasureItem, r); break;
+        case CharacterKind::FemaleExplorer:
+            clips = build(kExplorer, r);
+            break;
+        case CharacterKind::Mummy:
+            clips = build(kMummy, r);
+            break;
+        case CharacterKind::Witch:
+            clips = build(kWitch, r);
+            break;
+        case CharacterKind::Jackal:
+            clips = build(kJackal, r);
+            break;
+        case CharacterKind::Golem:
+            clips = build(kGolem, r);
+            break;
+        case CharacterKind::Merchant:
+            clips = build(kMerchant, r);
+            break;
+        case CharacterKind::Chest:
+            clips = build(kChest, r);
+            break;
+        case CharacterKind::UprightCoffin:
+            clips = build(kUprightCoffin, r);
+            break;
+        case CharacterKind::LyingCoffin:
+            clips = build(kLyingCoffin, r);
+            break;
+        case CharacterKind::TreasureItem:
+            clips = build(kTreasureItem, r);
+            break;
     }
     return clips;
 }

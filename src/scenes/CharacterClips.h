@@ -40,8 +40,8 @@ inline constexpr const char* kFistRight = "FistRight";
 inline constexpr const char* kClaw = "Claw";  // an enemy's striking hand, staff tip or hammer head
 inline constexpr const char* kLegLeft = "LegLeft";
 inline constexpr const char* kLegRight = "LegRight";
-inline constexpr const char* kLid = "Lid";      // chest lid; coffin piece 0
-inline constexpr const char* kItem = "Spin";    // a treasure item's turning part
+inline constexpr const char* kLid = "Lid";    // chest lid; coffin piece 0
+inline constexpr const char* kItem = "Spin";  // a treasure item's turning part
 }  // namespace part
 
 // Proportions of a standing character, in metres in the character's own space (feet at the origin).
@@ -49,14 +49,14 @@ struct HumanoidRig {
     float hip;        // height of the Body pivot
     float shoulderX;  // shoulders sit at (+-shoulderX, shoulderY) relative to the Body
     float shoulderY;
-    float arm;        // shoulder to the centre of the fist (or claw)
+    float arm;  // shoulder to the centre of the fist (or claw)
     float legX;
-    float lunge;      // how far a strike carries the shoulder forward
+    float lunge;         // how far a strike carries the shoulder forward
     float strikeRadius;  // radius of the fist or claw trigger
 };
 
 class CharacterClips {
-public:
+  public:
     using ClipList = std::vector<std::shared_ptr<const platform::AnimationClip>>;
 
     CharacterClips() = delete;

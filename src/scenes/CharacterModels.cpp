@@ -39,7 +39,9 @@ void mesh(Object& o, Form form, Vec3 size, const char* material, Vec3 offset = V
     Meshes::add(o, form, size, material, offset);
 }
 
-platform::Quat pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), Vec3(1, 0, 0)); }
+platform::Quat pitch(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), Vec3(1, 0, 0));
+}
 
 AnimationPlayer& animate(Object& model, CharacterKind kind, const char* idle) {
     auto& player = model.addComponent<AnimationPlayer>();
@@ -57,8 +59,8 @@ struct Limbs {
 
 // The standing figure every character shares: a Body at the hips with torso, head, two arms hanging
 // from the shoulders and two legs, in the rig's proportions.
-Limbs figure(Engine& e, Object& model, const HumanoidRig& r, const char* torso, const char* skin, const char* legs,
-             Vec3 torsoSize, float headSize) {
+Limbs figure(Engine& e, Object& model, const HumanoidRig& r, const char* torso, const char* skin,
+             const char* legs, Vec3 torsoSize, float headSize) {
     Limbs l{};
     const float girth = torsoSize.x / 0.4f;  // limbs as stout as the torso
     l.body = &node(e, &model, part::kBody, Vec3(0, r.hip, 0));
@@ -80,7 +82,8 @@ Limbs figure(Engine& e, Object& model, const HumanoidRig& r, const char* torso, 
 }
 
 // A strike trigger at the end of an arm.
-Object& fist(Engine& e, Object& arm, const char* name, const HumanoidRig& r, const char* material, float size) {
+Object& fist(Engine& e, Object& arm, const char* name, const HumanoidRig& r, const char* material,
+             float size) {
     Object& f = node(e, &arm, name, Vec3(0, -r.arm, 0));
     if (material) mesh(f, Form::Sphere, Vec3(size), material);
     f.addComponent<platform::SphereCollider>(r.strikeRadius, true);
@@ -104,16 +107,22 @@ Object& weapon(Engine& e, Object& hand, const char* name, float blade, bool axe)
 
 CharacterKind characterOf(EnemyKind kind) {
     switch (kind) {
-        case EnemyKind::Witch: return CharacterKind::Witch;
-        case EnemyKind::Jackal: return CharacterKind::Jackal;
-        case EnemyKind::Golem: return CharacterKind::Golem;
-        default: return CharacterKind::Mummy;
+        case EnemyKind::Witch:
+            return CharacterKind::Witch;
+        case EnemyKind::Jackal:
+            return CharacterKind::Jackal;
+        case EnemyKind::Golem:
+            return CharacterKind::Golem;
+        default:
+            return CharacterKind::Mummy;
     }
 }
 
 }  // namespace
 
-float CharacterModels::enemyStoppingDistance(EnemyKind kind) { return kind == EnemyKind::Golem ? 1.3f : 1.0f; }
+float CharacterModels::enemyStoppingDistance(EnemyKind kind) {
+    return kind == EnemyKind::Golem ? 1.3f : 1.0f;
+}
 
 Vec3 CharacterModels::enemyBodySize(EnemyKind kind) {
     return kind == EnemyKind::Golem ? Vec3(0.9f, 2.4f, 0.9f) : Vec3(0.6f, 1.8f, 0.6f);
@@ -121,9 +130,11 @@ Vec3 CharacterModels::enemyBodySize(EnemyKind kind) {
 
 const std::vector<platform::MaterialRef>& CharacterModels::explorerBodyMaterials(bool female) {
     static const std::vector<platform::MaterialRef> male{Palette::get("MaleSkin"), Palette::get("MaleShirt"),
-                                                         Palette::get("MaleTrousers"), Palette::get("MaleHat")};
-    static const std::vector<platform::MaterialRef> woman{Palette::get("FemaleSkin"), Palette::get("FemaleTop"),
-                                                          Palette::get("FemaleTrousers"), Palette::get("FemaleHair")};
+                                                         Palette::get("MaleTrousers"),
+                                                         Palette::get("MaleHat")};
+    static const std::vector<platform::MaterialRef> woman{
+        Palette::get("FemaleSkin"), Palette::get("FemaleTop"), Palette::get("FemaleTrousers"),
+        Palette::get("FemaleHair")};
     return female ? woman : male;
 }
 
@@ -143,7 +154,8 @@ Object& CharacterModels::explorer(Engine& e, Object* parent, bool female) {
     auto& body = player.addComponent<platform::Rigidbody>();
     body.kinematic = true;
     body.gravity = false;
-    auto& contact = player.addComponent<platform::CapsuleCollider>(kExplorerContactRadius, kExplorerHeight, true);
+    auto& contact =
+        player.addComponent<platform::CapsuleCollider>(kExplorerContactRadius, kExplorerHeight, true);
     contact.center = Vec3(0, kExplorerHeight / 2, 0);
     auto& controller = player.addComponent<PlayerController>();
 
@@ -165,7 +177,8 @@ Object& CharacterModels::explorer(Engine& e, Object* parent, bool female) {
     Object& torch = node(e, &left, "Torch", Vec3(0, 0, 0.05f));
     mesh(torch, Form::Cylinder, Vec3(0.05f, 0.6f, 0.05f), "TorchWood", Vec3(0, 0.15f, 0));
     Object& flame = node(e, &torch, "TorchLight", Vec3(0, 0.5f, 0));
-    flame.addComponent<Light>(Light::Kind::Point, Color{1.f, 0.62f, 0.3f, 1.f}, PlayerController::kTorchLightIntensity, 9.f);
+    flame.addComponent<Light>(Light::Kind::Point, Color{1.f, 0.62f, 0.3f, 1.f},
+                              PlayerController::kTorchLightIntensity, 9.f);
     mesh(flame, Form::Cone, Vec3(0.14f, 0.26f, 0.14f), "Flame");
     Object& core = node(e, &torch, "FlameCore", Vec3(0, 0.47f, 0));
     mesh(core, Form::Octahedron, Vec3(0.08f, 0.14f, 0.08f), "FlameCore");
@@ -211,13 +224,15 @@ Object& CharacterModels::enemy(Engine& e, Object* parent, EnemyKind kind, const 
     switch (kind) {
         case EnemyKind::Mummy: {
             Limbs l = figure(e, model, r, "Bandage", "Bandage", "Bandage", Vec3(0.42f, 0.75f, 0.28f), 0.25f);
-            for (float x : {-0.06f, 0.06f}) mesh(*l.head, Form::Sphere, Vec3(0.05f), "RedEyes", Vec3(x, 0.02f, 0.11f));
+            for (float x : {-0.06f, 0.06f})
+                mesh(*l.head, Form::Sphere, Vec3(0.05f), "RedEyes", Vec3(x, 0.02f, 0.11f));
             fist(e, *l.armRight, part::kClaw, r, "Bandage", 0.14f);
             mesh(*l.armLeft, Form::Sphere, Vec3(0.14f), "Bandage", Vec3(0, -r.arm, 0));
             break;
         }
         case EnemyKind::Witch: {
-            Limbs l = figure(e, model, r, "WitchRobe", "WitchSkin", "WitchRobe", Vec3(0.38f, 0.7f, 0.26f), 0.23f);
+            Limbs l =
+                figure(e, model, r, "WitchRobe", "WitchSkin", "WitchRobe", Vec3(0.38f, 0.7f, 0.26f), 0.23f);
             mesh(*l.body, Form::Cone, Vec3(0.75f, 1.3f, 0.75f), "WitchRobe", Vec3(0, -0.3f, 0));
             mesh(*l.head, Form::Cone, Vec3(0.36f, 0.45f, 0.36f), "WitchRobe", Vec3(0, 0.3f, 0));
             mesh(*l.armRight, Form::Cylinder, Vec3(0.04f, 0.55f, 0.04f), "Leather", Vec3(0, -0.65f, 0));
@@ -227,10 +242,12 @@ Object& CharacterModels::enemy(Engine& e, Object* parent, EnemyKind kind, const 
             break;
         }
         case EnemyKind::Jackal: {
-            Limbs l = figure(e, model, r, "JackalFur", "JackalFur", "JackalFur", Vec3(0.44f, 0.75f, 0.3f), 0.24f);
+            Limbs l =
+                figure(e, model, r, "JackalFur", "JackalFur", "JackalFur", Vec3(0.44f, 0.75f, 0.3f), 0.24f);
             mesh(*l.body, Form::Cylinder, Vec3(0.46f, 0.08f, 0.34f), "JackalGold", Vec3(0, 0.62f, 0));
             mesh(*l.head, Form::Box, Vec3(0.1f, 0.1f, 0.26f), "JackalFur", Vec3(0, -0.03f, 0.18f));
-            for (float x : {-0.07f, 0.07f}) mesh(*l.head, Form::Cone, Vec3(0.07f, 0.22f, 0.05f), "JackalFur", Vec3(x, 0.2f, -0.02f));
+            for (float x : {-0.07f, 0.07f})
+                mesh(*l.head, Form::Cone, Vec3(0.07f, 0.22f, 0.05f), "JackalFur", Vec3(x, 0.2f, -0.02f));
             fist(e, *l.armRight, part::kClaw, r, "JackalGold", 0.13f);
             // The glow before a throw lights up at the jaws.
             launch = &node(e, l.head, "GreenBallPoint", Vec3(0, -0.03f, 0.32f));
@@ -239,9 +256,11 @@ Object& CharacterModels::enemy(Engine& e, Object* parent, EnemyKind kind, const 
             break;
         }
         case EnemyKind::Golem: {
-            Limbs l = figure(e, model, r, "GolemStone", "GolemStone", "GolemStone", Vec3(0.7f, 1.0f, 0.5f), 0.38f);
+            Limbs l =
+                figure(e, model, r, "GolemStone", "GolemStone", "GolemStone", Vec3(0.7f, 1.0f, 0.5f), 0.38f);
             mesh(*l.body, Form::Box, Vec3(0.9f, 0.7f, 0.55f), "GolemStone", Vec3(0, 0.5f, 0));
-            for (float x : {-0.09f, 0.09f}) mesh(*l.head, Form::Sphere, Vec3(0.07f), "GolemGlow", Vec3(x, 0.03f, 0.18f));
+            for (float x : {-0.09f, 0.09f})
+                mesh(*l.head, Form::Sphere, Vec3(0.07f), "GolemGlow", Vec3(x, 0.03f, 0.18f));
             mesh(*l.armRight, Form::Cylinder, Vec3(0.07f, 0.55f, 0.07f), "Leather", Vec3(0, -0.95f, 0));
             Object& hammer = fist(e, *l.armRight, part::kClaw, r, nullptr, 0);
             mesh(hammer, Form::Box, Vec3(0.5f, 0.3f, 0.32f), "GolemStone");
@@ -263,11 +282,13 @@ Object& CharacterModels::merchant(Engine& e, Object* parent, const std::string& 
     contact.center = Vec3(0, kExplorerHeight / 2, 0);
     Object& model = node(e, &merchant, "Model", Vec3(0));
     animate(model, CharacterKind::Merchant, "Merchant_Idle");
-    Limbs l = figure(e, model, r, "MerchantRobe", "MerchantSkin", "MerchantRobe", Vec3(0.44f, 0.72f, 0.3f), 0.24f);
+    Limbs l =
+        figure(e, model, r, "MerchantRobe", "MerchantSkin", "MerchantRobe", Vec3(0.44f, 0.72f, 0.3f), 0.24f);
     mesh(*l.body, Form::Cone, Vec3(0.8f, 1.35f, 0.8f), "MerchantRobe", Vec3(0, -0.28f, 0));
     mesh(*l.head, Form::Sphere, Vec3(0.3f, 0.2f, 0.3f), "MerchantTurban", Vec3(0, 0.1f, 0));
     mesh(*l.body, Form::Box, Vec3(0.4f, 0.45f, 0.22f), "Leather", Vec3(0, 0.35f, -0.25f));
-    for (Object* arm : {l.armLeft, l.armRight}) mesh(*arm, Form::Sphere, Vec3(0.12f), "MerchantSkin", Vec3(0, -r.arm, 0));
+    for (Object* arm : {l.armLeft, l.armRight})
+        mesh(*arm, Form::Sphere, Vec3(0.12f), "MerchantSkin", Vec3(0, -r.arm, 0));
     return merchant;
 }
 
@@ -277,7 +298,8 @@ Object& CharacterModels::chest(Engine& e, Object* parent) {
     auto& c = chest.addComponent<Chest>();
     c.coin = SharedTemplates::coin(e);
     c.gem = SharedTemplates::gem(e);
-    auto& box = chest.addComponent<platform::BoxCollider>(Vec3(1.0f, 0.64f, CharacterClips::kChestDepth), false);
+    auto& box =
+        chest.addComponent<platform::BoxCollider>(Vec3(1.0f, 0.64f, CharacterClips::kChestDepth), false);
     box.center = Vec3(0, 0.32f, 0);
 
     const float hinge = CharacterClips::kChestHingeHeight, depth = CharacterClips::kChestDepth;
@@ -285,7 +307,8 @@ Object& CharacterModels::chest(Engine& e, Object* parent) {
     auto& player = model.addComponent<AnimationPlayer>();
     CharacterClips::addTo(player, CharacterKind::Chest);
     mesh(model, Form::Box, Vec3(1.0f, hinge, depth), "ChestWood", Vec3(0, hinge / 2, 0));
-    for (float x : {-0.35f, 0.35f}) mesh(model, Form::Box, Vec3(0.06f, hinge + 0.01f, depth + 0.01f), "Gold", Vec3(x, hinge / 2, 0));
+    for (float x : {-0.35f, 0.35f})
+        mesh(model, Form::Box, Vec3(0.06f, hinge + 0.01f, depth + 0.01f), "Gold", Vec3(x, hinge / 2, 0));
     // The lid turns about its back edge.
     Object& lid = node(e, &model, part::kLid, Vec3(0, hinge, -depth / 2));
     mesh(lid, Form::Box, Vec3(1.0f, 0.14f, depth), "ChestWood", Vec3(0, 0.07f, depth / 2));
@@ -338,6 +361,7 @@ Object& CharacterModels::coffin(Engine& e, Object* parent, bool upright, const s
         mesh(shell, Form::Box, Vec3(0.75f, 0.6f, 2.0f), "CoffinStone", Vec3(0, 0.3f, 0));
     }
     Object& plinth = node(e, &coffin, "Plinth", Vec3(0));
-    mesh(plinth, Form::Box, upright ? Vec3(1.1f, 0.06f, 0.9f) : Vec3(1.0f, 0.06f, 2.3f), "Wall", Vec3(0, 0.03f, 0));
+    mesh(plinth, Form::Box, upright ? Vec3(1.1f, 0.06f, 0.9f) : Vec3(1.0f, 0.06f, 2.3f), "Wall",
+         Vec3(0, 0.03f, 0));
     return coffin;
 }

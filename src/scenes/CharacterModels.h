@@ -18,12 +18,12 @@ class Object;
 }  // namespace platform
 
 class CharacterModels {
-public:
+  public:
     CharacterModels() = delete;
 
     // Sizes the enemies' agents stop at and the explorer's contact capsule; the strike clips are made
     // to reach across them.
-    static constexpr float kExplorerRadius = 0.35f;       // character controller
+    static constexpr float kExplorerRadius = 0.35f;         // character controller
     static constexpr float kExplorerContactRadius = 0.45f;  // trigger capsule of the contact rules
     static constexpr float kExplorerHeight = 1.8f;
     static float enemyStoppingDistance(EnemyKind kind);
@@ -42,7 +42,8 @@ public:
     static platform::Object& enemy(platform::Engine& engine, platform::Object* parent, EnemyKind kind,
                                    const std::string& name);
     // A merchant tagged "Merchant"; its model (child 0) plays "Interact" when the store opens.
-    static platform::Object& merchant(platform::Engine& engine, platform::Object* parent, const std::string& name);
+    static platform::Object& merchant(platform::Engine& engine, platform::Object* parent,
+                                      const std::string& name);
     // The treasure chest tagged "Chest" with its Chest component: child 0 the model with "Activate",
     // child 1 the treasure glow shown when it opens (inactive until then).
     static platform::Object& chest(platform::Engine& engine, platform::Object* parent);

@@ -2,7 +2,9 @@
 
 #include "platform/core/Engine.h"
 
-void EffectLifetime::onCreate() { startSequence(removeLater()); }
+void EffectLifetime::onCreate() {
+    startSequence(removeLater());
+}
 
 platform::Sequence EffectLifetime::removeLater() {
     co_await platform::waitSeconds(seconds);

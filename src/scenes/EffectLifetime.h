@@ -6,7 +6,7 @@
 #include "platform/sequence/Sequence.h"
 
 class EffectLifetime : public platform::ComponentOf<EffectLifetime> {
-public:
+  public:
     float seconds = 1.5f;  // game time from entering the scene to removal
 
     EffectLifetime() = default;
@@ -14,6 +14,6 @@ public:
 
     void onCreate() override;
 
-private:
+  private:
     platform::Sequence removeLater();
 };

@@ -26,7 +26,8 @@ void place(Object& o, const LevelPlacement& at) {
     o.setLocalRotation(glm::angleAxis(glm::radians(at.facing), Vec3(0, 1, 0)));
 }
 
-Object& box(Engine& e, Object& parent, const std::string& name, const LevelBox& b, const char* material, bool solid) {
+Object& box(Engine& e, Object& parent, const std::string& name, const LevelBox& b, const char* material,
+            bool solid) {
     Object& o = e.createObject(name, &parent);
     o.setLocalPosition(b.center);
     Meshes::add(o, Form::Box, b.size, material);
@@ -72,7 +73,8 @@ Object& LevelBuilder::build(Engine& e, const LevelDescription& level) {
 
     Object& lights = e.createObject("Lights", &root);
     // The tomb is dark: a faint ambient term, and the torches do the rest.
-    lights.addComponent<platform::Light>(platform::Light::Kind::Ambient, platform::Color{0.55f, 0.5f, 0.6f, 1.f}, 0.18f);
+    lights.addComponent<platform::Light>(platform::Light::Kind::Ambient,
+                                         platform::Color{0.6f, 0.55f, 0.65f, 1.f}, 0.35f);
 
     Object& waypoints = e.createObject("Waypoints", &root);
     std::vector<ObjectRef> waypointRefs;
@@ -126,7 +128,8 @@ Object& LevelBuilder::build(Engine& e, const LevelDescription& level) {
     }
 
     Object& merchants = e.createObject("Merchants", &root);
-    for (const LevelMerchant& m : level.merchants) place(CharacterModels::merchant(e, &merchants, m.name), m.at);
+    for (const LevelMerchant& m : level.merchants)
+        place(CharacterModels::merchant(e, &merchants, m.name), m.at);
     return root;
 }
 

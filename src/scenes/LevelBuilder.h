@@ -18,16 +18,28 @@ class Object;
 }  // namespace platform
 
 class LevelBuilder {
-public:
+  public:
     LevelBuilder() = delete;
 
-    enum Child : size_t { kMale, kFemale, kGeometry, kLights, kWaypoints, kEnemies, kCoffins, kChest, kPickUps, kMerchants };
+    enum Child : size_t {
+        kMale,
+        kFemale,
+        kGeometry,
+        kLights,
+        kWaypoints,
+        kEnemies,
+        kCoffins,
+        kChest,
+        kPickUps,
+        kMerchants
+    };
     static constexpr float kAgentRadius = 0.4f;
 
     static platform::Object& build(platform::Engine& engine, const LevelDescription& level);
     // Reads the file and builds it. A file that cannot be used logs one line naming the file, the
     // place in it and the fault, and builds nothing; `problem` receives the fault when given.
-    static platform::Object* load(platform::Engine& engine, const std::string& path, LevelProblem* problem = nullptr);
+    static platform::Object* load(platform::Engine& engine, const std::string& path,
+                                  LevelProblem* problem = nullptr);
     // The file of game level `index` (0..29): content/levels/level-NN.json.
     static std::string levelPath(int index);
 };

@@ -18,7 +18,7 @@ std::string LevelProblem::message() const {
 
 namespace {
 
-constexpr const char* kPickUpTags[] = {"Coin",   "Gem",           "Key",         "Mask",       "Scroll",
+constexpr const char* kPickUpTags[] = {"Coin",          "Gem",    "Key",           "Mask",       "Scroll",
                                        "TreasureChest", "Potion", "BerserkerDoll", "TorchPickUp"};
 constexpr const char* kTreasureTags[] = {"Key", "Mask", "Scroll", "TreasureChest"};
 constexpr const char* kAmountTags[] = {"Potion", "BerserkerDoll", "TorchPickUp"};
@@ -38,7 +38,9 @@ std::string listOf(const char* const (&list)[N]) {
     return text;
 }
 
-std::string inQuotes(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string inQuotes(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
 
 std::string number(double v) {
     std::ostringstream out;
@@ -49,11 +51,13 @@ std::string number(double v) {
 std::string at(const std::string& path, std::string_view field) {
     return path.empty() ? std::string(field) : path + "." + std::string(field);
 }
-std::string at(const std::string& path, size_t index) { return path + "[" + std::to_string(index) + "]"; }
+std::string at(const std::string& path, size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
 
 // Walks the document; the first fault found is kept in `problem` and every read after it fails.
 class Reader {
-public:
+  public:
     Reader(std::string_view file, LevelProblem& problem) : problem_(problem) {
         problem_ = {};
         problem_.file = std::string(file);
@@ -140,7 +144,8 @@ public:
             const json& c = (*j)[i];
             if (!c.is_number()) return fail(at(where, i), "must be a number");
             const double v = c.get<double>();
-            if (!std::isfinite(v) || std::fabs(v) > 1e6) return fail(at(where, i), number(v) + " is out of range");
+            if (!std::isfinite(v) || std::fabs(v) > 1e6)
+                return fail(at(where, i), number(v) + " is out of range");
             if (positive && v <= 0) return fail(at(where, i), "a size must be greater than 0");
             out[static_cast<int>(i)] = static_cast<float>(v);
         }
@@ -165,7 +170,8 @@ public:
     }
 
     bool placement(const json& j, const std::string& path, LevelPlacement& out) {
-        return vec3(j, path, "position", out.position, true) && real(j, path, "facing", out.facing, false, -360, 360);
+        return vec3(j, path, "position", out.position, true) &&
+               real(j, path, "facing", out.facing, false, -360, 360);
     }
 
     // Treasure item tags.
@@ -179,13 +185,14 @@ public:
             if (!item.is_string()) return fail(at(where, i), "must be a string");
             const std::string tag = item.get<std::string>();
             if (!oneOf(tag, kTreasureTags))
-                return fail(at(where, i), "unknown treasure item " + inQuotes(tag) + " (one of " + listOf(kTreasureTags) + ")");
+                return fail(at(where, i), "unknown treasure item " + inQuotes(tag) + " (one of " +
+                                              listOf(kTreasureTags) + ")");
             out.push_back(tag);
         }
         return true;
     }
 
-private:
+  private:
     LevelProblem& problem_;
 };
 
@@ -228,8 +235,9 @@ bool amountSuffixOk(std::string_view name) {
 }
 
 bool readDocument(Reader& r, const json& doc, LevelDescription& level) {
-    if (!r.object(doc, "", {"name", "description", "floorHeight", "cellSize", "floor", "walls", "start",
-                            "waypoints", "enemies", "coffins", "chest", "pickUps", "merchants"}))
+    if (!r.object(doc, "",
+                  {"name", "description", "floorHeight", "cellSize", "floor", "walls", "start", "waypoints",
+                   "enemies", "coffins", "chest", "pickUps", "merchants"}))
         return false;
     if (!r.text(doc, "", "name", level.name, true)) return false;
     if (doc.contains("description") && !doc["description"].is_string())
@@ -248,7 +256,8 @@ bool readDocument(Reader& r, const json& doc, LevelDescription& level) {
         const float top = b.center.y + b.size.y * 0.5f;
         if (std::fabs(top - level.floorHeight) > 1e-3f)
             return r.fail(at(at("floor", i), "center"), "the top of the box is at " + number(top) +
-                                                             ", not at the floor height " + number(level.floorHeight));
+                                                            ", not at the floor height " +
+                                                            number(level.floorHeight));
         level.floors.push_back(b);
     }
     const json* walls = r.array(doc, "", "walls", false, ok);
@@ -310,22 +319,29 @@ bool readDocument(Reader& r, const json& doc, LevelDescription& level) {
         const std::string path = at("enemies", i);
         LevelEnemy enemy;
         std::string kind;
-        if (!r.object(e, path, {"name", "kind", "position", "facing", "health", "hittingPower", "tracking",
-                                "disappearCount", "waypoints", "coins", "gems", "extraItems", "coffin"}) ||
+        if (!r.object(e, path,
+                      {"name", "kind", "position", "facing", "health", "hittingPower", "tracking",
+                       "disappearCount", "waypoints", "coins", "gems", "extraItems", "coffin"}) ||
             !r.text(e, path, "kind", kind, true))
             return false;
         int k = 0;
         while (k < 4 && kind != kKindNames[k]) ++k;
-        if (k == 4) return r.fail(at(path, "kind"), "unknown kind " + inQuotes(kind) + " (one of " + listOf(kKindNames) + ")");
+        if (k == 4)
+            return r.fail(at(path, "kind"),
+                          "unknown kind " + inQuotes(kind) + " (one of " + listOf(kKindNames) + ")");
         enemy.kind = static_cast<EnemyKind>(k);
-        enemy.name = kind == "mummy" ? "Mummy" : kind == "witch" ? "Witch" : kind == "jackal" ? "Jackal" : "Golem";
+        enemy.name = kind == "mummy"    ? "Mummy"
+                     : kind == "witch"  ? "Witch"
+                     : kind == "jackal" ? "Jackal"
+                                        : "Golem";
         std::string coffin;
         if (!r.text(e, path, "coffin", coffin, false)) return false;
         // An enemy in a coffin waits where the coffin stands unless the file places it.
         const LevelCoffin* home = nullptr;
         if (!coffin.empty()) {
             auto found = coffinByName.find(coffin);
-            if (found == coffinByName.end()) return r.fail(at(path, "coffin"), inQuotes(coffin) + " names no coffin");
+            if (found == coffinByName.end())
+                return r.fail(at(path, "coffin"), inQuotes(coffin) + " names no coffin");
             enemy.coffin = found->second;
             home = &level.coffins[static_cast<size_t>(found->second)];
             enemy.at = home->at;
@@ -333,7 +349,8 @@ bool readDocument(Reader& r, const json& doc, LevelDescription& level) {
         if (!home || e.contains("position")) {
             if (!r.placement(e, path, enemy.at) || !placeOk(enemy.at.position, path)) return false;
         }
-        if (!r.text(e, path, "name", enemy.name, false) || !r.integer(e, path, "health", enemy.health, true, 1, 100000) ||
+        if (!r.text(e, path, "name", enemy.name, false) ||
+            !r.integer(e, path, "health", enemy.health, true, 1, 100000) ||
             !r.integer(e, path, "hittingPower", enemy.hittingPower, false, 0, 100000) ||
             !r.boolean(e, path, "tracking", enemy.tracking, false) ||
             !r.integer(e, path, "disappearCount", enemy.disappearCount, false, 0, 1000) ||
@@ -378,14 +395,16 @@ bool readDocument(Reader& r, const json& doc, LevelDescription& level) {
         if (!r.object(p, path, {"tag", "name", "position"}) || !r.text(p, path, "tag", pickUp.tag, true))
             return false;
         if (!LevelFile::isPickUpTag(pickUp.tag))
-            return r.fail(at(path, "tag"), "unknown pick-up tag " + inQuotes(pickUp.tag) + " (one of " + listOf(kPickUpTags) + ")");
+            return r.fail(at(path, "tag"), "unknown pick-up tag " + inQuotes(pickUp.tag) + " (one of " +
+                                               listOf(kPickUpTags) + ")");
         pickUp.name = pickUp.tag;
-        if (!r.text(p, path, "name", pickUp.name, false) || !r.vec3(p, path, "position", pickUp.position, true) ||
-            !placeOk(pickUp.position, path))
+        if (!r.text(p, path, "name", pickUp.name, false) ||
+            !r.vec3(p, path, "position", pickUp.position, true) || !placeOk(pickUp.position, path))
             return false;
         if (LevelFile::takesAmount(pickUp.tag) && !amountSuffixOk(pickUp.name))
-            return r.fail(at(path, "name"), inQuotes(pickUp.name) +
-                                                ": the amount after \"-\" must be the last three characters, all digits");
+            return r.fail(at(path, "name"),
+                          inQuotes(pickUp.name) +
+                              ": the amount after \"-\" must be the last three characters, all digits");
         level.pickUps.push_back(pickUp);
     }
 
@@ -396,8 +415,9 @@ bool readDocument(Reader& r, const json& doc, LevelDescription& level) {
         const std::string path = at("merchants", i);
         LevelMerchant merchant;
         merchant.name = "Merchant";
-        if (!r.object(m, path, {"name", "position", "facing"}) || !r.text(m, path, "name", merchant.name, false) ||
-            !r.placement(m, path, merchant.at) || !placeOk(merchant.at.position, path))
+        if (!r.object(m, path, {"name", "position", "facing"}) ||
+            !r.text(m, path, "name", merchant.name, false) || !r.placement(m, path, merchant.at) ||
+            !placeOk(merchant.at.position, path))
             return false;
         level.merchants.push_back(merchant);
     }
@@ -406,11 +426,18 @@ bool readDocument(Reader& r, const json& doc, LevelDescription& level) {
 
 }  // namespace
 
-bool LevelFile::isPickUpTag(std::string_view tag) { return oneOf(tag, kPickUpTags); }
-bool LevelFile::isTreasureTag(std::string_view tag) { return oneOf(tag, kTreasureTags); }
-bool LevelFile::takesAmount(std::string_view tag) { return oneOf(tag, kAmountTags); }
+bool LevelFile::isPickUpTag(std::string_view tag) {
+    return oneOf(tag, kPickUpTags);
+}
+bool LevelFile::isTreasureTag(std::string_view tag) {
+    return oneOf(tag, kTreasureTags);
+}
+bool LevelFile::takesAmount(std::string_view tag) {
+    return oneOf(tag, kAmountTags);
+}
 
-std::optional<LevelDescription> LevelFile::parse(const json& document, std::string_view file, LevelProblem& problem) {
+std::optional<LevelDescription> LevelFile::parse(const json& document, std::string_view file,
+                                                 LevelProblem& problem) {
     Reader reader(file, problem);
     LevelDescription level;
     level.file = std::string(file);

@@ -3,11 +3,10 @@
 // crash: `level-test.json: enemies[1].waypoints[0]: "wp9" names no waypoint`.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "scenes/LevelDescription.h"
 
@@ -20,7 +19,7 @@ struct LevelProblem {
 };
 
 class LevelFile {
-public:
+  public:
     LevelFile() = delete;
 
     // Reads and checks the file at `path`; on failure `problem` says why and nothing is returned.

@@ -9,4 +9,6 @@ void LevelGeometry::onEnable() {
     engine().navigation().build(settings);
 }
 
-void LevelGeometry::onDisable() { engine().navigation().clear(); }
+void LevelGeometry::onDisable() {
+    engine().navigation().clear();
+}

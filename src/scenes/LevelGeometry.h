@@ -7,7 +7,7 @@
 #include "platform/nav/NavBuildSettings.h"
 
 class LevelGeometry : public platform::ComponentOf<LevelGeometry> {
-public:
+  public:
     platform::NavBuildSettings settings;
 
     void onEnable() override;

@@ -16,7 +16,7 @@ class Object;
 enum class Form : uint8_t { Box, Sphere, Capsule, Cylinder, Disc, Octahedron, Cone };
 
 class Meshes {
-public:
+  public:
     Meshes() = delete;
     // A shape renderer on `object` with the palette's material `material`, centred at `offset`.
     static void add(platform::Object& object, Form form, platform::Vec3 size, std::string_view material,

@@ -65,7 +65,8 @@ MaterialRef Palette::get(std::string_view name) {
         if (s.translucent) m->color = Color{1, 1, 1, s.color.a};
     }
     if (!m) {
-        platform::Log::once("palette." + std::string(name), "Palette: no material named '" + std::string(name) + "'");
+        platform::Log::once("palette." + std::string(name),
+                            "Palette: no material named '" + std::string(name) + "'");
         m = Material::create(Color{0.5f, 0.5f, 0.5f, 1});
     }
     made.emplace(std::string(name), m);

@@ -7,7 +7,7 @@
 #include "platform/render/Material.h"
 
 class Palette {
-public:
+  public:
     Palette() = delete;
     // The material of that name; an unknown name is logged once and gets a plain grey.
     static platform::MaterialRef get(std::string_view name);

@@ -7,7 +7,9 @@
 
 using platform::Vec3;
 
-void SettleOnFloor::onCreate() { startSequence(settle()); }
+void SettleOnFloor::onCreate() {
+    startSequence(settle());
+}
 
 platform::Sequence SettleOnFloor::settle() {
     // A flight is a tween that moves the object every frame until it lands exactly on its end point, so

@@ -8,12 +8,12 @@
 #include "platform/sequence/Sequence.h"
 
 class SettleOnFloor : public platform::ComponentOf<SettleOnFloor> {
-public:
+  public:
     static constexpr float kLookEvery = 0.25f;  // seconds between looks while the flight goes on
     static constexpr float kGravity = 9.81f;
 
     void onCreate() override;
 
-private:
+  private:
     platform::Sequence settle();
 };

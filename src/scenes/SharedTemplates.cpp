@@ -58,7 +58,8 @@ void treasureModel(Engine& e, Object& item, std::string_view tag) {
         mesh(spin, Form::Box, Vec3(0.26f, 0.04f, 0.13f), "Turquoise", Vec3(0, -0.08f, 0));
     } else if (tag == "Scroll") {
         mesh(spin, Form::Cylinder, Vec3(0.12f, 0.36f, 0.12f), "Papyrus");
-        for (float y : {-0.19f, 0.19f}) mesh(spin, Form::Cylinder, Vec3(0.05f, 0.04f, 0.05f), "Leather", Vec3(0, y, 0));
+        for (float y : {-0.19f, 0.19f})
+            mesh(spin, Form::Cylinder, Vec3(0.05f, 0.04f, 0.05f), "Leather", Vec3(0, y, 0));
     } else {
         mesh(spin, Form::Box, Vec3(0.36f, 0.22f, 0.26f), "ChestWood");
         mesh(spin, Form::Box, Vec3(0.37f, 0.06f, 0.27f), "Gold", Vec3(0, 0.13f, 0));
@@ -76,7 +77,8 @@ platform::ParticleBurst& burst(Object& o, int count, float lifetime, Color from,
 
 }  // namespace
 
-Object& SharedTemplates::buildPickUp(Engine& e, Object* parent, std::string_view tag, const std::string& name) {
+Object& SharedTemplates::buildPickUp(Engine& e, Object* parent, std::string_view tag,
+                                     const std::string& name) {
     Object& o = parent ? e.createObject(name, parent) : e.createTemplate(name, nullptr, true);
     o.setTag(tag);
     auto& touch = o.addComponent<platform::SphereCollider>(0.35f, true);

@@ -19,7 +19,7 @@ enum class Effect : int {
 };
 
 class SharedTemplates {
-public:
+  public:
     SharedTemplates() = delete;
 
     static platform::Object& coin(platform::Engine& engine);
@@ -32,6 +32,6 @@ public:
     // A pick-up of any of the nine pick-up tags, named `name`, under `parent` (a template). Treasure
     // items carry their model with "Activate" on child 0; coins, gems and treasure items sink to the
     // floor after a drop's flight leaves them in the air.
-    static platform::Object& buildPickUp(platform::Engine& engine, platform::Object* parent, std::string_view tag,
-                                         const std::string& name);
+    static platform::Object& buildPickUp(platform::Engine& engine, platform::Object* parent,
+                                         std::string_view tag, const std::string& name);
 };

@@ -31,11 +31,11 @@ json minimalLevel() {
 }
 
 struct BadCase {
-    const char* what;    // the change, as a JSON pointer and a value; "-" removes the field
+    const char* what;  // the change, as a JSON pointer and a value; "-" removes the field
     const char* pointer;
     const char* value;
-    const char* path;    // where the message must point
-    const char* says;    // and a part of what it must say
+    const char* path;  // where the message must point
+    const char* says;  // and a part of what it must say
 };
 
 class BadLevelFile : public testing::TestWithParam<BadCase> {};

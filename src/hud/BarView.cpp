@@ -7,7 +7,9 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
-BarView::BarView() { setTicks(platform::tick::kLateUpdate); }
+BarView::BarView() {
+    setTicks(platform::tick::kLateUpdate);
+}
 
 void BarView::visitRefs(platform::RefVisitor& visitor) {
     visitor(slider);

@@ -13,7 +13,7 @@ class Text;
 }  // namespace platform
 
 class BarView : public platform::ComponentOf<BarView> {
-public:
+  public:
     enum class Label { Value, SecondsLeft };
 
     platform::Ref<platform::Slider> slider;

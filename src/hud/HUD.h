@@ -1,6 +1,6 @@
-// The level's interface controller (object tagged "HUD"): play states, the level-complete and
-// level-failed sequences with their rewards, the merchant's store, the player's bars and the level's
-// counters. The dialogs are scene objects it shows and hides.
+// The level's interface controller (object tagged "HUD"): the objectives, play and pause, the
+// level-complete and level-failed sequences with rewards and unlocking, the three ways out, the back
+// key, the explorer's bars, the level's counters, the action buttons and the merchant's store.
 #pragma once
 
 #include <string>
@@ -19,7 +19,7 @@ class Text;
 class PlayerController;
 
 class HUD : public platform::ComponentOf<HUD> {
-public:
+  public:
     using GameObject = platform::ObjectRef;
 
     // Fields in declared order; the scene sets every object reference and the picture lists, the rest
@@ -76,6 +76,7 @@ public:
 
     HUD();
 
+    // --- level play ---
     // The level's goal is met: state 3, the success music, an interstitial, and 2 s later the dialog
     // with the rewards credited and saved.
     void ShowLevelCompleteDialog();
@@ -87,12 +88,46 @@ public:
     void HideStore();
     // Hooks up the explorer (the object named "Player") and scales the bars to it.
     void SetPlayerSettings();
+
+    // Bound to the interface's controls; the back key reaches several of them.
+    void PauseGame();
+    void ResumeGame();
+    void Home();
+    void RestartGame();
+    void NextLevel();
+    void HideObjectiveDialog();
+    void ShowMap();
+    // Hides the prompt `pCurrentMenu`, opens the rating page and never asks again.
+    void RateUS(platform::Object* pCurrentMenu);
+
+    // An interstitial request through the ads manager's counter.
     void showAds();
 
+    platform::Sequence showObjectiveDialog();
+    platform::Sequence showGamePause();
     platform::Sequence showLevelComplete();
     platform::Sequence showLevelFailed();
+
+    // --- the action buttons of the in-play panel ---
+    void PlayerAttacking();
+    void Jump();
+    void GotHit();
+    // Equip the next (previous) owned weapon, or bare hands; `pCurrentBtn` is the pressed button, which
+    // stays non-interactable while the choice is made. The next-weapon step also takes none.
+    void ShowNextWeapon(platform::Object* pCurrentBtn);
+    void ShowPreviousWeapon(platform::Object* pCurrentBtn);
+    // Spends all the stored invisibility time at once.
+    void UseInvisiblePower();
+    void setPlayerVisibilitySlider(platform::Slider* pPlayerVisibilitySlider);
+    platform::Slider* getPlayerVisibilitySlider() const;
+
+    // --- the store dialogs the level itself opens and closes (the weapon introduction, the back key) ---
+    void ShowWeaponsDialog();
+    void HideCurrentDialog(platform::Object* pCurrentDialog);
+
     platform::Sequence ShowMerchantInGame(platform::ObjectRef pMerchant);
 
+    void start() override;
     void update() override;
     void lateUpdate() override;
     void visitRefs(platform::RefVisitor& visitor) override;

@@ -22,7 +22,9 @@ std::vector<KeyboardShortcuts::Shortcut> KeyboardShortcuts::levelKeys() {
     };
 }
 
-KeyboardShortcuts::KeyboardShortcuts() { setTicks(platform::tick::kUpdate); }
+KeyboardShortcuts::KeyboardShortcuts() {
+    setTicks(platform::tick::kUpdate);
+}
 
 void KeyboardShortcuts::update() {
     platform::Engine& eng = engine();

@@ -10,7 +10,7 @@
 #include "platform/input/Key.h"
 
 class KeyboardShortcuts : public platform::ComponentOf<KeyboardShortcuts> {
-public:
+  public:
     struct Shortcut {
         platform::Key key = platform::Key::Unknown;
         // Tried in order; the first with a usable button is pressed.

@@ -25,7 +25,9 @@ struct PlanBox {
     bool wall;
 };
 
-bool startsWith(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& name, const char* prefix) {
+    return name.rfind(prefix, 0) == 0;
+}
 
 // The level's floors and walls: the boxes under its "Geometry" object, seen from above.
 std::vector<PlanBox> planBoxes(const Object& geometry) {
@@ -44,7 +46,9 @@ std::vector<PlanBox> planBoxes(const Object& geometry) {
 
 }  // namespace
 
-LevelMap::LevelMap() { setTicks(platform::tick::kLateUpdate); }
+LevelMap::LevelMap() {
+    setTicks(platform::tick::kLateUpdate);
+}
 
 void LevelMap::visitRefs(platform::RefVisitor& visitor) {
     visitor(plan);
@@ -52,7 +56,9 @@ void LevelMap::visitRefs(platform::RefVisitor& visitor) {
     visitor(chestMarker);
 }
 
-Vec2 LevelMap::toMap(Vec3 world) const { return (Vec2(world.x, world.z) - centre_) * scale_; }
+Vec2 LevelMap::toMap(Vec3 world) const {
+    return (Vec2(world.x, world.z) - centre_) * scale_;
+}
 
 void LevelMap::lateUpdate() {
     if (!built_) buildPlan();
@@ -83,7 +89,8 @@ void LevelMap::buildPlan() {
         int index = 0;
         for (const PlanBox& b : boxes) {
             if (b.wall != walls) continue;
-            Object& piece = ui.createElement((walls ? "PlanWall-" : "PlanFloor-") + std::to_string(index++), parent);
+            Object& piece =
+                ui.createElement((walls ? "PlanWall-" : "PlanFloor-") + std::to_string(index++), parent);
             // At least a pixel and a half, so that a thin wall still reads.
             piece.getComponent<platform::UiRect>()->place({0.5f, 0.5f}, glm::max(b.size * scale_, Vec2(1.5f)),
                                                           (b.centre - centre_) * scale_);

@@ -9,7 +9,7 @@
 #include "platform/core/Ref.h"
 
 class LevelMap : public platform::ComponentOf<LevelMap> {
-public:
+  public:
     // Set by the scene: the object the plan's pieces go under, and the two markers above it.
     platform::ObjectRef plan;
     platform::ObjectRef playerMarker;
@@ -27,7 +27,7 @@ public:
     void lateUpdate() override;
     void visitRefs(platform::RefVisitor& visitor) override;
 
-private:
+  private:
     void buildPlan();
     void placeMarkers();
 

@@ -61,10 +61,11 @@ const std::array<const char*, 4> kWeaponSprites{"sword", "axe", "hammer", "fist"
 const std::array<const char*, 3> kWeaponNames{"Sword", "Axe", "Hammer"};
 
 class Builder {
-public:
+  public:
     explicit Builder(platform::Engine& engine) : engine_(engine) {}
 
-    Object& element(std::string name, Object& parent, Vec2 anchor, Vec2 size, Vec2 position, bool active = true) {
+    Object& element(std::string name, Object& parent, Vec2 anchor, Vec2 size, Vec2 position,
+                    bool active = true) {
         Object& o = engine_.ui().createElement(std::move(name), &parent, active);
         o.getComponent<platform::UiRect>()->place(anchor, size, position);
         return o;
@@ -84,8 +85,8 @@ public:
         picture.raycastTarget = catchesPointers;
         return picture;
     }
-    Object& picture(std::string name, Object& parent, Vec2 anchor, Vec2 size, Vec2 position, std::string sprite,
-                    Color color) {
+    Object& picture(std::string name, Object& parent, Vec2 anchor, Vec2 size, Vec2 position,
+                    std::string sprite, Color color) {
         Object& o = element(std::move(name), parent, anchor, size, position);
         image(o, std::move(sprite), color);
         return o;
@@ -109,8 +110,8 @@ public:
     }
 
     // A round control of the in-play panel: a dark disc with a gold rim.
-    platform::Button& roundButton(std::string name, Object& parent, Vec2 anchor, float diameter, Vec2 position,
-                                  Color face = colour::kControl) {
+    platform::Button& roundButton(std::string name, Object& parent, Vec2 anchor, float diameter,
+                                  Vec2 position, Color face = colour::kControl) {
         Object& o = element(std::move(name), parent, anchor, {diameter, diameter}, position);
         image(o, "circle", face, true);
         picture("Rim", o, kCentre, {diameter, diameter}, {0, 0}, "ring", colour::kGoldSoft);
@@ -119,12 +120,13 @@ public:
 
     // A dialog's button: a gold plate with dark letters for the way forward, a dark plate with gold
     // letters for the others.
-    platform::Button& plateButton(std::string name, Object& parent, Vec2 size, Vec2 position, std::string caption,
-                                  bool primary) {
+    platform::Button& plateButton(std::string name, Object& parent, Vec2 size, Vec2 position,
+                                  std::string caption, bool primary) {
         Object& o = element(std::move(name), parent, kCentre, size, position);
         image(o, "panel", primary ? colour::kGold : colour::kPanelEdge, true);
         if (!primary) picture("Face", o, kCentre, size - Vec2(6, 6), {0, 0}, "panel", colour::kPanel);
-        label("Caption", o, kCentre, size, {0, 0}, std::move(caption), 30, primary ? colour::kInk : colour::kGold);
+        label("Caption", o, kCentre, size, {0, 0}, std::move(caption), 30,
+              primary ? colour::kInk : colour::kGold);
         return o.addComponent<platform::Button>();
     }
 
@@ -155,16 +157,19 @@ public:
     void totals(Object& parent, Vec2 position) {
         Object& row = element("Totals", parent, kCentre, {360, 48}, position);
         picture("CoinIcon", row, kCentre, {40, 40}, {-150, 0}, "coin", {1, 1, 1, 1});
-        Object& coins = label("CoinsInHand", row, kCentre, {150, 44}, {-50, 0}, "", 30, colour::kSand,
+        // The totals as they stand; the currency display refreshes them whenever the game changes them.
+        Object& coins = label("CoinsInHand", row, kCentre, {150, 44}, {-50, 0},
+                              CurrencyDisplay::formatN0(GameConstants::currentCoinsInHand), 30, colour::kSand,
                               TextAlign::MiddleLeft);
         coins.setTag(CurrencyDisplay::CoinsInHandTag);
         picture("GemIcon", row, kCentre, {40, 40}, {55, 0}, "gem", {1, 1, 1, 1});
-        Object& gems = label("GemsInHand", row, kCentre, {110, 44}, {135, 0}, "", 30, colour::kSand,
+        Object& gems = label("GemsInHand", row, kCentre, {110, 44}, {135, 0},
+                             CurrencyDisplay::formatN0(GameConstants::currentGemInHand), 30, colour::kSand,
                              TextAlign::MiddleLeft);
         gems.setTag(CurrencyDisplay::GemsInHandTag);
     }
 
-private:
+  private:
     platform::Engine& engine_;
 };
 
@@ -219,27 +224,29 @@ void buildPlayPanel(Builder& b, Object& root, HUD& hud) {
     hud.mJoyStick = stick;
 
     // Top left: the explorer's portrait with the health, torch and invisibility bars beside it.
-    Object& frame = b.picture("PortraitFrame", panel, kTopLeft, {112, 112}, {72, -72}, "circle", colour::kGold);
+    Object& frame =
+        b.picture("PortraitFrame", panel, kTopLeft, {112, 112}, {72, -72}, "circle", colour::kGold);
     Object& portrait = b.picture("PlayerPic", frame, kCentre, {100, 100}, {0, 0}, "circle", colour::kLapis);
     explorerFigure(b, portrait, GameConstants::currentPlayer == 1);
     hud.mPlayerPic = portrait;
     hud.playerPics = {"circle", "circle"};
-    hud.mPlayerHealthBar = bar(b, panel, "PlayerHealthBar", {298, -38}, "heart", {1, 1, 1, 1}, colour::kHealth,
-                               BarView::Label::Value);
+    hud.mPlayerHealthBar = bar(b, panel, "PlayerHealthBar", {298, -38}, "heart", {1, 1, 1, 1},
+                               colour::kHealth, BarView::Label::Value);
     hud.mPlayerTorch = bar(b, panel, "PlayerTorch", {298, -76}, "torch", {1, 1, 1, 1}, colour::kTorch,
                            BarView::Label::Value);
-    hud.mPlayerVisibilityCounter = bar(b, panel, "PlayerVisibilityCounter", {298, -114}, "ring", colour::kInvisible,
-                                       colour::kInvisible, BarView::Label::SecondsLeft, false);
+    hud.mPlayerVisibilityCounter =
+        bar(b, panel, "PlayerVisibilityCounter", {298, -114}, "ring", colour::kInvisible, colour::kInvisible,
+            BarView::Label::SecondsLeft, false);
 
     // Top right: the coins and gems of this level, the map button and the pause button.
     Object& counters = b.element("LevelCounters", panel, kTopRight, {250, 56}, {-330, -56});
     b.image(counters, "panel", colour::kControl);
     b.picture("CoinIcon", counters, kCentre, {40, 40}, {-95, 0}, "coin", {1, 1, 1, 1});
-    hud.mCoinsCollectInHUD = b.label("CoinsCollect", counters, kCentre, {80, 44}, {-30, 0}, "0", 28, colour::kSand,
-                                     TextAlign::MiddleLeft);
+    hud.mCoinsCollectInHUD = b.label("CoinsCollect", counters, kCentre, {80, 44}, {-30, 0}, "0", 28,
+                                     colour::kSand, TextAlign::MiddleLeft);
     b.picture("GemIcon", counters, kCentre, {40, 40}, {30, 0}, "gem", {1, 1, 1, 1});
-    hud.mGemsCollectInHUD = b.label("GemsCollect", counters, kCentre, {70, 44}, {88, 0}, "0", 28, colour::kSand,
-                                    TextAlign::MiddleLeft);
+    hud.mGemsCollectInHUD = b.label("GemsCollect", counters, kCentre, {70, 44}, {88, 0}, "0", 28,
+                                    colour::kSand, TextAlign::MiddleLeft);
 
     platform::Button& map = b.roundButton("MapBtn", panel, kTopRight, 76, {-148, -56});
     b.label("Caption", map.object(), kCentre, {76, 76}, {0, 0}, "MAP", 22, colour::kGold);
@@ -251,7 +258,8 @@ void buildPlayPanel(Builder& b, Object& root, HUD& hud) {
     pause.bind("PauseGame", hud, &HUD::PauseGame);
 
     // Bottom right: attack, jump, the weapon steps either side above attack, and the invisibility.
-    platform::Button& attack = b.roundButton("AttackBtn", panel, kBottomRight, 160, {-140, 140}, colour::kAttack);
+    platform::Button& attack =
+        b.roundButton("AttackBtn", panel, kBottomRight, 160, {-140, 140}, colour::kAttack);
     Object& weapon = b.element("HitBtn", attack.object(), kCentre, {96, 96}, {0, 0});
     b.image(weapon, kWeaponSprites[3], {1, 1, 1, 1}, true);
     hud.mHitBtn = weapon;
@@ -334,23 +342,26 @@ void buildPause(Builder& b, Object& root, HUD& hud) {
     Object& dialog = b.dialog("PauseMenu", root, size);
     b.title(dialog, size, "Paused");
 
-    b.plateButton("ResumeBtn", dialog, {300, 74}, {-220, 72}, "Resume", true).bind("ResumeGame", hud, &HUD::ResumeGame);
+    b.plateButton("ResumeBtn", dialog, {300, 74}, {-220, 72}, "Resume", true)
+        .bind("ResumeGame", hud, &HUD::ResumeGame);
     b.plateButton("RestartBtn", dialog, {300, 74}, {-220, -22}, "Restart", false)
         .bind("RestartGame", hud, &HUD::RestartGame);
     b.plateButton("HomeBtn", dialog, {300, 74}, {-220, -116}, "Home", false).bind("Home", hud, &HUD::Home);
 
     // The keyboard, for players at a desktop: the steering and the back key, then the buttons' keys.
-    std::string keys = "WASD / arrows\nShift\nEsc";
-    std::string actions = "Walk\nRun (with a direction)\nPause, back";
+    std::string keys = "WASD, arrows\nShift\nEsc";
+    std::string actions = "Walk\nRun (hold)\nPause, back";
     for (const KeyboardShortcuts::Shortcut& shortcut : KeyboardShortcuts::levelKeys()) {
         keys += "\n" + std::string(platform::keyName(shortcut.key));
         actions += "\n" + shortcut.does;
     }
-    Object& legend = b.element("Keys", dialog, kCentre, {420, 330}, {200, -30});
+    Object& legend = b.element("Keys", dialog, kCentre, {440, 330}, {195, -30});
     b.image(legend, "panel", {0.05f, 0.035f, 0.02f, 0.6f});
     b.label("KeysTitle", legend, kCentre, {380, 36}, {0, 136}, "Keyboard", 26, colour::kGold);
-    b.label("KeyNames", legend, kCentre, {160, 270}, {-105, -20}, keys, 21, colour::kGold, TextAlign::UpperLeft);
-    b.label("KeyActions", legend, kCentre, {220, 270}, {85, -20}, actions, 21, colour::kSand, TextAlign::UpperLeft);
+    b.label("KeyNames", legend, kCentre, {150, 270}, {-120, -24}, keys, 21, colour::kGold,
+            TextAlign::UpperLeft);
+    b.label("KeyActions", legend, kCentre, {220, 270}, {85, -24}, actions, 21, colour::kSand,
+            TextAlign::UpperLeft);
     hud.mPauseMenu = dialog;
 }
 
@@ -374,8 +385,8 @@ void buildLevelComplete(Builder& b, Object& root, HUD& hud) {
         const float y = 132.f - 62.f * static_cast<float>(i);
         const Figure& f = figures[i];
         b.picture(std::string(f.name) + "Icon", dialog, kCentre, {44, 44}, {-210, y}, f.icon, {1, 1, 1, 1});
-        b.label(std::string(f.name) + "Caption", dialog, kCentre, {220, 50}, {-60, y}, f.caption, 30, colour::kSand,
-                TextAlign::MiddleLeft);
+        b.label(std::string(f.name) + "Caption", dialog, kCentre, {220, 50}, {-60, y}, f.caption, 30,
+                colour::kSand, TextAlign::MiddleLeft);
         *f.target = b.label(std::string(f.name) + "Figure", dialog, kCentre, {200, 50}, {160, y}, "0", 34,
                             colour::kGold, TextAlign::MiddleRight);
     }
@@ -387,7 +398,8 @@ void buildLevelComplete(Builder& b, Object& root, HUD& hud) {
     b.plateButton("HomeBtn", dialog, {210, 74}, {-245, -186}, "Home", false).bind("Home", hud, &HUD::Home);
     b.plateButton("RestartBtn", dialog, {210, 74}, {0, -186}, "Restart", false)
         .bind("RestartGame", hud, &HUD::RestartGame);
-    platform::Button& next = b.plateButton("NextLevelBtn", dialog, {210, 74}, {245, -186}, "Next \u25B6", true);
+    platform::Button& next =
+        b.plateButton("NextLevelBtn", dialog, {210, 74}, {245, -186}, "Next \u25B6", true);
     next.bind("NextLevel", hud, &HUD::NextLevel);
     hud.mNextLevelBtn = next.object();
     hud.mLevelCompleteMenu = dialog;
@@ -427,7 +439,8 @@ void buildStore(Builder& b, Object& root, HUD& hud) {
     b.totals(store, {0, 126});
     b.plateButton("WeaponsBtn", store, {300, 90}, {0, 10}, "Weapons", true)
         .bind("ShowWeaponsDialog", hud, &HUD::ShowWeaponsDialog);
-    b.plateButton("LeaveBtn", store, {260, 74}, {0, -160}, "Leave", false).bind("HideStore", hud, &HUD::HideStore);
+    b.plateButton("LeaveBtn", store, {260, 74}, {0, -160}, "Leave", false)
+        .bind("HideStore", hud, &HUD::HideStore);
     b.closeButton(store, size).bind("HideStore", hud, &HUD::HideStore);
     hud.mStoreMenu = store;
 
@@ -437,16 +450,17 @@ void buildStore(Builder& b, Object& root, HUD& hud) {
     b.totals(dialog, {0, 132});
     Object& offers = b.element("Weapons", dialog, kCentre, {780, 250}, {0, -40});
     for (size_t i = 0; i < 3; ++i) {
-        // Child 0 is shown while the weapon is not owned and child 2 carries the price; both go once it is.
-        Object& offer = b.element(std::to_string(i), offers, kCentre, {220, 240}, {-250.f + 250.f * static_cast<float>(i), 0});
-        b.image(offer, "panel", colour::kPanelEdge, true);
-        b.picture("Face", offer, kCentre, {212, 232}, {0, 0}, "panel", {0.2f, 0.14f, 0.09f, 1});
+        // Child 0 (the lock) shows while the weapon is not owned; child 2 (the price) goes once it is.
+        Object& offer = b.element(std::to_string(i), offers, kCentre, {220, 240},
+                                  {-250.f + 250.f * static_cast<float>(i), 0});
+        b.image(offer, "panel", {0.24f, 0.17f, 0.10f, 1}, true);
         b.picture("Lock", offer, kCentre, {40, 40}, {80, 92}, "lock", {1, 1, 1, 1});
         b.picture("Weapon", offer, kCentre, {110, 110}, {0, 30}, kWeaponSprites[i], {1, 1, 1, 1});
         Object& price = b.element("Price", offer, kCentre, {200, 40}, {0, -90});
-        b.picture("GemIcon", price, kCentre, {34, 34}, {-40, 0}, "gem", {1, 1, 1, 1});
-        b.label("Gems", price, kCentre, {100, 40}, {20, 0}, std::to_string(GameConstants::Required_Gems_For_Weapon[i]),
-                28, colour::kSand, TextAlign::MiddleLeft);
+        b.picture("GemIcon", price, kCentre, {34, 34}, {-36, 0}, "gem", {1, 1, 1, 1});
+        b.label("Gems", price, kCentre, {100, 40}, {36, 0},
+                std::to_string(GameConstants::Required_Gems_For_Weapon[i]), 28, colour::kSand,
+                TextAlign::MiddleLeft);
         b.label("Name", offer, kCentre, {200, 34}, {0, -48}, kWeaponNames[i], 26, colour::kGold);
         offer.addComponent<platform::Button>();
         offer.addComponent<ButtonAnimation>();

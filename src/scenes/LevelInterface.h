@@ -9,7 +9,7 @@ class Object;
 }  // namespace platform
 
 class LevelInterface {
-public:
+  public:
     LevelInterface() = delete;
 
     // The interface of the level about to be played (GameConstants.currentLevel and currentPlayer).

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -76,8 +77,14 @@ void registerScenes(platform::Engine& engine) {
 // A level start goes through the real flow: a start-up scene with the services, then the loading screen.
 bool startInLevel(platform::Engine& engine, int level, const std::string& explorerText, std::string& error) {
     int explorer = 0;
-    if (!app::LevelStart::checkLevel(level, error)) return false;
-    if (!explorerText.empty() && !app::LevelStart::parseExplorer(explorerText, explorer, error)) return false;
+    if (!app::LevelStart::checkLevel(level, error)) {
+        error = "field 'level': " + error;
+        return false;
+    }
+    if (!explorerText.empty() && !app::LevelStart::parseExplorer(explorerText, explorer, error)) {
+        error = "field 'explorer': " + error;
+        return false;
+    }
     app::LevelStart::registerIn(engine, level, explorer);
     engine.scenes().loadScene(app::LevelStart::kSceneName);
     engine.scenes().endOfFrame();
@@ -95,6 +102,18 @@ bool useLevelFile(const std::string& path, std::string& error) {
     return true;
 }
 
+// A scenario's relative level file is read from the scenario's folder, else from the game's folder
+// (the one that holds content/), so "content/levels/level-test.json" works from anywhere.
+std::string scenarioLevelFile(const std::string& scenarioPath, const std::string& levelFile) {
+    if (levelFile.empty() || levelFile.front() == '/') return levelFile;
+    const size_t slash = scenarioPath.rfind('/');
+    const std::string besideScenario =
+        (slash == std::string::npos ? std::string() : scenarioPath.substr(0, slash + 1)) + levelFile;
+    const std::string inGame = std::string(TT_CONTENT_DIR) + "/../" + levelFile;
+    if (!std::ifstream(besideScenario) && std::ifstream(inGame)) return inGame;
+    return besideScenario;
+}
+
 // A scripted run never touches the player's own progress: it saves only where it is told to.
 std::string headlessSaveDir(const Options& options) {
     if (!options.saveDir.empty()) return options.saveDir;
@@ -110,6 +129,7 @@ int runHeadless(const Options& options, bool framesGiven) {
             std::cerr << "torchtomb: " << error << '\n';
             return headless::kExitBadInput;
         }
+        scenario.levelFile = scenarioLevelFile(options.scenario, scenario.levelFile);
     } else {
         // A plain run of a scene or a level: no steps, as many frames as asked for (one second by default).
         if (options.level) {

@@ -39,14 +39,25 @@ void LoadingScene::build(platform::SceneBuild& build) {
     auto& picture = background.addComponent<platform::Image>();
     picture.color = {0.09f, 0.06f, 0.04f, 1};
 
-    // The torch: a wooden handle with its flame above it, in the middle of the screen.
-    Object& torch = element(engine, "Torch", canvas, {0.5f, 0.5f}, {36, 150}, {0, 20});
+    // The torch: a wooden handle with its flame above it and the flame's glow around it, in the middle
+    // of the screen. The flame is an upright oval of the round sprite; its core is paler.
+    Object& glow = element(engine, "Glow", canvas, {0.5f, 0.5f}, {360, 360}, {0, 110});
+    auto& glowImage = glow.addComponent<platform::Image>();
+    glowImage.sprite = "circle";
+    glowImage.color = {1.f, 0.45f, 0.1f, 0.08f};
+    Object& torch = element(engine, "Torch", canvas, {0.5f, 0.5f}, {34, 160}, {0, -10});
     torch.addComponent<platform::Image>().color = {0.36f, 0.22f, 0.1f, 1};
-    Object& fire = element(engine, "Fire", torch, {0.5f, 1}, {70, 110}, {0, 45});
-    fire.addComponent<platform::Image>().color = {1.f, 0.55f, 0.12f, 1};
+    Object& head = element(engine, "TorchHead", torch, {0.5f, 1}, {54, 26}, {0, -6});
+    head.addComponent<platform::Image>().color = {0.25f, 0.15f, 0.07f, 1};
+    Object& fire = element(engine, "Fire", torch, {0.5f, 1}, {84, 130}, {0, 58});
+    auto& flame = fire.addComponent<platform::Image>();
+    flame.sprite = "circle";
+    flame.color = {1.f, 0.5f, 0.1f, 1};
     fire.addComponent<TorchFlicker>();
-    Object& core = element(engine, "FireCore", fire, {0.5f, 0.5f}, {34, 60}, {0, -12});
-    core.addComponent<platform::Image>().color = {1.f, 0.88f, 0.45f, 1};
+    Object& core = element(engine, "FireCore", fire, {0.5f, 0.5f}, {44, 74}, {0, -14});
+    auto& coreImage = core.addComponent<platform::Image>();
+    coreImage.sprite = "circle";
+    coreImage.color = {1.f, 0.86f, 0.42f, 1};
 
     Object& title = element(engine, "Title", canvas, {0.5f, 0}, {600, 60}, {0, 170});
     auto& text = title.addComponent<platform::Text>();

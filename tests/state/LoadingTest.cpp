@@ -248,16 +248,17 @@ TEST_F(FlowTest, TheProgressBarFollowsTheLoadAndTheScreenAsksForAnInterstitialAn
     ASSERT_TRUE(runUntilActive(GameConstants::Loading_Screen));
     Loading* loading = engine.find("Loading")->getComponent<Loading>();
     ASSERT_NE(loading, nullptr);
-    platform::Slider* slider = loading->mSlider.get();
-    ASSERT_NE(slider, nullptr);
+    // Held as weak references: the loading scene goes away in the frame the target comes in.
+    platform::Ref<platform::Slider> slider = loading->mSlider;
+    ASSERT_TRUE(slider);
     const size_t from = mark();
 
     std::vector<float> values;
     while (engine.scenes().activeSceneName() == GameConstants::Loading_Screen && values.size() < 60) {
+        values.push_back(slider->value());
         engine.frame(kFrame);
-        if (slider) values.push_back(slider->value());
-        slider = loading ? loading->mSlider.get() : nullptr;
     }
+    EXPECT_FALSE(slider);
     EXPECT_EQ(engine.scenes().activeSceneName(), "Target");
     EXPECT_EQ(piecesBuilt, 6);
     EXPECT_EQ(flow(from),
@@ -265,9 +266,12 @@ TEST_F(FlowTest, TheProgressBarFollowsTheLoadAndTheScreenAsksForAnInterstitialAn
     // The first step of the rotation: the video placement.
     EXPECT_EQ(ads->currentAdCounter, 1);
 
-    ASSERT_GE(values.size(), 6u);
+    // A frame behind the load: each frame shows the progress the load reported at the end of the frame
+    // before, 0.9 of the pieces built until the scene may come in.
+    ASSERT_GE(values.size(), 5u);
     EXPECT_EQ(values.front(), 0.f);
     for (size_t i = 1; i < values.size(); ++i) EXPECT_GE(values[i], values[i - 1]) << "frame " << i;
-    EXPECT_GT(values.back(), 0.6f);
-    EXPECT_LE(values.back(), 1.f);
+    const float expected[] = {0.15f, 0.3f, 0.45f, 0.6f};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(values[values.size() - 4 + i], expected[i], 1e-5f) << "piece " << i;
 }

@@ -359,10 +359,6 @@ bool Scenario::load(const std::string& path, Scenario& out, std::string& error) 
         error = "scenario " + path + ": " + error;
         return false;
     }
-    if (!out.levelFile.empty() && out.levelFile.front() != '/') {
-        const size_t slash = path.rfind('/');
-        if (slash != std::string::npos) out.levelFile = path.substr(0, slash + 1) + out.levelFile;
-    }
     return true;
 }
 

@@ -43,7 +43,7 @@ struct Scenario {
     std::optional<int> level;
     std::optional<std::string> explorer;
     // A level file (content/levels format) that the game's levels are built from instead of their own
-    // files; a relative path is read from the scenario file's folder.
+    // files, as written (the game decides where a relative path is read from).
     std::string levelFile;
     // How the simulated ad networks answer (SimulatedAdSettings fields), set before the first scene.
     std::optional<nlohmann::json> ads;

@@ -166,7 +166,7 @@ ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& 
         std::string error;
         if (!levelStarter_(*scenario.level, scenario.explorer.value_or(""), error)) {
             trace.closeFile();
-            return refuse("field 'level': " + error);
+            return refuse(error);
         }
     } else {
         // The starting scene goes live before the first frame, at game time 0.

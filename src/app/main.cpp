@@ -22,6 +22,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/HomeScene.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/StartupScene.h"
@@ -70,6 +71,7 @@ struct Options {
 void registerScenes(platform::Engine& engine) {
     app::ExampleScene::registerIn(engine);
     StartupScene::registerWith(engine.scenes());
+    HomeScene::registerWith(engine.scenes());
     LoadingScene::registerWith(engine.scenes());
     GameplayScene::registerWith(engine.scenes());
 }

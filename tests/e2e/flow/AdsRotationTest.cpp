@@ -1,5 +1,5 @@
-// The interstitial rotation as a player meets it, through the real flow: start-up, loading screen,
-// level, level failed, in the scenario files content/scenarios/ads-rotation*.json. Each run's trace must
+// The interstitial rotation as a player meets it, through the real flow: start-up, home scene, loading
+// screen, level, level failed, in the scenario files content/scenarios/ads-rotation*.json. Each run's trace must
 // show the loading screen's sound and interstitial request, the level-failed dialog's request and what
 // the two ad networks were asked, for every fill the networks may have.
 #include <gtest/gtest.h>
@@ -123,7 +123,7 @@ TEST_P(AdsRotation, TheTraceShowsTheRequestsAndEveryCallOfTheRotation) {
         if (e["kind"] == "sound") sounds.insert(e["id"].get<int>());
         if (e["kind"] == "music") music.insert(e["id"].get<int>());
     }
-    EXPECT_EQ(scenes, (std::vector<std::string>{"PlugIn", "Loading", "Level_Size_Test"}));
+    EXPECT_EQ(scenes, (std::vector<std::string>{"PlugIn", "MainMenu", "Loading", "Level_Size_Test"}));
     EXPECT_TRUE(sounds.count(31));
     const json& snapshot = run.events.back();
     ASSERT_EQ(snapshot["kind"], "snapshot");
@@ -155,22 +155,23 @@ TEST_P(AdsRotation, TheTraceShowsTheRequestsAndEveryCallOfTheRotation) {
 INSTANTIATE_TEST_SUITE_P(
     Scenarios, AdsRotation,
     testing::Values(
-        // The first video interstitial is asked for before its placement has answered its load.
+        // Step 0 at the loading screen, step 1 at the level-failed dialog.
         Case{"ads-rotation",
              true,
-             {"video show video", "sound 31", "video failed NOT_READY", "display ready", "display show",
-              "level failed", "video show video", "video started"}},
+             {"video show video", "sound 31", "video started", "level failed", "display ready", "display show"}},
+        // The display step gives up after 20 checks and the rotation moves on to step 2.
         Case{"ads-rotation-no-display",
              true,
-             {"video show video", "sound 31", "video failed NOT_READY", "display checks 20",
-              "video show video", "video started", "level failed", "video show video", "video started"}},
+             {"video show video", "sound 31", "video started", "level failed", "display checks 20",
+              "video show video", "video started"}},
+        // Nothing fills: the one request of the loading screen keeps the rotation cycling.
         Case{"ads-rotation-no-fill",
              false,
              {"video show video", "sound 31", "video failed NOT_READY", "display checks 20",
               "video show video", "video failed NOT_READY", "video show video", "video failed NOT_READY",
               "display checks 20", "video show video", "video failed NOT_READY", "video show video",
               "video failed NOT_READY", "display checks 20", "video show video", "video failed NOT_READY",
-              "video show video", "video failed NOT_READY", "display checks 10"}},
+              "video show video", "video failed NOT_READY", "display checks 15"}},
         Case{"ads-rotation-show-fails",
              true,
              {"video show video", "sound 31", "video failed VIDEO_PLAYER_ERROR", "display ready",

@@ -5,7 +5,6 @@
 
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
-#include "platform/animation/AnimationPlayer.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -17,7 +16,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
@@ -25,6 +23,7 @@
 #include "state/GameConstants.h"
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
+#include "store/Store.h"
 
 using platform::Object;
 using platform::ObjectRef;
@@ -37,7 +36,6 @@ constexpr int kGamePlayMusic = 1;
 constexpr int kOtherMenuMusic = 2;
 constexpr int kLevelFailMusic = 3;
 constexpr int kLevelSuccessMusic = 4;
-constexpr int kMerchantGreetingVoice = 0;
 constexpr int kBonusCoinsPerKill = 100;
 constexpr int kBareHandsPicture = 3;
 constexpr int kHitDamage = 10;
@@ -49,9 +47,6 @@ void playSound(int id) {
 }
 void playMusic(int id) {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayMusic(id);
-}
-void playVoiceOver(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayVoiceOverSound(id);
 }
 
 void show(const ObjectRef& object, bool shown) {
@@ -480,85 +475,58 @@ platform::Slider* HUD::getPlayerVisibilitySlider() const {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// The store dialogs the level opens itself
-
-void HUD::ShowWeaponsDialog() {
-    show(mStoreMenu, false);
-    playSound(kButtonClickSound);
-    if (Object* weapons = mWeapons.get()) {
-        for (size_t i = 0; i < GameConstants::unlockedWeapons.size(); ++i) {
-            Object* offer = weapons->child(i);
-            if (!offer) continue;
-            if (GameConstants::unlockedWeapons[i]) {
-                if (Object* marker = offer->child(0)) marker->setActive(false);
-                if (Object* marker = offer->child(2)) marker->setActive(false);
-            } else if (Object* marker = offer->child(0)) {
-                marker->setActive(true);
-            }
-        }
-    }
-    show(mWeaponsMenu, true);
-    CurrencyDisplay::UpdateCoinsAndGemsText(CurrencyDisplay::Pulse::On);
-}
-
-void HUD::HideCurrentDialog(Object* pCurrentDialog) {
-    playSound(kButtonClickSound);
-    if (GameConstants::currentLevel == GameConstants::Weapon_Introduced_Level && !isStoreOpened) {
-        if (shown(mWeaponsMenu)) {
-            show(mHUDMenu, true);
-            show(mMap, true);
-            GameConstants::currentGameState = GameConstants::Level_Play;
-            if (GameConstants::unlockedWeapons[0]) ShowNextWeapon(nullptr);
-        } else if (shown(spinMenu)) {
-            show(mHUDMenu, true);
-            show(mMap, true);
-            GameConstants::currentGameState = GameConstants::Level_Play;
-        }
-    }
-    if (pCurrentDialog) pCurrentDialog->setActive(false);
-    show(mStoreMenu, isStoreOpened);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// The merchant's store
+// The merchant's store and the fortune wheel
 
 void HUD::ShowStoreDialog(ObjectRef pMerchant) {
-    isStoreOpened = true;
-    GameConstants::currentGameState = GameConstants::Level_Paused;
-    currentMerchant = pMerchant;
-    recordDialog("ShowStoreDialog");
-    startSequence(ShowMerchantInGame(pMerchant));
+    Store::ShowStoreDialog(*this, pMerchant);
 }
-
 Sequence HUD::ShowMerchantInGame(ObjectRef pMerchant) {
-    if (auto* joystick = componentOf<platform::Joystick>(mJoyStick)) joystick->release();
-    show(mHUDMenu, false);
-    show(mMap, false);
-    co_await platform::waitSeconds(1.2f);
-    playVoiceOver(kMerchantGreetingVoice);
-    if (Object* merchant = pMerchant.get())
-        if (auto* animation = merchant->getComponentInChildren<platform::AnimationPlayer>())
-            animation->crossFade("Interact");
-    co_await platform::waitSeconds(2.f);
-    playMusic(kOtherMenuMusic);
-    show(mStoreMenu, true);
-    CurrencyDisplay::UpdateCoinsAndGemsText(CurrencyDisplay::Pulse::On);
+    return Store::ShowMerchantInGame(*this, pMerchant);
 }
-
 void HUD::HideStore() {
-    isStoreOpened = false;
-    playSound(kButtonClickSound);
-    playMusic(kGamePlayMusic);
-    GameConstants::currentGameState = GameConstants::Level_Play;
-    show(mStoreMenu, false);
-    show(mHUDMenu, true);
-    show(mMap, true);
-    Object* merchant = currentMerchant.get();
-    if (!merchant) return;
-    if (Object* effect = mMerchantParticals.get())
-        engine().instantiate(*effect, merchant->position(), platform::identityRotation());
-    engine().destroy(*merchant);
-    if (PlayerController* player = mPlayerController.get()) player->setMerchantAppear(false);
+    Store::HideStore(*this);
+}
+void HUD::ShowWeaponsDialog() {
+    Store::ShowWeaponsDialog(*this);
+}
+void HUD::ShowInvisiblePowerDialog() {
+    Store::ShowInvisiblePowerDialog(*this);
+}
+void HUD::ShowFuelDialog() {
+    Store::ShowFuelDialog(*this);
+}
+void HUD::ShowHealthDialog() {
+    Store::ShowHealthDialog(*this);
+}
+void HUD::HideCurrentDialog(Object* pCurrentDialog) {
+    Store::HideCurrentDialog(*this, pCurrentDialog);
+}
+void HUD::AddWeaponOnGems(Object* pWeaponIndex) {
+    Store::AddWeaponOnGems(*this, pWeaponIndex);
+}
+void HUD::AddVisiblePowerOnGems(Object* pVisiblePowerIndex) {
+    Store::AddVisiblePowerOnGems(*this, pVisiblePowerIndex);
+}
+void HUD::AddExtraFuelOnCoins(Object* pFuelPercentIndex) {
+    Store::AddExtraFuelOnCoins(*this, pFuelPercentIndex);
+}
+void HUD::AddExtraHealthOnCoins(Object* pHealthPercentIndex) {
+    Store::AddExtraHealthOnCoins(*this, pHealthPercentIndex);
+}
+void HUD::ShowConverGemsIntoCoinsDialog() {
+    Store::ShowConverGemsIntoCoinsDialog(*this);
+}
+void HUD::CalculateGemsIntoCoins() {
+    Store::CalculateGemsIntoCoins(*this);
+}
+void HUD::GemsConvertedIntoCoins() {
+    Store::GemsConvertedIntoCoins(*this);
+}
+void HUD::ShowSpinMenu() {
+    Store::ShowSpinMenu(*this);
+}
+void HUD::HideSpinMenu() {
+    Store::HideSpinMenu(*this);
 }
 
 // ---------------------------------------------------------------------------------------------------

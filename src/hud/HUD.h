@@ -82,10 +82,6 @@ class HUD : public platform::ComponentOf<HUD> {
     void ShowLevelCompleteDialog();
     // The explorer has died: state 2, the failure music, an interstitial, and 2 s later the dialog.
     void ShowLevelFailedDialog();
-    // The explorer met a merchant: the level pauses and the merchant greets before the store opens.
-    void ShowStoreDialog(platform::ObjectRef pMerchant);
-    // Closes the store: back to play, and the merchant vanishes into its effect.
-    void HideStore();
     // Hooks up the explorer (the object named "Player") and scales the bars to it.
     void SetPlayerSettings();
 
@@ -121,11 +117,28 @@ class HUD : public platform::ComponentOf<HUD> {
     void setPlayerVisibilitySlider(platform::Slider* pPlayerVisibilitySlider);
     platform::Slider* getPlayerVisibilitySlider() const;
 
-    // --- the store dialogs the level itself opens and closes (the weapon introduction, the back key) ---
-    void ShowWeaponsDialog();
-    void HideCurrentDialog(platform::Object* pCurrentDialog);
-
+    // --- the merchant's store and the fortune wheel, hosted here and run by Store ---
+    // The explorer met a merchant: the level pauses and the merchant greets before the store opens.
+    void ShowStoreDialog(platform::ObjectRef pMerchant);
     platform::Sequence ShowMerchantInGame(platform::ObjectRef pMerchant);
+    // Closes the store: back to play, and the merchant vanishes into its effect.
+    void HideStore();
+    void ShowWeaponsDialog();
+    void ShowInvisiblePowerDialog();
+    void ShowFuelDialog();
+    void ShowHealthDialog();
+    // Closes a dialog: back to the store when it is open, else to the level (the end of the weapon
+    // introduction returns to play).
+    void HideCurrentDialog(platform::Object* pCurrentDialog);
+    void AddWeaponOnGems(platform::Object* pWeaponIndex);
+    void AddVisiblePowerOnGems(platform::Object* pVisiblePowerIndex);
+    void AddExtraFuelOnCoins(platform::Object* pFuelPercentIndex);
+    void AddExtraHealthOnCoins(platform::Object* pHealthPercentIndex);
+    void ShowConverGemsIntoCoinsDialog();
+    void CalculateGemsIntoCoins();
+    void GemsConvertedIntoCoins();
+    void ShowSpinMenu();
+    void HideSpinMenu();
 
     void start() override;
     void update() override;

@@ -19,8 +19,9 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
 #include "player/PlayerJoystickLink.h"
-#include "presentation/ButtonAnimation.h"
 #include "presentation/DialogAnimation.h"
+#include "scenes/StorePanels.h"
+#include "scenes/WheelPanel.h"
 #include "state/GameConstants.h"
 #include "store/CurrencyDisplay.h"
 
@@ -58,7 +59,6 @@ const Vec2 kBottomRight{1, 0};
 
 // The weapon pictures of the attack button: the three weapons, then bare hands.
 const std::array<const char*, 4> kWeaponSprites{"sword", "axe", "hammer", "fist"};
-const std::array<const char*, 3> kWeaponNames{"Sword", "Axe", "Hammer"};
 
 class Builder {
   public:
@@ -431,45 +431,6 @@ void buildRating(Builder& b, Object& root, HUD& hud) {
     hud.mRateUsMenu = dialog;
 }
 
-// The merchant's store and its weapon dialog, which the weapon introduction also opens.
-void buildStore(Builder& b, Object& root, HUD& hud) {
-    const Vec2 size{820, 460};
-    Object& store = b.dialog("StoreMenu", root, size);
-    b.title(store, size, "The Merchant");
-    b.totals(store, {0, 126});
-    b.plateButton("WeaponsBtn", store, {300, 90}, {0, 10}, "Weapons", true)
-        .bind("ShowWeaponsDialog", hud, &HUD::ShowWeaponsDialog);
-    b.plateButton("LeaveBtn", store, {260, 74}, {0, -160}, "Leave", false)
-        .bind("HideStore", hud, &HUD::HideStore);
-    b.closeButton(store, size).bind("HideStore", hud, &HUD::HideStore);
-    hud.mStoreMenu = store;
-
-    const Vec2 weaponsSize{860, 470};
-    Object& dialog = b.dialog("WeaponsMenu", root, weaponsSize);
-    b.title(dialog, weaponsSize, "Weapons");
-    b.totals(dialog, {0, 132});
-    Object& offers = b.element("Weapons", dialog, kCentre, {780, 250}, {0, -40});
-    for (size_t i = 0; i < 3; ++i) {
-        // Child 0 (the lock) shows while the weapon is not owned; child 2 (the price) goes once it is.
-        Object& offer = b.element(std::to_string(i), offers, kCentre, {220, 240},
-                                  {-250.f + 250.f * static_cast<float>(i), 0});
-        b.image(offer, "panel", {0.24f, 0.17f, 0.10f, 1}, true);
-        b.picture("Lock", offer, kCentre, {40, 40}, {80, 92}, "lock", {1, 1, 1, 1});
-        b.picture("Weapon", offer, kCentre, {110, 110}, {0, 30}, kWeaponSprites[i], {1, 1, 1, 1});
-        Object& price = b.element("Price", offer, kCentre, {200, 40}, {0, -90});
-        b.picture("GemIcon", price, kCentre, {34, 34}, {-36, 0}, "gem", {1, 1, 1, 1});
-        b.label("Gems", price, kCentre, {100, 40}, {36, 0},
-                std::to_string(GameConstants::Required_Gems_For_Weapon[i]), 28, colour::kSand,
-                TextAlign::MiddleLeft);
-        b.label("Name", offer, kCentre, {200, 34}, {0, -48}, kWeaponNames[i], 26, colour::kGold);
-        offer.addComponent<platform::Button>();
-        offer.addComponent<ButtonAnimation>();
-    }
-    hud.mWeapons = offers;
-    b.closeButton(dialog, weaponsSize).bind("HideCurrentDialog", hud, &HUD::HideCurrentDialog, &dialog);
-    hud.mWeaponsMenu = dialog;
-}
-
 }  // namespace
 
 Object& LevelInterface::build(platform::Engine& engine) {
@@ -487,7 +448,9 @@ Object& LevelInterface::build(platform::Engine& engine) {
     buildPause(b, root, hud);
     buildLevelComplete(b, root, hud);
     buildLevelFailed(b, root, hud);
-    buildStore(b, root, hud);
+    // The merchant's store with its offers and the fortune wheel, bound to the HUD's operations.
+    StorePanels::bindLevel(hud, StorePanels::buildLevel(engine, root));
+    WheelPanel::bind(hud, WheelPanel::build(engine, root));
     buildRating(b, root, hud);
 
     root.setActive(true);

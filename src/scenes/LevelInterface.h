@@ -1,6 +1,6 @@
 // Builds the gameplay scene's whole interface on the 1280 x 720 reference canvas, anchored to the screen
 // edges so that it fits a phone held sideways and a desktop window alike: the in-play panel, the map,
-// the objectives, pause, level-complete, level-failed and rating dialogs and the merchant's store.
+// the objectives, pause, level-complete, level-failed and rating dialogs, the store and the wheel.
 #pragma once
 
 namespace platform {

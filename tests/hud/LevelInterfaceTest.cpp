@@ -89,10 +89,7 @@ TEST(LevelInterface, EveryButtonIsBoundToAnOperationByName) {
     hud.object().getComponentsInChildren(buttons);
     std::set<std::string> bound;
     for (Button* button : buttons) {
-        const Object& o = button->object();
-        // The weapon offers are bought through the store's operations.
-        if (o.parent() == hud.mWeapons.get()) continue;
-        EXPECT_FALSE(button->operations().empty()) << o.name();
+        EXPECT_FALSE(button->operations().empty()) << button->object().name();
         for (const std::string& op : button->operations()) bound.insert(op);
     }
     for (const char* op :

@@ -16,6 +16,7 @@
 #include "presentation/ShakeCamera.h"
 #include "presentation/SmoothFollowAdv.h"
 #include "scenes/LevelBuilder.h"
+#include "scenes/LevelInterface.h"
 #include "state/GameConstants.h"
 #include "state/LevelLoader.h"
 
@@ -51,19 +52,7 @@ void GameplayScene::useLevelFile(std::string path) {
 }
 
 Object& GameplayScene::buildLevelInterface(platform::Engine& engine) {
-    Object& hud = engine.createObject("HUD");
-    hud.setTag("HUD");
-    hud.addComponent<platform::Canvas>();
-    HUD& controller = hud.addComponent<HUD>();
-
-    Object& stick = engine.ui().createElement("JoyStick", &hud);
-    stick.getComponent<platform::UiRect>()->place({0, 0}, {220, 220}, {170, 170});
-    stick.addComponent<platform::Joystick>();
-    stick.addComponent<PlayerJoystickLink>();
-    controller.mJoyStick = stick;
-
-    // The level interface's panels, bars, counters, dialogs and buttons come here.
-    return hud;
+    return LevelInterface::build(engine);
 }
 
 void GameplayScene::build(platform::SceneBuild& build) {

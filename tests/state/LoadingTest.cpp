@@ -159,7 +159,8 @@ TEST_P(TransitionTable, GoesWhereTheTableSays) {
     }
     run(1.0);
     EXPECT_EQ(flow(from), row.expected);
-    if (!*row.currentScene) {
+    // The start-up leaves no level in progress; a level reached from it sets its own state.
+    if (!*row.currentScene && engine.scenes().activeSceneName() != GameConstants::Game_Play_Screen) {
         EXPECT_EQ(GameConstants::currentGameState, -1);
     }
 

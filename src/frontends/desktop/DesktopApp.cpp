@@ -8,6 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/ui/Ui.h"
 
 namespace desktop {
 
@@ -62,14 +63,9 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
             return;
         case SDL_KEYDOWN:
-            if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) {
-                window_->toggleFullscreen();
-                return;
-            }
-            if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_m && !SDL_IsTextInputActive()) {
-                audio_.toggleMute();
-                return;
-            }
+            // The front end's own keys; the game sees them too.
+            if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) window_->toggleFullscreen();
+            if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_m && !engine_.ui().focusedField()) audio_.toggleMute();
             break;
         default: break;
     }
@@ -93,6 +89,7 @@ bool DesktopApp::frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
     if (!running_) return false;
+    engine_.ui().setScreenSize(window_->drawableWidth(), window_->drawableHeight());
 
     engine_.frame(dt);
     audio_.pump();
@@ -124,8 +121,7 @@ bool DesktopApp::frame() {
 
 void DesktopApp::draw(platform::Engine& engine) {
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
-    poser_.pose(engine, renderer_.list());
-    renderer_.render(engine, w, h, [&](UiPainter& painter) { interface_.draw(engine, painter, w, h); });
+    renderer_.render(engine, w, h, [&](UiPainter& painter) { interface_.draw(engine, painter); });
 }
 
 uint32_t DesktopApp::pixel(int x, int y) const {

@@ -17,7 +17,6 @@
 #include "frontends/desktop/GlWindow.h"
 #include "frontends/desktop/InputBridge.h"
 #include "frontends/desktop/InterfaceDrawer.h"
-#include "frontends/desktop/CharacterPoser.h"
 #include "platform/core/Engine.h"
 
 namespace desktop {
@@ -70,7 +69,6 @@ private:
     AudioOutput audio_;
     InputBridge input_;
     InterfaceDrawer interface_;
-    CharacterPoser poser_;
     FrameStats stats_;
     uint64_t lastCounter_ = 0;
     uint64_t frameStart_ = 0;

@@ -19,13 +19,30 @@ std::string offeredVersion(SDL_Window* window) {
     SDL_GL_DeleteContext(any);
     return v;
 }
+
+
+std::string noDisplay(const std::string& why) {
+    return "no display to open a window on (" + why +
+           "). Run under a virtual display, e.g. xvfb-run -s \"-screen 0 1280x720x24\" torchtomb ..., "
+           "or without a window with --headless.";
+}
 }  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& message) {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !(asked && *asked)) {
+        message = noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        message = std::string("no display to open a window on (") + SDL_GetError() +
-                  "). Run under a virtual display, e.g. xvfb-run -s \"-screen 0 1280x720x24\" torchtomb ..., "
-                  "or without a window with --headless.";
+        message = noDisplay(SDL_GetError());
+        return nullptr;
+    }
+    // SDL falls back to drivers that show nothing; only take them when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        message = noDisplay("only the invisible \"" + driver + "\" video driver is available");
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

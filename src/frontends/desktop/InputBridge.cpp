@@ -1,8 +1,13 @@
 #include "frontends/desktop/InputBridge.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 
 namespace desktop {
+
+using platform::Key;
 
 void InputBridge::setScale(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
     scaleX_ = windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1.f;
@@ -11,9 +16,113 @@ void InputBridge::setScale(int windowWidth, int windowHeight, int drawableWidth,
     drawableHeight_ = drawableHeight;
 }
 
-bool InputBridge::handle(const SDL_Event& event) {
-    (void)event;
-    return false;
+platform::Vec2 InputBridge::toScreen(float x, float y) const {
+    return {x * scaleX_, static_cast<float>(drawableHeight_) - y * scaleY_};
+}
+
+Key InputBridge::keyFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_w: return Key::W;
+        case SDLK_a: return Key::A;
+        case SDLK_s: return Key::S;
+        case SDLK_d: return Key::D;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS: return Key::Minus;
+        case SDLK_F11: return Key::F11;
+        case SDLK_m: return Key::M;
+        default: break;
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (key - SDLK_0));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<Key>(static_cast<int>(Key::Digit1) + (key - SDLK_KP_1));
+    if (key == SDLK_KP_0) return Key::Digit0;
+    return Key::Unknown;
+}
+
+int InputBridge::fingerPointer(SDL_FingerID finger, bool allocate) {
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == finger) return static_cast<int>(i) + 1;
+    if (!allocate) return -1;
+    // Reuse a free slot, so pointer ids stay small however many touches a session has.
+    for (size_t i = 0; i < fingers_.size(); ++i)
+        if (fingers_[i] == -1) {
+            fingers_[i] = finger;
+            return static_cast<int>(i) + 1;
+        }
+    fingers_.push_back(finger);
+    return static_cast<int>(fingers_.size());
+}
+
+bool InputBridge::handle(const SDL_Event& e) {
+    platform::Input& input = engine_.input();
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return false;
+            mouseDown_ = true;
+            input.pointerDown(0, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (!mouseDown_ || e.motion.which == SDL_TOUCH_MOUSEID) return false;
+            input.pointerMove(0, toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_ || e.button.which == SDL_TOUCH_MOUSEID) return false;
+            mouseDown_ = false;
+            input.pointerUp(0, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Finger positions are fractions of the window.
+            const platform::Vec2 p(e.tfinger.x * static_cast<float>(drawableWidth_),
+                                   (1.f - e.tfinger.y) * static_cast<float>(drawableHeight_));
+            const int id = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) return false;
+            if (e.type == SDL_FINGERDOWN) {
+                input.pointerDown(id, p);
+            } else if (e.type == SDL_FINGERMOTION) {
+                input.pointerMove(id, p);
+            } else {
+                input.pointerUp(id, p);
+                fingers_[static_cast<size_t>(id - 1)] = -1;
+            }
+            return true;
+        }
+        case SDL_KEYDOWN: {
+            const Key k = keyFor(e.key.keysym.sym);
+            if (k == Key::Unknown) return false;
+            input.keyDown(k, e.key.repeat != 0);
+            return true;
+        }
+        case SDL_KEYUP: {
+            const Key k = keyFor(e.key.keysym.sym);
+            if (k == Key::Unknown) return false;
+            input.keyUp(k);
+            return true;
+        }
+        case SDL_TEXTINPUT: input.textInput(e.text.text); return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                // Keys and fingers let go while another window has the focus.
+                input.releaseAll();
+                mouseDown_ = false;
+                std::fill(fingers_.begin(), fingers_.end(), SDL_FingerID{-1});
+                return true;
+            }
+            return false;
+        default: return false;
+    }
 }
 
 }  // namespace desktop

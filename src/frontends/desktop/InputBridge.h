@@ -1,9 +1,16 @@
-// Real input into the engine: mouse and touch (SDL finger events) become pointer presses, drags and
-// releases on the interface, in canvas pixels from the bottom left; keys and typed text go to the
-// engine's input (arrows/WASD drive the joystick, Escape is the back key).
+// Real input into the engine: mouse and touch (SDL finger events) become pointer events in screen
+// pixels from the bottom left (the drawable's pixels, so high-DPI windows map right), keys become the
+// engine's keys and typed text goes to the focused field. The engine latches all of it at step 1 of
+// the next frame; the keyboard's drive of the joystick and the back key are the engine's own.
 #pragma once
 
 #include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/input/Key.h"
 
 namespace platform {
 class Engine;
@@ -20,11 +27,19 @@ public:
     // Returns true when the event was taken.
     bool handle(const SDL_Event& event);
 
+    // The engine's key for an SDL key; Key::Unknown for keys the game does not read.
+    static platform::Key keyFor(SDL_Keycode key);
+    // A window position in screen pixels from the bottom left.
+    platform::Vec2 toScreen(float windowX, float windowY) const;
+
 private:
+    int fingerPointer(SDL_FingerID finger, bool allocate);
+
     platform::Engine& engine_;
     float scaleX_ = 1, scaleY_ = 1;
-    int drawableHeight_ = 0;
-    int drawableWidth_ = 0;
+    int drawableWidth_ = 0, drawableHeight_ = 0;
+    bool mouseDown_ = false;
+    std::vector<SDL_FingerID> fingers_;  // pointer id i + 1 is fingers_[i]; 0 is the mouse
 };
 
 }  // namespace desktop

@@ -257,17 +257,19 @@ void UiPainter::emitImage(const Command& c) {
     }
     const platform::Mat4* t = rotated ? &transform : nullptr;
     const float fill = std::clamp(s.fill, 0.f, 1.f);
-    if (fill <= 0) return;
+    const float fillV = std::clamp(s.fillVertical, 0.f, 1.f);
+    if (fill <= 0 || fillV <= 0) return;
     // Sheet rows run from the top, the screen from the bottom: v grows downwards in the sprite.
     const float u0 = static_cast<float>(e->x) * inv, u1 = static_cast<float>(e->x + e->width) * inv;
     const float vTop = static_cast<float>(e->y) * inv, vBottom = static_cast<float>(e->y + e->height) * inv;
     if (e->name == "solid") {
-        quad({r.x, r.y}, {r.x + r.width * fill, r.y + r.height}, whiteUv_, whiteUv_, rgba, t);
+        quad({r.x, r.y}, {r.x + r.width * fill, r.y + r.height * fillV}, whiteUv_, whiteUv_, rgba, t);
         return;
     }
     if (e->border <= 0) {
         const float uEnd = u0 + (u1 - u0) * fill;
-        quad({r.x, r.y}, {r.x + r.width * fill, r.y + r.height}, {u0, vBottom}, {uEnd, vTop}, rgba, t);
+        const float vEnd = vBottom + (vTop - vBottom) * fillV;
+        quad({r.x, r.y}, {r.x + r.width * fill, r.y + r.height * fillV}, {u0, vBottom}, {uEnd, vEnd}, rgba, t);
         return;
     }
     // Nine slices: the corners keep their size (scaled by borderScale, shrunk if the rect is small).
@@ -278,13 +280,16 @@ void UiPainter::emitImage(const Command& c) {
     const float ys[4] = {r.y, r.y + b, r.y + r.height - b, r.y + r.height};
     const float us[4] = {u0, u0 + bu, u1 - bu, u1};
     const float vs[4] = {vBottom, vBottom - bu, vTop + bu, vTop};
-    const float xFill = r.x + r.width * fill;
+    const float xFill = r.x + r.width * fill, yFill = r.y + r.height * fillV;
+    auto part = [](float a0, float a1, float b0, float b1, float cut) {
+        return b0 + (b1 - b0) * (a1 > a0 ? (cut - a0) / (a1 - a0) : 0);
+    };
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
-            if (xs[i] >= xFill) continue;
-            float x1 = std::min(xs[i + 1], xFill);
-            float uEnd = us[i] + (us[i + 1] - us[i]) * (xs[i + 1] > xs[i] ? (x1 - xs[i]) / (xs[i + 1] - xs[i]) : 0);
-            quad({xs[i], ys[j]}, {x1, ys[j + 1]}, {us[i], vs[j]}, {uEnd, vs[j + 1]}, rgba, t);
+            if (xs[i] >= xFill || ys[j] >= yFill) continue;
+            const float x1 = std::min(xs[i + 1], xFill), y1 = std::min(ys[j + 1], yFill);
+            quad({xs[i], ys[j]}, {x1, y1}, {us[i], vs[j]},
+                 {part(xs[i], xs[i + 1], us[i], us[i + 1], x1), part(ys[j], ys[j + 1], vs[j], vs[j + 1], y1)}, rgba, t);
         }
 }
 

@@ -39,6 +39,7 @@ struct ImageStyle {
     float rotationDegrees = 0;       // counter-clockwise about the pivot
     platform::Vec2 pivot{0.5f, 0.5f};  // in the rect, 0..1
     float fill = 1;                  // horizontal fill from the left, 0..1 (bars)
+    float fillVertical = 1;          // vertical fill from the bottom, 0..1
     float borderScale = 1;           // nine-slice corners, in pixels per sheet pixel
 };
 

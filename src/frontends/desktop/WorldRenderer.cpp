@@ -1,7 +1,10 @@
 #include "frontends/desktop/WorldRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <memory>
 
+#include "platform/core/Log.h"
 #include "platform/render/ShapeMesh.h"
 
 namespace desktop {
@@ -50,15 +53,17 @@ void main() {
 }
 )";
 
+// LIGHT_COUNT is defined in front: a loop of a constant count is unrolled by the compiler, which a
+// software rasteriser runs several times faster than a loop bounded by a uniform.
 constexpr const char* kShapeFragment = R"(
 precision highp float;
-#define MAX_LIGHTS 16
 uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
-uniform int u_lightCount;
-uniform vec4 u_lightPosition[MAX_LIGHTS];  // xyz position, w 1 / range^2
-uniform vec3 u_lightColor[MAX_LIGHTS];
+#if LIGHT_COUNT > 0
+uniform vec4 u_lightPosition[LIGHT_COUNT];  // xyz position, w 1 / range^2
+uniform vec3 u_lightColor[LIGHT_COUNT];
+#endif
 in vec3 v_world;
 in vec3 v_normal;
 in vec4 v_color;
@@ -68,7 +73,8 @@ TONEMAP
 void main() {
     vec3 n = normalize(v_normal);
     vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0);
-    for (int i = 0; i < u_lightCount; ++i) {
+#if LIGHT_COUNT > 0
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 d = u_lightPosition[i].xyz - v_world;
         float d2 = dot(d, d);
         float x2 = d2 * u_lightPosition[i].w;
@@ -78,6 +84,7 @@ void main() {
             light += u_lightColor[i] * (attenuation * max(dot(n, d) * inversesqrt(max(d2, 1e-8)), 0.0));
         }
     }
+#endif
     vec3 c = v_color.rgb * (light + vec3(v_emission));
     o_color = vec4(toDisplay(c), v_color.a);
 }
@@ -118,9 +125,10 @@ void main() {
 }
 )";
 
-std::string withToneMap(const char* body) {
+std::string withToneMap(const char* body, int lightCount = -1) {
     std::string s(body);
     s.replace(s.find("TONEMAP"), 7, kToneMap);
+    if (lightCount >= 0) s = "#define LIGHT_COUNT " + std::to_string(lightCount) + "\n" + s;
     return s;
 }
 
@@ -140,13 +148,9 @@ WorldRenderer::~WorldRenderer() {
 }
 
 bool WorldRenderer::init(std::string& error) {
-    if (!shapes_.build("shapes", kShapeVertex, withToneMap(kShapeFragment), error)) return false;
+    // The variant without point lights is built now, so that a broken shader shows at start-up.
+    if (!shapeProgram(0, error)) return false;
     if (!sprites_.build("sprites", kSpriteVertex, withToneMap(kSpriteFragment), error)) return false;
-    const GLuint sp = shapes_.id();
-    shapeUniforms_ = {glGetUniformLocation(sp, "u_viewProjection"), glGetUniformLocation(sp, "u_ambient"),
-                      glGetUniformLocation(sp, "u_sunDirection"),   glGetUniformLocation(sp, "u_sunColor"),
-                      glGetUniformLocation(sp, "u_lightCount"),     glGetUniformLocation(sp, "u_lightPosition"),
-                      glGetUniformLocation(sp, "u_lightColor"),     -1};
     const GLuint pp = sprites_.id();
     spriteUniforms_ = {glGetUniformLocation(pp, "u_viewProjection"), glGetUniformLocation(pp, "u_right"),
                        glGetUniformLocation(pp, "u_up"), glGetUniformLocation(pp, "u_glow")};
@@ -205,6 +209,23 @@ bool WorldRenderer::init(std::string& error) {
     return true;
 }
 
+WorldRenderer::ShapeProgram* WorldRenderer::shapeProgram(int lights, std::string& error) {
+    ShapeProgram& p = shapePrograms_[static_cast<size_t>(lights)];
+    if (p.program) return &p;
+    auto program = std::make_unique<GlProgram>();
+    const std::string name = "shapes with " + std::to_string(lights) + " lights";
+    if (!program->build(name, kShapeVertex, withToneMap(kShapeFragment, lights), error)) return nullptr;
+    const GLuint id = program->id();
+    p.viewProjection = glGetUniformLocation(id, "u_viewProjection");
+    p.ambient = glGetUniformLocation(id, "u_ambient");
+    p.sunDirection = glGetUniformLocation(id, "u_sunDirection");
+    p.sunColor = glGetUniformLocation(id, "u_sunColor");
+    p.lightPosition = glGetUniformLocation(id, "u_lightPosition");
+    p.lightColor = glGetUniformLocation(id, "u_lightColor");
+    p.program = std::move(program);
+    return &p;
+}
+
 void WorldRenderer::bindInstances(size_t first) {
     // GLES 3.0 has no base instance: the instance attributes are pointed at the run's first record.
     const size_t base = first * sizeof(ShapeInstance);
@@ -214,13 +235,20 @@ void WorldRenderer::bindInstances(size_t first) {
                               reinterpret_cast<void*>(base + a * sizeof(platform::Vec4)));
 }
 
-void WorldRenderer::setLights(const RenderList& list) {
-    glUniformMatrix4fv(shapeUniforms_.viewProjection, 1, GL_FALSE, &list.viewProjection[0][0]);
-    glUniform3fv(shapeUniforms_.ambient, 1, &list.ambient[0]);
-    glUniform3fv(shapeUniforms_.sunDirection, 1, &list.sunDirection[0]);
-    glUniform3fv(shapeUniforms_.sunColor, 1, &list.sunColor[0]);
-    const int n = static_cast<int>(list.pointLights.size());
-    glUniform1i(shapeUniforms_.lightCount, n);
+void WorldRenderer::useShapeProgram(const RenderList& list) {
+    int n = static_cast<int>(list.pointLights.size());
+    std::string error;
+    ShapeProgram* p = shapeProgram(n, error);
+    if (!p) {
+        platform::Log::once("desktop.lights", "desktop: " + error + "; drawing without point lights");
+        n = 0;
+        p = shapeProgram(0, error);
+    }
+    glUseProgram(p->program->id());
+    glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, &list.viewProjection[0][0]);
+    glUniform3fv(p->ambient, 1, &list.ambient[0]);
+    glUniform3fv(p->sunDirection, 1, &list.sunDirection[0]);
+    glUniform3fv(p->sunColor, 1, &list.sunColor[0]);
     if (n > 0) {
         float positions[RenderList::kMaxPointLights * 4];
         float colors[RenderList::kMaxPointLights * 3];
@@ -234,8 +262,8 @@ void WorldRenderer::setLights(const RenderList& list) {
             colors[i * 3 + 1] = l.color.y;
             colors[i * 3 + 2] = l.color.z;
         }
-        glUniform4fv(shapeUniforms_.lightPosition, n, positions);
-        glUniform3fv(shapeUniforms_.lightColor, n, colors);
+        glUniform4fv(p->lightPosition, n, positions);
+        glUniform3fv(p->lightColor, n, colors);
     }
 }
 
@@ -275,17 +303,19 @@ void WorldRenderer::draw(const RenderList& list) {
     // Outward triangles of the left-handed world reach the screen clockwise.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    glUseProgram(shapes_.id());
-    setLights(list);
-    for (size_t k = 0; k < list.opaque.size(); ++k) {
-        const size_t n = list.opaque[k].size();
-        if (n == 0) continue;
-        glBindVertexArray(meshes_[k].vao);
-        bindInstances(firstOf[k]);
-        glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                static_cast<GLsizei>(n));
-        ++drawCalls_;
-    }
+    useShapeProgram(list);
+    // Every kind's ordinary shapes, then every kind's large ones (see RenderList).
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t k = 0; k < list.opaque.size(); ++k) {
+            const size_t split = std::min(list.opaqueLargeFrom[k], list.opaque[k].size());
+            const size_t from = pass == 0 ? 0 : split, to = pass == 0 ? split : list.opaque[k].size();
+            if (from == to) continue;
+            glBindVertexArray(meshes_[k].vao);
+            bindInstances(firstOf[k] + from);
+            glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                    static_cast<GLsizei>(to - from));
+            ++drawCalls_;
+        }
 
     if (!list.translucent.empty()) {
         glEnable(GL_BLEND);

@@ -6,6 +6,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,17 @@ private:
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
+    // The shape shader is built for each number of point lights it is used with.
+    struct ShapeProgram {
+        std::unique_ptr<GlProgram> program;
+        GLint viewProjection = -1, ambient = -1, sunDirection = -1, sunColor = -1, lightPosition = -1,
+              lightColor = -1;
+    };
+    ShapeProgram* shapeProgram(int lights, std::string& error);
+    void useShapeProgram(const platform::RenderList& list);
     void bindInstances(size_t firstInstance);
-    void setLights(const platform::RenderList& list);
 
-    GlProgram shapes_;
+    std::array<ShapeProgram, platform::RenderList::kMaxPointLights + 1> shapePrograms_;
     GlProgram sprites_;
     std::array<Mesh, platform::kShapeCount * platform::RenderList::kDetailLevels> meshes_{};
     GLuint instanceBuffer_ = 0;
@@ -46,9 +54,6 @@ private:
     std::vector<float> spriteStaging_;
     int drawCalls_ = 0;
 
-    struct {
-        GLint viewProjection, ambient, sunDirection, sunColor, lightCount, lightPosition, lightColor, opacity;
-    } shapeUniforms_{};
     struct {
         GLint viewProjection, right, up, glow;
     } spriteUniforms_{};

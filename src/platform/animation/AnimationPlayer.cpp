@@ -1,5 +1,6 @@
 #include "platform/animation/AnimationPlayer.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/animation/AnimationSystem.h"
@@ -74,9 +75,13 @@ void AnimationPlayer::halt(AnimationState& s) {
 }
 
 void AnimationPlayer::fadeTo(AnimationState& s, float target, float length) {
+    // Weights move at a steady rate, the whole way in `length` seconds. Asking again for the fade that
+    // is under way goes on with it: characters cross-fade to their clip every step or so, and a fade
+    // started over from where it stood would leave the clips it fades out playing for ever.
+    if (s.fading_ && s.fadeTo_ == target) return;
     s.fadeFrom_ = s.weight_;
     s.fadeTo_ = target;
-    s.fadeLength_ = length;
+    s.fadeLength_ = length * std::abs(target - s.weight_);
     s.fadeElapsed_ = 0;
     s.fading_ = s.weight_ != target;
 }

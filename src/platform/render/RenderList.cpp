@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CharacterRig.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderWorld.h"
 
@@ -61,6 +62,7 @@ Mat4 RenderList::worldMatrix(const Object& o) {
 
 void RenderList::build(Engine& engine, int width, int height) {
     for (auto& v : opaque) v.clear();
+    for (auto& v : sortKeys_) v.clear();
     translucent.clear();
     blendedSprites.clear();
     glowSprites.clear();
@@ -91,6 +93,7 @@ void RenderList::build(Engine& engine, int width, int height) {
     chooseLights(engine, planes);
 
     RenderWorld& world = RenderWorld::of(engine);
+    for (CharacterRig* rig : world.rigs()) rig->pose(*this);
     for (MeshRenderer* r : world.renderers()) {
         const Material* m = r->material.get();
         if (!m) continue;
@@ -114,7 +117,11 @@ void RenderList::build(Engine& engine, int width, int height) {
         inst.params = Vec4(stretch, m->emission, 0, 0);
         if (m->shading() == Material::Shading::Opaque) {
             inst.color = Vec4(toLinear(m->mainColor), 1);
-            opaque[bucket(r->shape, detail)].push_back(inst);
+            const size_t b = bucket(r->shape, detail);
+            opaque[b].push_back(inst);
+            // Near to far by distance, the large ones after all the others.
+            const float large = pixels > 0.5f * static_cast<float>(height) ? 1e30f : 0.f;
+            sortKeys_[b].push_back(large + glm::dot(centre - eye, centre - eye));
         } else {
             const Color& c = m->mainColor;
             const Color& t = m->color;
@@ -125,11 +132,19 @@ void RenderList::build(Engine& engine, int width, int height) {
         }
     }
     // Near to far for the opaque kinds, so that the depth test rejects hidden fragments early.
-    for (auto& list : opaque) {
-        std::sort(list.begin(), list.end(), [&](const ShapeInstance& a, const ShapeInstance& b) {
-            Vec3 pa(a.row0.w, a.row1.w, a.row2.w), pb(b.row0.w, b.row1.w, b.row2.w);
-            return glm::dot(pa - eye, pa - eye) < glm::dot(pb - eye, pb - eye);
-        });
+    for (size_t b = 0; b < opaque.size(); ++b) {
+        auto& list = opaque[b];
+        const auto& keys = sortKeys_[b];
+        order_.resize(list.size());
+        for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        std::sort(order_.begin(), order_.end(), [&](size_t x, size_t y) { return keys[x] < keys[y]; });
+        sorted_.clear();
+        opaqueLargeFrom[b] = list.size();
+        for (size_t i = 0; i < order_.size(); ++i) {
+            if (keys[order_[i]] >= 1e30f && opaqueLargeFrom[b] == list.size()) opaqueLargeFrom[b] = i;
+            sorted_.push_back(list[order_[i]]);
+        }
+        list.swap(sorted_);
     }
     std::sort(translucent.begin(), translucent.end(),
               [](const Translucent& a, const Translucent& b) { return a.depth > b.depth; });

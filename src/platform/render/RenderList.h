@@ -77,7 +77,11 @@ public:
     Vec3 sunColor{0};
     std::vector<PointLight> pointLights;
 
+    // Each bucket is sorted near to far, except that shapes bigger on screen than half its height (floors,
+    // walls) come last from opaqueLargeFrom[bucket] on: drawn after the rest, their hidden parts fail
+    // the depth test before they are shaded.
     std::array<std::vector<ShapeInstance>, kShapeCount * kDetailLevels> opaque;
+    std::array<size_t, kShapeCount * kDetailLevels> opaqueLargeFrom{};
     std::vector<Translucent> translucent;  // far to near
     std::vector<Sprite> blendedSprites;    // far to near
     std::vector<Sprite> glowSprites;
@@ -96,6 +100,9 @@ private:
     void chooseLights(Engine& engine, const std::array<Vec4, 6>& planes);
 
     std::unordered_map<const Object*, Pose> poses_;
+    std::array<std::vector<float>, kShapeCount * kDetailLevels> sortKeys_;
+    std::vector<size_t> order_;
+    std::vector<ShapeInstance> sorted_;
     std::unordered_map<const Object*, Mat4> posedCache_;
     std::vector<ParticleBurst::Particle> particleScratch_;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/render/CharacterRig.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
@@ -42,5 +43,7 @@ void RenderWorld::add(Light& l) { lights_.add(l); }
 void RenderWorld::remove(Light& l) { lights_.remove(l); }
 void RenderWorld::add(ParticleBurst& b) { bursts_.add(b); }
 void RenderWorld::remove(ParticleBurst& b) { bursts_.remove(b); }
+void RenderWorld::add(CharacterRig& r) { rigs_.add(r); }
+void RenderWorld::remove(CharacterRig& r) { rigs_.remove(r); }
 
 }  // namespace platform

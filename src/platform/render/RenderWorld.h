@@ -1,4 +1,4 @@
-// What a renderer reads from a running engine: the shape renderers, lights and particle bursts that are
+// What a renderer reads from a running engine: the shape renderers, lights, particle bursts and rigs that are
 // active and enabled, registered by the components themselves. Free of any graphics API, so a desktop
 // and a web renderer read the same lists.
 #pragma once
@@ -12,6 +12,7 @@ class Engine;
 class MeshRenderer;
 class Light;
 class ParticleBurst;
+class CharacterRig;
 
 class RenderWorld {
 public:
@@ -22,6 +23,7 @@ public:
     const std::vector<MeshRenderer*>& renderers() const { return renderers_.items; }
     const std::vector<Light*>& lights() const { return lights_.items; }
     const std::vector<ParticleBurst*>& bursts() const { return bursts_.items; }
+    const std::vector<CharacterRig*>& rigs() const { return rigs_.items; }
 
     void add(MeshRenderer& r);
     void remove(MeshRenderer& r);
@@ -29,6 +31,8 @@ public:
     void remove(Light& l);
     void add(ParticleBurst& b);
     void remove(ParticleBurst& b);
+    void add(CharacterRig& r);
+    void remove(CharacterRig& r);
 
     // Slot of a registered item, kept by the item so that removal is constant time.
     // A copied component starts unregistered.
@@ -49,6 +53,7 @@ private:
     List<MeshRenderer> renderers_;
     List<Light> lights_;
     List<ParticleBurst> bursts_;
+    List<CharacterRig> rigs_;
 };
 
 }  // namespace platform

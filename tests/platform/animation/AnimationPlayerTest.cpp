@@ -122,6 +122,29 @@ TEST(AnimationPlayer, CrossFadeRestartsAStoppedClipAndContinuesAPlayingOne) {
     EXPECT_NEAR(m.player.state("Hit")->time(), 0.125, 1e-9);
 }
 
+TEST(AnimationPlayer, CrossFadingAgainToTheSameClipKeepsTheFadeGoing) {
+    // A character asks for its clip every other step; the clip it left must still stop in 0.3 s.
+    Engine engine;
+    Model m = makeModel(engine);
+    m.player.addClip(idle());
+    m.player.addClip(strike(WrapMode::Loop, "Walk"));
+    m.player.play("Idle");
+    for (int i = 0; i < 10; ++i) {
+        m.player.crossFade("Walk");
+        run(engine, 2 * kFrame);
+    }
+    EXPECT_FALSE(m.player.isPlaying("Idle"));
+    EXPECT_EQ(m.player.state("Walk")->weight(), 1.f);
+
+    // Turning back half way fades at the same rate: what is left takes its share of 0.3 s.
+    m.player.crossFade("Idle");
+    run(engine, 0.125);
+    m.player.crossFade("Walk");
+    run(engine, 0.125);
+    EXPECT_FALSE(m.player.isPlaying("Idle"));
+    EXPECT_EQ(m.player.state("Walk")->weight(), 1.f);
+}
+
 TEST(AnimationPlayer, KeyframesMoveANamedPartAtFrameStep7) {
     Engine engine;
     Model m = makeModel(engine);

@@ -1,0 +1,66 @@
+// The game's one audio component: three sources (effects, music, voice-over), the clip bank, and the
+// numbered effect, music and voice-over requests every other part of the game makes. It lives on an
+// object of the start-up scene, survives every scene load and is reached through its static instance.
+#pragma once
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/sequence/Sequence.h"
+
+class SoundManager : public platform::ComponentOf<SoundManager> {
+  public:
+    using Clip = platform::ClipRef;
+
+    // The one live instance; empty until the first manager is created.
+    static inline platform::Ref<SoundManager> soundManager;
+    static SoundManager* Instance() { return soundManager.get(); }
+
+    // Sources, set in the scene.
+    platform::Ref<platform::AudioSource> SoundAudioSource;
+    platform::Ref<platform::AudioSource> MusicAudioSource;
+    platform::Ref<platform::AudioSource> VoiceOverAudioSource;
+
+    // The clip bank, set in the scene. An empty clip plays silence.
+    Clip levelSuccessSound, levelFailSound, buttonClickSound, weaponHitSound1, weaponHitSound2,
+        punchHitSound1, punchHitSound2, gotHitFemaleSound, gotHitSound, maleDeathSound, femaleDeathSound,
+        enemyDeathSound01, enemyDeathSound02, enemyDeathSound03, treasureCollectionSound, footStepSound,
+        coffinDestroySound, coffinStandOpenSound, coffinDownOpenSound, coinPickSound, hammerHitSound,
+        healthItemPickSound, visibilityPickSound, itemsDroppedSound, thunderStormSound, swordOutSound,
+        menuPlayerAppearenceSound, loadingSceneSound, coinsReducedSound, coinsDroppingSound;
+    Clip PickItem01VO, PickItem02VO, PickItem03VO, PlayerHurt01VO, PlayerHurt02VO, PlayerHurt03VO,
+        PlayerHurt04VO, PlayerIdle01VO, PlayerIdle02VO, PlayerIdle03VO;
+    Clip PickItemFemale01VO, PickItemFemale02VO, PickItemFemale03VO, PlayerHurtFemale01VO,
+        PlayerHurtFemale02VO, PlayerHurtFemale03VO, PlayerHurtFemale04VO, PlayerIdleFemale01VO,
+        PlayerIdleFemale02VO, PlayerIdleFemale03VO;
+    Clip Merchant01VO, Merchant02VO, Merchant03VO, Merchant04VO, Merchant05VO, Enemy01AttackVO,
+        Enemy02AttackVO, Enemy03AttackVO, Enemy04AttackVO;
+    Clip spiningSound, spingingFailed1Sound, spingingFailed2Sound, spingingSuccess1Sound,
+        spingingSuccess2Sound;
+    Clip menuMusic, gamePlayMusic01, gamePlayMusic02, gamePlayMusic03, otherMenuMusic;
+
+    // Effect ids 0..38: the effect source's volume is reset at once, the row's immediate change applies
+    // at once, and its clip starts after the row's delay.
+    void PlaySound(int pSoundID);
+    // Music ids 0..4: the music source is unmuted and restarted with the id's clip, loop and volume.
+    void PlayMusic(int pMusicID);
+    // Voice-over ids 0..7: the explorer's lines follow GameConstants::currentPlayer.
+    void PlayVoiceOverSound(int pSoundID);
+    // The audio switches store their state for the interface; only StartMusic touches a source.
+    void StopMusic();
+    void StartMusic();
+    void StopSound();
+    void StartSound();
+
+    platform::Sequence PlaySoundWithDelay(Clip pSound, float pDelay, bool pLooped, float pPitch);
+    platform::Sequence PlayVoiceOverSoundWithDelay(Clip pSound, float pDelay, bool pLooped, float pPitch);
+
+    void onCreate() override;
+    void start() override;
+    void visitRefs(platform::RefVisitor& visitor) override {
+        visitor(SoundAudioSource);
+        visitor(MusicAudioSource);
+        visitor(VoiceOverAudioSource);
+    }
+};

@@ -1,0 +1,147 @@
+// The level's interface controller (object tagged "HUD"): the objectives, play and pause, the
+// level-complete and level-failed sequences with rewards and unlocking, the three ways out, the back
+// key, the explorer's bars, the level's counters, the action buttons and the merchant's store.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/sequence/Sequence.h"
+
+namespace platform {
+class InputField;
+class Slider;
+class Text;
+}  // namespace platform
+
+class PlayerController;
+
+class HUD : public platform::ComponentOf<HUD> {
+  public:
+    using GameObject = platform::ObjectRef;
+
+    // Fields in declared order; the scene sets every object reference and the picture lists, the rest
+    // is the component's own.
+    GameObject mPauseMenu;
+    GameObject mObjectiveMenu;
+    GameObject mLevelFailMenu;
+    GameObject mLevelCompleteMenu;
+    GameObject mHUDMenu;
+    GameObject mStoreMenu;
+    GameObject mFuelMenu;
+    GameObject mVisiblePowerMenu;
+    GameObject mWeaponsMenu;
+    GameObject mHealthMenu;
+    GameObject mConvertGemsIntoCoinsMenu;
+    GameObject mRateUsMenu;
+    GameObject spinMenu;
+    GameObject mNeedToBuyCoinsAndGemsDialog;
+    GameObject mVisblePowerBtn;
+    GameObject mHitBtn;
+    GameObject mNextLevelBtn;
+    GameObject mWeapons;
+    GameObject mObjective1;
+    GameObject mObjective2;
+    GameObject mObjective3;
+    GameObject mPlayerPic;
+    GameObject mJoyStick;
+    GameObject mGemsForConvert;
+    GameObject mCoinsForConvert;
+    GameObject mGemsLimitInConvertion;
+    GameObject mPlayerHealthBar;
+    GameObject mPlayerTorch;
+    GameObject mPlayerVisibilityCounter;
+    GameObject mCoinsCollectInHUD;
+    GameObject mGemsCollectInHUD;
+    GameObject mCoinsCollectInLevelCompleteDialog;
+    GameObject mGemsCollectInLevelCompleteDialog;
+    GameObject mBonusInLevelCompleteDialog;
+    platform::Ref<platform::Slider> playerHealthBarSlider;
+    platform::Ref<platform::Slider> playerTorchSlider;
+    platform::Ref<platform::Slider> playerVisibilitySlider;
+    platform::Ref<PlayerController> mPlayerController;
+    platform::Ref<platform::Text> mCoinsCollectTxt;
+    platform::Ref<platform::Text> mGemsCollectTxt;
+    platform::Ref<platform::InputField> mGemsConvertInFd;
+    platform::Ref<platform::Text> mCoinsConvertTxt;
+    platform::Ref<platform::Text> mGemsLimitTxt;
+    GameObject currentMerchant;
+    std::vector<std::string> playerPics;   // sprite names, by explorer
+    std::vector<std::string> weaponsPics;  // sprite names: weapons 0..2, then bare hands
+    GameObject mMerchantParticals;
+    GameObject mMap;
+    bool isStoreOpened = false;
+
+    HUD();
+
+    // --- level play ---
+    // The level's goal is met: state 3, the success music, an interstitial, and 2 s later the dialog
+    // with the rewards credited and saved.
+    void ShowLevelCompleteDialog();
+    // The explorer has died: state 2, the failure music, an interstitial, and 2 s later the dialog.
+    void ShowLevelFailedDialog();
+    // Hooks up the explorer (the object named "Player") and scales the bars to it.
+    void SetPlayerSettings();
+
+    // Bound to the interface's controls; the back key reaches several of them.
+    void PauseGame();
+    void ResumeGame();
+    void Home();
+    void RestartGame();
+    void NextLevel();
+    void HideObjectiveDialog();
+    void ShowMap();
+    // Hides the prompt `pCurrentMenu`, opens the rating page and never asks again.
+    void RateUS(platform::Object* pCurrentMenu);
+
+    // An interstitial request through the ads manager's counter.
+    void showAds();
+
+    platform::Sequence showObjectiveDialog();
+    platform::Sequence showGamePause();
+    platform::Sequence showLevelComplete();
+    platform::Sequence showLevelFailed();
+
+    // --- the action buttons of the in-play panel ---
+    void PlayerAttacking();
+    void Jump();
+    void GotHit();
+    // Equip the next (previous) owned weapon, or bare hands; `pCurrentBtn` is the pressed button, which
+    // stays non-interactable while the choice is made. The next-weapon step also takes none.
+    void ShowNextWeapon(platform::Object* pCurrentBtn);
+    void ShowPreviousWeapon(platform::Object* pCurrentBtn);
+    // Spends all the stored invisibility time at once.
+    void UseInvisiblePower();
+    void setPlayerVisibilitySlider(platform::Slider* pPlayerVisibilitySlider);
+    platform::Slider* getPlayerVisibilitySlider() const;
+
+    // --- the merchant's store and the fortune wheel, hosted here and run by Store ---
+    // The explorer met a merchant: the level pauses and the merchant greets before the store opens.
+    void ShowStoreDialog(platform::ObjectRef pMerchant);
+    platform::Sequence ShowMerchantInGame(platform::ObjectRef pMerchant);
+    // Closes the store: back to play, and the merchant vanishes into its effect.
+    void HideStore();
+    void ShowWeaponsDialog();
+    void ShowInvisiblePowerDialog();
+    void ShowFuelDialog();
+    void ShowHealthDialog();
+    // Closes a dialog: back to the store when it is open, else to the level (the end of the weapon
+    // introduction returns to play).
+    void HideCurrentDialog(platform::Object* pCurrentDialog);
+    void AddWeaponOnGems(platform::Object* pWeaponIndex);
+    void AddVisiblePowerOnGems(platform::Object* pVisiblePowerIndex);
+    void AddExtraFuelOnCoins(platform::Object* pFuelPercentIndex);
+    void AddExtraHealthOnCoins(platform::Object* pHealthPercentIndex);
+    void ShowConverGemsIntoCoinsDialog();
+    void CalculateGemsIntoCoins();
+    void GemsConvertedIntoCoins();
+    void ShowSpinMenu();
+    void HideSpinMenu();
+
+    void start() override;
+    void update() override;
+    void lateUpdate() override;
+    void visitRefs(platform::RefVisitor& visitor) override;
+};

@@ -1,0 +1,367 @@
+#include "scenes/CharacterModels.h"
+
+#include <algorithm>
+
+#include "enemies/Chest.h"
+#include "enemies/EnemyAI.h"
+#include "enemies/StoneCoffin.h"
+#include "platform/animation/AnimationPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleBurst.h"
+#include "player/PlayerController.h"
+#include "scenes/Meshes.h"
+#include "scenes/Palette.h"
+#include "scenes/SharedTemplates.h"
+
+using platform::AnimationPlayer;
+using platform::Color;
+using platform::Engine;
+using platform::Light;
+using platform::Object;
+using platform::Vec3;
+
+namespace {
+
+Object& node(Engine& e, Object* parent, const char* name, Vec3 at, bool active = true) {
+    Object& o = e.createObject(name, parent, active);
+    o.setLocalPosition(at);
+    return o;
+}
+
+void mesh(Object& o, Form form, Vec3 size, const char* material, Vec3 offset = Vec3(0)) {
+    Meshes::add(o, form, size, material, offset);
+}
+
+platform::Quat pitch(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), Vec3(1, 0, 0));
+}
+
+AnimationPlayer& animate(Object& model, CharacterKind kind, const char* idle) {
+    auto& player = model.addComponent<AnimationPlayer>();
+    CharacterClips::addTo(player, kind);
+    player.playOnEnable = idle;
+    return player;
+}
+
+struct Limbs {
+    Object* body;
+    Object* head;
+    Object* armLeft;
+    Object* armRight;
+};
+
+// The standing figure every character shares: a Body at the hips with torso, head, two arms hanging
+// from the shoulders and two legs, in the rig's proportions.
+Limbs figure(Engine& e, Object& model, const HumanoidRig& r, const char* torso, const char* skin,
+             const char* legs, Vec3 torsoSize, float headSize) {
+    Limbs l{};
+    const float girth = torsoSize.x / 0.4f;  // limbs as stout as the torso
+    l.body = &node(e, &model, part::kBody, Vec3(0, r.hip, 0));
+    Object& chest = node(e, l.body, "Torso", Vec3(0));
+    mesh(chest, Form::Capsule, torsoSize, torso, Vec3(0, torsoSize.y * 0.42f, 0));
+    l.head = &node(e, l.body, part::kHead, Vec3(0, r.shoulderY + 0.28f, 0));
+    mesh(*l.head, Form::Sphere, Vec3(headSize, headSize * 1.08f, headSize), skin);
+    for (int side : {-1, 1}) {
+        Object& arm = node(e, l.body, side < 0 ? part::kArmLeft : part::kArmRight,
+                           Vec3(static_cast<float>(side) * r.shoulderX, r.shoulderY, 0));
+        const float reach = std::min(r.arm, 0.7f);  // long "arms" end in a staff or a hammer
+        mesh(arm, Form::Capsule, Vec3(0.1f * girth, reach, 0.1f * girth), torso, Vec3(0, -reach / 2, 0));
+        (side < 0 ? l.armLeft : l.armRight) = &arm;
+        Object& leg = node(e, l.body, side < 0 ? part::kLegLeft : part::kLegRight,
+                           Vec3(static_cast<float>(side) * r.legX, 0, 0));
+        mesh(leg, Form::Capsule, Vec3(0.14f * girth, r.hip, 0.14f * girth), legs, Vec3(0, -r.hip / 2, 0));
+    }
+    return l;
+}
+
+// A strike trigger at the end of an arm.
+Object& fist(Engine& e, Object& arm, const char* name, const HumanoidRig& r, const char* material,
+             float size) {
+    Object& f = node(e, &arm, name, Vec3(0, -r.arm, 0));
+    if (material) mesh(f, Form::Sphere, Vec3(size), material);
+    f.addComponent<platform::SphereCollider>(r.strikeRadius, true);
+    return f;
+}
+
+// A weapon in the right fist, pointing along the arm; hidden until chosen. Its trigger is the blade.
+Object& weapon(Engine& e, Object& hand, const char* name, float blade, bool axe) {
+    Object& w = node(e, &hand, name, Vec3(0), false);
+    if (axe) {
+        mesh(w, Form::Cylinder, Vec3(0.05f, blade, 0.05f), "Leather", Vec3(0, -blade / 2, 0));
+        mesh(w, Form::Box, Vec3(0.3f, 0.22f, 0.04f), "Steel", Vec3(0.1f, -blade + 0.1f, 0));
+    } else {
+        mesh(w, Form::Box, Vec3(0.06f, blade, 0.02f), "Steel", Vec3(0, -blade / 2 - 0.06f, 0));
+        mesh(w, Form::Box, Vec3(0.18f, 0.03f, 0.05f), "Bronze", Vec3(0, -0.05f, 0));
+    }
+    auto& edge = w.addComponent<platform::BoxCollider>(Vec3(axe ? 0.35f : 0.12f, blade, 0.12f), true);
+    edge.center = Vec3(axe ? 0.05f : 0, -blade / 2 - 0.06f, 0);
+    return w;
+}
+
+CharacterKind characterOf(EnemyKind kind) {
+    switch (kind) {
+        case EnemyKind::Witch:
+            return CharacterKind::Witch;
+        case EnemyKind::Jackal:
+            return CharacterKind::Jackal;
+        case EnemyKind::Golem:
+            return CharacterKind::Golem;
+        default:
+            return CharacterKind::Mummy;
+    }
+}
+
+}  // namespace
+
+float CharacterModels::enemyStoppingDistance(EnemyKind kind) {
+    return kind == EnemyKind::Golem ? 1.3f : 1.0f;
+}
+
+Vec3 CharacterModels::enemyBodySize(EnemyKind kind) {
+    return kind == EnemyKind::Golem ? Vec3(0.9f, 2.4f, 0.9f) : Vec3(0.6f, 1.8f, 0.6f);
+}
+
+const std::vector<platform::MaterialRef>& CharacterModels::explorerBodyMaterials(bool female) {
+    static const std::vector<platform::MaterialRef> male{Palette::get("MaleSkin"), Palette::get("MaleShirt"),
+                                                         Palette::get("MaleTrousers"),
+                                                         Palette::get("MaleHat")};
+    static const std::vector<platform::MaterialRef> woman{
+        Palette::get("FemaleSkin"), Palette::get("FemaleTop"), Palette::get("FemaleTrousers"),
+        Palette::get("FemaleHair")};
+    return female ? woman : male;
+}
+
+Object& CharacterModels::explorer(Engine& e, Object* parent, bool female) {
+    const CharacterKind kind = female ? CharacterKind::FemaleExplorer : CharacterKind::MaleExplorer;
+    const HumanoidRig& r = CharacterClips::rig(kind);
+    const char* skin = female ? "FemaleSkin" : "MaleSkin";
+    const char* top = female ? "FemaleTop" : "MaleShirt";
+
+    Object& player = e.createObject("Player", parent);
+    player.setTag("Player");
+    auto& mover = player.addComponent<platform::CharacterController>();
+    mover.radius = kExplorerRadius;
+    mover.height = kExplorerHeight;
+    mover.center = Vec3(0, kExplorerHeight / 2, 0);
+    // The controller decides where the explorer goes; the body only reports it to the physics.
+    auto& body = player.addComponent<platform::Rigidbody>();
+    body.kinematic = true;
+    body.gravity = false;
+    auto& contact =
+        player.addComponent<platform::CapsuleCollider>(kExplorerContactRadius, kExplorerHeight, true);
+    contact.center = Vec3(0, kExplorerHeight / 2, 0);
+    auto& controller = player.addComponent<PlayerController>();
+
+    Object& model = node(e, &player, "Model", Vec3(0));
+    animate(model, kind, "Keth_Idle");
+    Limbs l = figure(e, model, r, top, skin, female ? "FemaleTrousers" : "MaleTrousers",
+                     female ? Vec3(0.36f, 0.68f, 0.24f) : Vec3(0.4f, 0.72f, 0.26f), female ? 0.23f : 0.24f);
+    if (female) {
+        mesh(*l.head, Form::Sphere, Vec3(0.26f, 0.22f, 0.26f), "FemaleHair", Vec3(0, 0.04f, -0.02f));
+        mesh(*l.head, Form::Capsule, Vec3(0.08f, 0.3f, 0.08f), "FemaleHair", Vec3(0, -0.06f, -0.15f));
+    } else {
+        mesh(*l.head, Form::Cylinder, Vec3(0.28f, 0.1f, 0.28f), "MaleHat", Vec3(0, 0.13f, 0));
+        mesh(*l.head, Form::Disc, Vec3(0.46f, 0.01f, 0.46f), "MaleHat", Vec3(0, 0.09f, 0));
+    }
+    Object& left = fist(e, *l.armLeft, part::kFistLeft, r, skin, 0.13f);
+    Object& right = fist(e, *l.armRight, part::kFistRight, r, skin, 0.13f);
+
+    // The torch in the left hand: its child 0 carries the light, and all its children are the flame.
+    Object& torch = node(e, &left, "Torch", Vec3(0, 0, 0.05f));
+    mesh(torch, Form::Cylinder, Vec3(0.05f, 0.6f, 0.05f), "TorchWood", Vec3(0, 0.15f, 0));
+    Object& flame = node(e, &torch, "TorchLight", Vec3(0, 0.5f, 0));
+    flame.addComponent<Light>(Light::Kind::Point, Color{1.f, 0.62f, 0.3f, 1.f},
+                              PlayerController::kTorchLightIntensity, 9.f);
+    mesh(flame, Form::Cone, Vec3(0.14f, 0.26f, 0.14f), "Flame");
+    Object& core = node(e, &torch, "FlameCore", Vec3(0, 0.47f, 0));
+    mesh(core, Form::Octahedron, Vec3(0.08f, 0.14f, 0.08f), "FlameCore");
+
+    // Weapons 0..2 (powers 10, 20, 50) in the right hand.
+    Object& dagger = weapon(e, right, "Dagger", 0.4f, false);
+    Object& sword = weapon(e, right, "Sword", 0.68f, false);
+    Object& axe = weapon(e, right, "Axe", 0.62f, true);
+
+    // Child 1: the map marker, a flat diamond at the feet that the pulse scales in its own x and y.
+    Object& marker = node(e, &player, "MapArrow_green", Vec3(0, 0.03f, 0));
+    marker.setLocalRotation(pitch(90));
+    mesh(marker, Form::Octahedron, Vec3(0.3f, 0.3f, 0.02f), "MapMarker");
+
+    controller.mPlayerBodyParts = explorerBodyMaterials(female);
+    controller.mWeapons = {platform::ObjectRef(dagger), platform::ObjectRef(sword), platform::ObjectRef(axe)};
+    controller.mTorch = torch;
+    return player;
+}
+
+Object& CharacterModels::enemy(Engine& e, Object* parent, EnemyKind kind, const std::string& name) {
+    const CharacterKind character = characterOf(kind);
+    const HumanoidRig& r = CharacterClips::rig(character);
+
+    Object& enemy = e.createObject(name, parent);
+    enemy.setTag("Enemy");
+    // The agent first: it is enabled before EnemyAI's creation warps it.
+    auto& agent = enemy.addComponent<platform::NavAgent>();
+    agent.stoppingDistance = enemyStoppingDistance(kind);
+    agent.angularSpeed = 720.f;
+    const Vec3 size = enemyBodySize(kind);
+    auto& box = enemy.addComponent<platform::BoxCollider>(size, false);
+    box.center = Vec3(0, size.y / 2, 0);
+    auto& ai = enemy.addComponent<EnemyAI>();
+    ai.enemyType = static_cast<int>(kind);
+    ai.coin = SharedTemplates::coin(e);
+    ai.gem = SharedTemplates::gem(e);
+    ai.endingParticals = SharedTemplates::effect(e, Effect::EnemyVanish);
+
+    Object& model = node(e, &enemy, "Model", Vec3(0));
+    animate(model, character, "Mook_Idle");
+    Object* launch = nullptr;
+    switch (kind) {
+        case EnemyKind::Mummy: {
+            Limbs l = figure(e, model, r, "Bandage", "Bandage", "Bandage", Vec3(0.42f, 0.75f, 0.28f), 0.25f);
+            for (float x : {-0.06f, 0.06f})
+                mesh(*l.head, Form::Sphere, Vec3(0.05f), "RedEyes", Vec3(x, 0.02f, 0.11f));
+            fist(e, *l.armRight, part::kClaw, r, "Bandage", 0.14f);
+            mesh(*l.armLeft, Form::Sphere, Vec3(0.14f), "Bandage", Vec3(0, -r.arm, 0));
+            break;
+        }
+        case EnemyKind::Witch: {
+            Limbs l =
+                figure(e, model, r, "WitchRobe", "WitchSkin", "WitchRobe", Vec3(0.38f, 0.7f, 0.26f), 0.23f);
+            mesh(*l.body, Form::Cone, Vec3(0.75f, 1.3f, 0.75f), "WitchRobe", Vec3(0, -0.3f, 0));
+            mesh(*l.head, Form::Cone, Vec3(0.36f, 0.45f, 0.36f), "WitchRobe", Vec3(0, 0.3f, 0));
+            mesh(*l.armRight, Form::Cylinder, Vec3(0.04f, 0.55f, 0.04f), "Leather", Vec3(0, -0.65f, 0));
+            Object& tip = fist(e, *l.armRight, part::kClaw, r, nullptr, 0);
+            launch = &node(e, &tip, "GreenBallPoint", Vec3(0));
+            mesh(*launch, Form::Sphere, Vec3(0.14f), "GreenMagic");
+            break;
+        }
+        case EnemyKind::Jackal: {
+            Limbs l =
+                figure(e, model, r, "JackalFur", "JackalFur", "JackalFur", Vec3(0.44f, 0.75f, 0.3f), 0.24f);
+            mesh(*l.body, Form::Cylinder, Vec3(0.46f, 0.08f, 0.34f), "JackalGold", Vec3(0, 0.62f, 0));
+            mesh(*l.head, Form::Box, Vec3(0.1f, 0.1f, 0.26f), "JackalFur", Vec3(0, -0.03f, 0.18f));
+            for (float x : {-0.07f, 0.07f})
+                mesh(*l.head, Form::Cone, Vec3(0.07f, 0.22f, 0.05f), "JackalFur", Vec3(x, 0.2f, -0.02f));
+            fist(e, *l.armRight, part::kClaw, r, "JackalGold", 0.13f);
+            // The glow before a throw lights up at the jaws.
+            launch = &node(e, l.head, "GreenBallPoint", Vec3(0, -0.03f, 0.32f));
+            launch->addComponent<Light>(Light::Kind::Point, Color{0.3f, 1.f, 0.35f, 1.f}, 1.f, 0.22f);
+            mesh(*launch, Form::Sphere, Vec3(0.07f), "GreenMagic");
+            break;
+        }
+        case EnemyKind::Golem: {
+            Limbs l =
+                figure(e, model, r, "GolemStone", "GolemStone", "GolemStone", Vec3(0.7f, 1.0f, 0.5f), 0.38f);
+            mesh(*l.body, Form::Box, Vec3(0.9f, 0.7f, 0.55f), "GolemStone", Vec3(0, 0.5f, 0));
+            for (float x : {-0.09f, 0.09f})
+                mesh(*l.head, Form::Sphere, Vec3(0.07f), "GolemGlow", Vec3(x, 0.03f, 0.18f));
+            mesh(*l.armRight, Form::Cylinder, Vec3(0.07f, 0.55f, 0.07f), "Leather", Vec3(0, -0.95f, 0));
+            Object& hammer = fist(e, *l.armRight, part::kClaw, r, nullptr, 0);
+            mesh(hammer, Form::Box, Vec3(0.5f, 0.3f, 0.32f), "GolemStone");
+            break;
+        }
+    }
+    if (launch) {
+        ai.mGreenBallPosition = *launch;
+        ai.mGreenBallTrf = SharedTemplates::magicBall(e);
+    }
+    return enemy;
+}
+
+Object& CharacterModels::merchant(Engine& e, Object* parent, const std::string& name) {
+    const HumanoidRig& r = CharacterClips::rig(CharacterKind::Merchant);
+    Object& merchant = e.createObject(name, parent);
+    merchant.setTag("Merchant");
+    auto& contact = merchant.addComponent<platform::CapsuleCollider>(0.5f, kExplorerHeight, true);
+    contact.center = Vec3(0, kExplorerHeight / 2, 0);
+    Object& model = node(e, &merchant, "Model", Vec3(0));
+    animate(model, CharacterKind::Merchant, "Merchant_Idle");
+    Limbs l =
+        figure(e, model, r, "MerchantRobe", "MerchantSkin", "MerchantRobe", Vec3(0.44f, 0.72f, 0.3f), 0.24f);
+    mesh(*l.body, Form::Cone, Vec3(0.8f, 1.35f, 0.8f), "MerchantRobe", Vec3(0, -0.28f, 0));
+    mesh(*l.head, Form::Sphere, Vec3(0.3f, 0.2f, 0.3f), "MerchantTurban", Vec3(0, 0.1f, 0));
+    mesh(*l.body, Form::Box, Vec3(0.4f, 0.45f, 0.22f), "Leather", Vec3(0, 0.35f, -0.25f));
+    for (Object* arm : {l.armLeft, l.armRight})
+        mesh(*arm, Form::Sphere, Vec3(0.12f), "MerchantSkin", Vec3(0, -r.arm, 0));
+    return merchant;
+}
+
+Object& CharacterModels::chest(Engine& e, Object* parent) {
+    Object& chest = e.createObject("Chest", parent);
+    chest.setTag("Chest");
+    auto& c = chest.addComponent<Chest>();
+    c.coin = SharedTemplates::coin(e);
+    c.gem = SharedTemplates::gem(e);
+    auto& box =
+        chest.addComponent<platform::BoxCollider>(Vec3(1.0f, 0.64f, CharacterClips::kChestDepth), false);
+    box.center = Vec3(0, 0.32f, 0);
+
+    const float hinge = CharacterClips::kChestHingeHeight, depth = CharacterClips::kChestDepth;
+    Object& model = node(e, &chest, "Model", Vec3(0));
+    auto& player = model.addComponent<AnimationPlayer>();
+    CharacterClips::addTo(player, CharacterKind::Chest);
+    mesh(model, Form::Box, Vec3(1.0f, hinge, depth), "ChestWood", Vec3(0, hinge / 2, 0));
+    for (float x : {-0.35f, 0.35f})
+        mesh(model, Form::Box, Vec3(0.06f, hinge + 0.01f, depth + 0.01f), "Gold", Vec3(x, hinge / 2, 0));
+    // The lid turns about its back edge.
+    Object& lid = node(e, &model, part::kLid, Vec3(0, hinge, -depth / 2));
+    mesh(lid, Form::Box, Vec3(1.0f, 0.14f, depth), "ChestWood", Vec3(0, 0.07f, depth / 2));
+    mesh(lid, Form::Box, Vec3(0.12f, 0.12f, 0.04f), "Gold", Vec3(0, 0.02f, depth));
+
+    // Child 1: the treasure that shines once the chest is open.
+    Object& treasure = node(e, &chest, "Treasure", Vec3(0, hinge + 0.05f, 0), false);
+    treasure.addComponent<Light>(Light::Kind::Point, Color{1.f, 0.8f, 0.3f, 1.f}, 2.5f, 5.f);
+    mesh(treasure, Form::Octahedron, Vec3(0.45f, 0.3f, 0.35f), "Gold");
+    auto& glow = treasure.addComponent<platform::ParticleBurst>();
+    glow.count = 24;
+    glow.lifetime = 1.2f;
+    glow.spreadDegrees = 35.f;
+    glow.gravity = -2.f;
+    glow.colorStart = Color{1.f, 0.85f, 0.35f, 1.f};
+    glow.colorEnd = Color{1.f, 0.7f, 0.2f, 0.f};
+    glow.glow = true;
+    return chest;
+}
+
+Object& CharacterModels::coffin(Engine& e, Object* parent, bool upright, const std::string& name) {
+    Object& coffin = e.createObject(name, parent);
+    coffin.setTag("Coffin");
+    auto& stone = coffin.addComponent<StoneCoffin>();
+    stone.isStandingCoffin = upright;
+    stone.endingParticals = SharedTemplates::effect(e, Effect::CoffinBreak);
+    auto& player = coffin.addComponent<AnimationPlayer>();
+    CharacterClips::addTo(player, upright ? CharacterKind::UprightCoffin : CharacterKind::LyingCoffin);
+    const Vec3 size = upright ? Vec3(0.9f, 2.0f, 0.6f) : Vec3(0.8f, 0.72f, 2.1f);
+    auto& box = coffin.addComponent<platform::BoxCollider>(size, false);
+    box.center = Vec3(0, size.y / 2, 0);
+    // The touch that opens it reaches further than the stone, so the explorer meets it before the wall.
+    auto& touch = coffin.addComponent<platform::SphereCollider>(upright ? 1.0f : 1.4f, true);
+    touch.center = upright ? Vec3(0, 1.0f, 0.2f) : Vec3(0, 0.4f, 0);
+    auto& agent = coffin.addComponent<platform::NavAgent>();
+    agent.speed = 0;
+
+    // Children 0 and 1: the two pieces that break; child 2: the plinth left behind.
+    if (upright) {
+        Object& lid = node(e, &coffin, part::kLid, Vec3(0, 0, 0.22f));
+        mesh(lid, Form::Box, Vec3(0.8f, 1.95f, 0.1f), "CoffinPaint", Vec3(0, 0.975f, 0.05f));
+        mesh(lid, Form::Sphere, Vec3(0.28f, 0.34f, 0.1f), "Gold", Vec3(0, 1.65f, 0.11f));
+        Object& shell = node(e, &coffin, "Case", Vec3(0));
+        mesh(shell, Form::Box, Vec3(0.85f, 2.0f, 0.45f), "CoffinStone", Vec3(0, 1.0f, -0.03f));
+    } else {
+        Object& lid = node(e, &coffin, part::kLid, Vec3(0, 0.6f, 0));
+        mesh(lid, Form::Box, Vec3(0.8f, 0.12f, 2.05f), "CoffinPaint", Vec3(0, 0.06f, 0));
+        mesh(lid, Form::Sphere, Vec3(0.3f, 0.1f, 0.36f), "Gold", Vec3(0, 0.14f, 0.72f));
+        Object& shell = node(e, &coffin, "Case", Vec3(0));
+        mesh(shell, Form::Box, Vec3(0.75f, 0.6f, 2.0f), "CoffinStone", Vec3(0, 0.3f, 0));
+    }
+    Object& plinth = node(e, &coffin, "Plinth", Vec3(0));
+    mesh(plinth, Form::Box, upright ? Vec3(1.1f, 0.06f, 0.9f) : Vec3(1.0f, 0.06f, 2.3f), "Wall",
+         Vec3(0, 0.03f, 0));
+    return coffin;
+}

@@ -1,0 +1,45 @@
+// Turns a level description into a level template: a hierarchy outside the scene, ready to be copied
+// in whole (the gameplay scene's LevelLoader copies it at the origin). Its root carries the ground plan
+// that builds the navigation grid when the copy enters the scene. Children, in this order:
+//   0 "Player" the male explorer (active), 1 "Player" the female explorer (inactive),
+//   2 "Geometry", 3 "Lights", 4 "Waypoints", 5 "Enemies", 6 "Coffins", 7 the chest "Chest",
+//   8 "PickUps", 9 "Merchants".
+// Enemies inside a coffin are inactive until the coffin lets them out.
+#pragma once
+
+#include <string>
+
+#include "scenes/LevelDescription.h"
+#include "scenes/LevelFile.h"
+
+namespace platform {
+class Engine;
+class Object;
+}  // namespace platform
+
+class LevelBuilder {
+  public:
+    LevelBuilder() = delete;
+
+    enum Child : size_t {
+        kMale,
+        kFemale,
+        kGeometry,
+        kLights,
+        kWaypoints,
+        kEnemies,
+        kCoffins,
+        kChest,
+        kPickUps,
+        kMerchants
+    };
+    static constexpr float kAgentRadius = 0.4f;
+
+    static platform::Object& build(platform::Engine& engine, const LevelDescription& level);
+    // Reads the file and builds it. A file that cannot be used logs one line naming the file, the
+    // place in it and the fault, and builds nothing; `problem` receives the fault when given.
+    static platform::Object* load(platform::Engine& engine, const std::string& path,
+                                  LevelProblem* problem = nullptr);
+    // The file of game level `index` (0..29): content/levels/level-NN.json.
+    static std::string levelPath(int index);
+};

@@ -1,0 +1,26 @@
+// Gives objects their drawn shapes by palette name. Kept apart from the builders because the render
+// and the collision headers both name a type Shape in the engine's namespace, so no file may include
+// both; the builders include the collision side and reach the render side only through here.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+class Object;
+}
+
+// The drawable shapes, in the render side's order.
+enum class Form : uint8_t { Box, Sphere, Capsule, Cylinder, Disc, Octahedron, Cone };
+
+class Meshes {
+  public:
+    Meshes() = delete;
+    // A shape renderer on `object` with the palette's material `material`, centred at `offset`.
+    static void add(platform::Object& object, Form form, platform::Vec3 size, std::string_view material,
+                    platform::Vec3 offset = platform::Vec3(0));
+    // How many shapes an object and its descendants draw (tests, tools).
+    static size_t countIn(const platform::Object& object);
+};

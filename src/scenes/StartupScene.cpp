@@ -1,0 +1,44 @@
+#include "scenes/StartupScene.h"
+
+#include "ads/AdsManager.h"
+#include "audio/SoundBank.h"
+#include "audio/SoundManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "state/Booster.h"
+#include "state/GameConstants.h"
+
+void StartupScene::buildServices(platform::SceneBuild& build) {
+    platform::Engine& engine = build.engine();
+
+    platform::Object& sound = engine.createObject("SoundManager");
+    SoundManager& manager = sound.addComponent<SoundManager>();
+    const char* sourceNames[] = {"SoundAudioSource", "MusicAudioSource", "VoiceOverAudioSource"};
+    platform::Ref<platform::AudioSource>* sources[] = {&manager.SoundAudioSource, &manager.MusicAudioSource,
+                                                       &manager.VoiceOverAudioSource};
+    for (int i = 0; i < 3; ++i) {
+        platform::Object& child = engine.createObject(sourceNames[i], &sound);
+        *sources[i] = child.addComponent<platform::AudioSource>();
+    }
+    // The clips are synthesised here, once: the first copy of this scene is the only one whose
+    // manager survives.
+    platform::Ref<SoundManager> bankOwner(manager);
+    build.step([bankOwner] {
+        if (SoundManager* m = bankOwner.get()) SoundBank::fill(*m);
+    });
+
+    platform::Object& ads = engine.createObject("AdsManager");
+    ads.addComponent<AdsManager>();
+}
+
+void StartupScene::build(platform::SceneBuild& build) {
+    buildServices(build);
+    build.engine().createObject("Booster").addComponent<Booster>();
+    // The shared state is watched in the trace from the game's first scene on.
+    GameConstants::watchInTrace();
+}
+
+void StartupScene::registerWith(platform::SceneManager& scenes) {
+    scenes.registerScene(GameConstants::PlugIn_Screen, &StartupScene::build);
+}

@@ -1,0 +1,64 @@
+// The synthesised clip bank: every field gets its own audible, bounded clip of a fitting length.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "audio/SoundBank.h"
+#include "audio/SoundClipFields.h"
+#include "audio/SoundManager.h"
+
+TEST(SoundBankTest, EveryClipIsItsOwnAudibleBoundedSound) {
+    SoundManager m;
+    SoundBank::fill(m);
+    std::set<std::string> names;
+    std::set<size_t> fingerprints;
+    for (const auto& [field, name] : kSoundManagerClipFields) {
+        SCOPED_TRACE(name);
+        const platform::ClipRef& clip = m.*field;
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->name(), name);
+        names.insert(clip->name());
+        const std::string n = name;
+        const bool music = n.find("Music") != std::string::npos;
+        if (music) {
+            EXPECT_GT(clip->length(), 7.f);
+            EXPECT_LT(clip->length(), 16.f);
+        } else {
+            EXPECT_GT(clip->length(), 0.04f);
+            EXPECT_LT(clip->length(), n == "spiningSound" ? 4.5f : 3.f);
+        }
+        float peak = 0;
+        double energy = 0;
+        for (float v : clip->samples()) {
+            ASSERT_TRUE(std::isfinite(v));
+            peak = std::max(peak, std::fabs(v));
+            energy += static_cast<double>(v) * v;
+        }
+        EXPECT_LE(peak, 1.f);
+        EXPECT_GT(peak, 0.5f);
+        EXPECT_GT(std::sqrt(energy / clip->sampleCount()), 0.01);  // not a click in silence
+        // Content, not just the name, differs from every other clip.
+        size_t fp = clip->sampleCount();
+        for (size_t i = 0; i < clip->sampleCount(); i += 97)
+            fp = fp * 31 + static_cast<size_t>(std::lround(clip->samples()[i] * 1000));
+        EXPECT_TRUE(fingerprints.insert(fp).second);
+    }
+    EXPECT_EQ(names.size(), std::size(kSoundManagerClipFields));
+}
+
+TEST(SoundBankTest, LoopsJoinWithoutAJump) {
+    SoundManager m;
+    SoundBank::fill(m);
+    for (const platform::ClipRef* clip : {&m.footStepSound, &m.menuMusic, &m.gamePlayMusic01,
+                                          &m.gamePlayMusic02, &m.gamePlayMusic03, &m.otherMenuMusic}) {
+        const auto& s = (*clip)->samples();
+        SCOPED_TRACE((*clip)->name());
+        // The step across the seam is an ordinary step of the clip, not a click.
+        double mean = 0;
+        for (size_t i = 1; i < s.size(); ++i) mean += std::fabs(s[i] - s[i - 1]);
+        mean /= static_cast<double>(s.size() - 1);
+        EXPECT_LE(std::fabs(s.front() - s.back()), 10 * mean);
+    }
+}

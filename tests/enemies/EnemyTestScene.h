@@ -1,0 +1,199 @@
+// A tiny level for the enemy tests: the explorer (tag "Player"), enemies built as the level builds
+// them (agent, body collider, model child with the clips and a claw that the attack clip swings),
+// a sound manager so that sound requests reach the trace, and a main camera with a shake.
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/SoundManager.h"
+#include "enemies/EnemyAI.h"
+#include "enemies/FireGreenBall.h"
+#include "platform/animation/AnimationPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
+#include "platform/nav/NavAgent.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "presentation/ShakeCamera.h"
+#include "state/GameConstants.h"
+
+// Reads and sets the enemy's private state.
+struct EnemyAIInspector {
+    static bool& isStartTracking(EnemyAI& e) { return e.isStartTracking; }
+    static bool& mStartAttackingFirstTime(EnemyAI& e) { return e.mStartAttackingFirstTime; }
+    static bool& isGotHitted(EnemyAI& e) { return e.isGotHitted; }
+    static bool& isEnemyMoveInStart(EnemyAI& e) { return e.isEnemyMoveInStart; }
+    static bool isNavStopped(const EnemyAI& e) { return e.isNavStopped; }
+    static float patrolSpeed(const EnemyAI& e) { return e.patrolSpeed; }
+    static float fastSpeed(const EnemyAI& e) { return e.fastSpeed; }
+    static float attackingDelay(const EnemyAI& e) { return e.mAttackingDelay.seconds(); }
+    static float gotHitDelay(const EnemyAI& e) { return e.mGotHitDelay.seconds(); }
+    static float bloodDelay(const EnemyAI& e) { return e.mBloodParticalDelay.seconds(); }
+    static platform::Vec3 initialPosition(const EnemyAI& e) { return e.mInitialPosition; }
+};
+
+namespace enemy_test {
+
+using namespace platform;
+
+// One fixed step per frame keeps the step parity of the movement logic easy to follow.
+constexpr double kFrame = 0.02;
+
+// Lengths that make the rules work: the attack swings its claw out at 0.4 s and back by 1 s.
+inline void addEnemyClips(AnimationPlayer& animation) {
+    animation.addClip(AnimationClip("Mook_Idle", 1.f, WrapMode::Loop));
+    animation.addClip(AnimationClip("Mook_Run", 0.8f, WrapMode::Loop));
+    animation.addClip(AnimationClip("Mook_Walk", 1.f, WrapMode::Loop));
+    auto attack = std::make_shared<AnimationClip>("Mook_Attack", 1.f, WrapMode::Once);
+    attack->track("Claw").position(0, {0, 1, 0}).position(0.4f, {0, 1, 1.2f}).position(1.f, {0, 1, 0});
+    animation.addClip(attack);
+    animation.addClip(AnimationClip("Mook_Death_1", 1.5f, WrapMode::ClampForever));
+    animation.addClip(AnimationClip("Mook_Death_2", 1.5f, WrapMode::ClampForever));
+    animation.addClip(AnimationClip("Break", 2.f, WrapMode::Once));
+    animation.addClip(AnimationClip("Rise", 2.f, WrapMode::Once));
+    animation.addClip(AnimationClip("Player_GotHit", 0.5f, WrapMode::Once));
+}
+
+struct EnemySpec {
+    int kind = 0;
+    Vec3 at{0, 0, 0};
+    bool tracking = false;
+    std::vector<Vec3> waypoints{};  // empty: an enemy that comes out of a coffin
+    int health = 100;
+    float stoppingDistance = 1.5f;
+    bool standingCoffin = false;
+    bool withBall = false;        // a launch point (with a light) and the magic-ball template
+    std::string walkClip = "Mook_Walk";
+    std::string name = "Enemy";
+    bool active = true;
+};
+
+struct Enemy {
+    Object& object;
+    EnemyAI& ai;
+    NavAgent& agent;
+    AnimationPlayer& animation;
+    Object* launchPoint = nullptr;
+};
+
+class EnemyScene {
+public:
+    Engine engine;
+
+    EnemyScene() {
+        GameConstants::restoreStartValues();
+        Trace::get().setKeepInMemory(true);
+        Trace::get().clear();
+        Object& sound = engine.createObject("SoundManager");
+        sound.addComponent<SoundManager>();
+        Object& camera = engine.createObject("Main Camera");
+        camera.setTag("MainCamera");
+        camera.addComponent<Camera>();
+        shake = &camera.addComponent<ShakeCamera>();
+    }
+    ~EnemyScene() {
+        Trace::get().clear();
+        Trace::get().setKeepInMemory(false);
+        GameConstants::restoreStartValues();
+    }
+
+    ShakeCamera* shake = nullptr;
+    Object* playerObject = nullptr;
+
+    // The explorer: a controller and its body capsule, feet at `at`.
+    Object& player(Vec3 at = {0, 0, 0}) {
+        Object& o = engine.createObject("Player");
+        o.setTag("Player");
+        o.setPosition(at);
+        o.addComponent<CharacterController>();
+        auto& body = o.addComponent<CapsuleCollider>(0.4f, 1.8f, false);
+        body.center = {0, 0.9f, 0};
+        playerObject = &o;
+        return o;
+    }
+
+    Object& waypoint(Vec3 at) {
+        Object& o = engine.createObject("Waypoint");
+        o.setPosition(at);
+        return o;
+    }
+
+    Object& ballTemplate() {
+        if (ball_) return *ball_;
+        Object& t = engine.createTemplate("MagicBall");
+        t.setTag("MagicBall");
+        t.addComponent<SphereCollider>(0.25f, true);
+        t.addComponent<FireGreenBall>();
+        ball_ = &t;
+        return t;
+    }
+
+    Enemy enemy(const EnemySpec& spec) {
+        Object& o = engine.createObject(spec.name, nullptr, false);
+        o.setTag("Enemy");
+        o.setPosition(spec.at);
+        // Enemies are placed facing the explorer, so that a strike on arrival swings towards him.
+        if (playerObject) {
+            Vec3 to = playerObject->position() - spec.at;
+            to.y = 0;
+            if (glm::length(to) > 1e-4f) o.setForward(to);
+        }
+        NavAgent& agent = o.addComponent<NavAgent>();
+        agent.stoppingDistance = spec.stoppingDistance;
+        agent.angularSpeed = NavAgent::kInstant;
+        auto& body = o.addComponent<CapsuleCollider>(0.4f, 1.8f, true);
+        body.center = {0, 0.9f, 0};
+        EnemyAI& ai = o.addComponent<EnemyAI>();
+        Object& model = engine.createObject("Model", &o);
+        Object& claw = engine.createObject("Claw", &model);
+        claw.setLocalPosition({0, 1, 0});
+        claw.addComponent<SphereCollider>(0.2f, true);
+        AnimationPlayer& animation = model.addComponent<AnimationPlayer>();
+        addEnemyClips(animation);
+
+        ai.enemyType = spec.kind;
+        ai.isAlwaysTracking = spec.tracking;
+        ai.enemyHealth = spec.health;
+        ai.isInStandingCoffin = spec.standingCoffin;
+        ai.mWalkAnimationName = spec.walkClip;
+        for (Vec3 p : spec.waypoints) ai.patrolWayPoints.emplace_back(&waypoint(p));
+        Object* launch = nullptr;
+        if (spec.withBall) {
+            launch = &engine.createObject("GreenBallPosition", &o);
+            launch->setLocalPosition({0, 1.5f, 0.5f});
+            launch->addComponent<Light>(Light::Kind::Point, Color{0.3f, 1, 0.3f, 1}, 1.f, 0.22f);
+            ai.mGreenBallPosition = launch;
+            ai.mGreenBallTrf = &ballTemplate();
+        }
+        if (spec.active) o.setActive(true);
+        return {o, ai, agent, animation, launch};
+    }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.frame(kFrame);
+    }
+    void seconds(double s) { frames(static_cast<int>(std::lround(s / kFrame))); }
+    double now() const { return engine.time().time(); }
+
+    // Trace events of one kind ("sound", "voice") with the given id.
+    static std::vector<double> times(const char* kind, int id) {
+        std::vector<double> out;
+        for (const TraceEvent& e : Trace::get().events())
+            if (e.kind == kind && e.data.value("id", -1000) == id) out.push_back(e.time);
+        return out;
+    }
+    static size_t count(const char* kind, int id) { return times(kind, id).size(); }
+
+    size_t balls() const { return engine.findAllWithTag("MagicBall").size(); }
+
+private:
+    Object* ball_ = nullptr;
+};
+
+}  // namespace enemy_test

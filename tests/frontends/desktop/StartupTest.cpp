@@ -1,0 +1,129 @@
+// How the desktop program starts and ends: no display or an old GL give status 2 with a message that
+// says what to do; a screenshot run writes a PNG; a benchmark run prints its frame times.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "DesktopFixture.h"
+#include "frontends/desktop/DesktopRun.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Trace.h"
+
+using namespace platform;
+
+namespace desktop::testing {
+namespace {
+
+// Sets an environment variable (or removes it) for the scope of a test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DesktopStart, WithoutADisplayItSaysSoAndExitsWithTwo) {
+    ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
+    Engine engine;
+    registerDemoScene(engine);
+    ::testing::internal::CaptureStderr();
+    const int status = runDesktop(engine, DesktopOptions{}, "Demo");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("xvfb-run"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+}
+
+class DesktopRunTest : public DesktopTest {
+protected:
+    DesktopOptions quiet() {
+        DesktopOptions o;
+        o.width = 320;
+        o.height = 240;
+        o.audio = false;
+        return o;
+    }
+};
+
+TEST_F(DesktopRunTest, AGlBelowThreeThreeIsNamedAndExitsWithTwo) {
+    ScopedEnv old("MESA_GL_VERSION_OVERRIDE", "3.0");
+    registerDemoScene(engine_);
+    ::testing::internal::CaptureStderr();
+    const int status = runDesktop(engine_, quiet(), "Demo");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(err.find("OpenGL 3.3 core is needed"), std::string::npos) << err;
+    EXPECT_NE(err.find("3.0"), std::string::npos) << err;
+}
+
+TEST_F(DesktopRunTest, AScreenshotRunWritesThePngAndExitsWithZero) {
+    registerDemoScene(engine_);
+    const std::string path = ::testing::TempDir() + "desktop-screenshot.png";
+    std::remove(path.c_str());
+    DesktopOptions o = quiet();
+    o.screenshotPath = path;
+    o.screenshotFrames = 3;
+    EXPECT_EQ(runDesktop(engine_, o, "Demo"), 0);
+
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header + 1), 3), "PNG");
+    const auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    EXPECT_EQ(be32(16), 320);
+    EXPECT_EQ(be32(20), 240);
+}
+
+TEST_F(DesktopRunTest, ABenchmarkRunPrintsMedianAndPercentileFrameTimes) {
+    registerDemoScene(engine_);
+    DesktopOptions o = quiet();
+    o.benchFrames = 5;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(runDesktop(engine_, o, "Demo"), 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("median"), std::string::npos) << out;
+    EXPECT_NE(out.find("95th percentile"), std::string::npos) << out;
+    EXPECT_NE(out.find("frames per second"), std::string::npos) << out;
+}
+
+TEST_F(DesktopRunTest, WithoutASoundDeviceTheGameWarnsOnceAndGoesOnSilent) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    Trace::get().setKeepInMemory(true);
+    Trace::get().clear();
+    DesktopOptions o = quiet();
+    o.audio = true;
+    std::string message;
+    auto app = DesktopApp::open(engine_, o, message);
+    ASSERT_TRUE(app) << message;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(app->frame());
+    EXPECT_FALSE(app->audio().isOpen());
+    EXPECT_FALSE(engine_.audio().hasDevice());
+    int warnings = 0;
+    for (const auto& e : Trace::get().events())
+        if (e.kind == "log" && e.data["line"].get<std::string>().find("no output device") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+    Trace::get().setKeepInMemory(false);
+}
+
+}  // namespace
+}  // namespace desktop::testing

@@ -1,0 +1,148 @@
+// What the frame list hands to a renderer: the lights it chooses, the shapes it keeps, their order
+// and materials, and the render-only poses of characters.
+#include <gtest/gtest.h>
+
+#include "platform/animation/AnimationPlayer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CharacterRig.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderList.h"
+
+using namespace platform;
+
+namespace {
+
+struct RenderListTest : ::testing::Test {
+    Engine engine;
+    RenderList list;
+
+    RenderListTest() {
+        Object& cam = engine.createObject("Main Camera");
+        cam.setTag("MainCamera");
+        cam.addComponent<Camera>();  // at the origin, looking along +z
+    }
+    Object& shape(Vec3 at, MaterialRef m, Shape kind = Shape::Box) {
+        Object& o = engine.createObject("Shape");
+        o.setPosition(at);
+        o.addComponent<MeshRenderer>(kind, Vec3(1), std::move(m));
+        return o;
+    }
+    Light& point(Vec3 at, float intensity, float range) {
+        Object& o = engine.createObject("Light");
+        o.setPosition(at);
+        return o.addComponent<Light>(Light::Kind::Point, Color{1, 1, 1, 1}, intensity, range);
+    }
+    void build() { list.build(engine, 640, 360); }
+    size_t opaqueCount() const {
+        size_t n = 0;
+        for (const auto& b : list.opaque) n += b.size();
+        return n;
+    }
+};
+
+TEST_F(RenderListTest, LightsThatReachNothingAreLeftOutAndTheNearestAreKept) {
+    point({0, 0, 5}, 2, 0);    // range 0
+    point({1, 0, 5}, 0, 4);    // no intensity
+    point({0, 0, -30}, 5, 4);  // behind the camera, reaching nothing in view
+    for (int i = 0; i < RenderList::kMaxPointLights + 4; ++i) point({0, 0, 10.f + 10.f * static_cast<float>(i)}, 1, 5);
+    build();
+
+    ASSERT_EQ(list.pointLights.size(), static_cast<size_t>(RenderList::kMaxPointLights));
+    for (const auto& l : list.pointLights) {
+        EXPECT_GT(l.range, 0.f);
+        EXPECT_GE(l.position.z, 10.f);
+        EXPECT_LE(l.position.z, 10.f + 10.f * (RenderList::kMaxPointLights - 1));
+    }
+    EXPECT_EQ(Light::attenuation(0.f, 0.f), 0.f);
+    EXPECT_EQ(Light::attenuation(5.f, 5.f), 0.f);
+    EXPECT_FLOAT_EQ(Light::attenuation(0.f, 5.f), 1.f);
+}
+
+TEST_F(RenderListTest, ShapesOutOfViewAreCulledAndFarOnesUseCoarserMeshes) {
+    auto m = Material::create({1, 1, 1, 1});
+    shape({0, 0, -5}, m, Shape::Sphere);   // behind
+    shape({40, 0, 5}, m, Shape::Sphere);   // far off to the side
+    shape({0, 0, 2}, m, Shape::Sphere);    // near: big on screen
+    shape({0, 0, 120}, m, Shape::Sphere);  // far: a few pixels
+    build();
+
+    EXPECT_EQ(list.culledShapes, 2u);
+    EXPECT_EQ(list.opaque[RenderList::bucket(Shape::Sphere, 0)].size(), 1u);
+    EXPECT_EQ(list.opaque[RenderList::bucket(Shape::Sphere, 2)].size(), 1u);
+}
+
+TEST_F(RenderListTest, TranslucentShapesAreTintedAndDrawnFarToNearAndFollowTheirSharedMaterial) {
+    auto ghost = Material::create({1, 1, 1, 1}, Material::kTransparentVertexColor);
+    ghost->color = {1, 0.5f, 0.5f, 0.4f};
+    shape({0, 0, 4}, ghost);
+    shape({0, 0, 9}, ghost);
+    shape({0, 0, 6}, Material::create({1, 1, 1, 1}));
+    build();
+
+    ASSERT_EQ(list.translucent.size(), 2u);
+    EXPECT_GT(list.translucent[0].depth, list.translucent[1].depth);
+    EXPECT_FLOAT_EQ(list.translucent[0].instance.color.w, 0.4f);
+    EXPECT_LT(list.translucent[0].instance.color.y, list.translucent[0].instance.color.x);
+    EXPECT_EQ(opaqueCount(), 1u);
+
+    // Both renderers share the material: switching it back to opaque moves both, and the opaque
+    // shader ignores the tint.
+    ghost->setShader(Material::kDiffuse);
+    build();
+    EXPECT_TRUE(list.translucent.empty());
+    EXPECT_EQ(opaqueCount(), 3u);
+    for (const auto& inst : list.opaque[RenderList::bucket(Shape::Box, 0)]) EXPECT_EQ(inst.color, Vec4(1, 1, 1, 1));
+}
+
+TEST_F(RenderListTest, AnUnknownShaderIsLoggedOnceAndDrawnOpaque) {
+    Trace::get().setKeepInMemory(true);
+    Trace::get().clear();
+    auto a = Material::create({1, 1, 1, 1}, "Legacy/Bumped Specular");
+    auto b = Material::create({1, 1, 1, 1}, "Legacy/Bumped Specular");
+    EXPECT_EQ(a->shading(), Material::Shading::Opaque);
+    int lines = 0;
+    for (const auto& e : Trace::get().events()) lines += e.kind == "log";
+    EXPECT_EQ(lines, 1);
+    Trace::get().setKeepInMemory(false);
+}
+
+TEST_F(RenderListTest, ACharacterIsPosedFromItsClipWithoutMovingItsTransform) {
+    Object& character = engine.createObject("Mummy");
+    character.setPosition({0, 0, 6});
+    Object& model = engine.createObject("Model", &character);
+    Object& body = engine.createObject("Body", &model);
+    body.setLocalPosition({0, 1, 0});
+    body.addComponent<MeshRenderer>(Shape::Capsule, Vec3(0.6f, 1.6f, 0.6f), Material::create({1, 1, 1, 1}));
+    auto& player = model.addComponent<AnimationPlayer>();
+    player.addClip(AnimationClip("Mook_Idle", 2.f));
+    player.addClip(AnimationClip("Mook_Death_1", 1.2f, WrapMode::ClampForever));
+    model.addComponent<CharacterRig>();
+    player.play("Mook_Idle");
+    engine.frame(1.0 / 60);
+    build();
+    auto upright = [&] {
+        const ShapeInstance* found = nullptr;
+        for (int d = 0; d < RenderList::kDetailLevels; ++d)
+            for (const auto& i : list.opaque[RenderList::bucket(Shape::Capsule, d)]) found = &i;
+        if (!found) {
+            ADD_FAILURE() << "the body is not drawn";
+            return 0.f;
+        }
+        const ShapeInstance& inst = *found;
+        // The shape's up axis in the world: column 1 of the rows.
+        return glm::normalize(Vec3(inst.row0.y, inst.row1.y, inst.row2.y)).y;
+    };
+    EXPECT_GT(upright(), 0.99f);
+
+    player.play("Mook_Death_1");
+    for (int i = 0; i < 90; ++i) engine.frame(1.0 / 60);
+    build();
+    EXPECT_LT(std::abs(upright()), 0.1f);  // lying down
+    EXPECT_EQ(model.localRotation(), identityRotation());
+    EXPECT_EQ(body.position(), Vec3(0, 1, 6));
+}
+
+}  // namespace

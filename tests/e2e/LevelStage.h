@@ -189,6 +189,10 @@ class LevelStage {
         hit.addComponent<Button>().bind("PlayerAttacking", [this] {
             if (PlayerController* p = player()) p->Attacking();
         });
+        // The scenario closes the objectives first; this stand-in has none, so its close does nothing.
+        Object& close = engine.ui().createElement("ObjectivesCloseBtn", menu);
+        close.getComponent<UiRect>()->place({0.5f, 0.9f}, {80, 40});
+        close.addComponent<Button>().bind("HideObjectiveDialog", [] {});
         root.setActive(true);
     }
 };

@@ -27,8 +27,8 @@ void straightIn(LevelRoute& r) {
 void firstVisit(LevelRoute& r) {
     r.runThrough({{0, -9}, {0, -6.5}, {0, -1}, {-6, 2}, {-8.5, 5}}, "into the west niche") &&
         r.defeat("Mummy-Niche") && r.runThrough({{-11, 3}}, "the potion") &&
-        r.runThrough({{-7, 4.5}, {-2, 8}, {7, 3}, {9.5, 3}}, "across to the east niche") && r.defeat("Mummy") &&
-        r.waitForChest() && r.collect({"Coin"}, {0, 7.5}, 6, "the chest's coins");
+        r.runThrough({{-7, 4.5}, {-2, 8}, {7, 3}, {9.5, 3}}, "across to the east niche") &&
+        r.defeat("Mummy") && r.waitForChest() && r.collect({"Coin"}, {0, 7.5}, 6, "the chest's coins");
 }
 
 TEST(Level00, TheWayStraightInWinsWellWithinTheTorchWithEitherExplorer) {
@@ -40,11 +40,12 @@ TEST(Level00, TheWayStraightInWinsWellWithinTheTorchWithEitherExplorer) {
         EXPECT_LT(o.completeAt, kFuel / 2.0) << "a teaching level: half the torch is plenty";
         EXPECT_GT(o.healthLeft, 0);
         if (explorer == 0)
-            recordScenario(kScenario,
-                           "Level 0, the antechamber, with the male explorer: up the corridor over its two coins, "
-                           "beat the mummy in front of the chest with combos, fetch the spare torch from the east "
-                           "niche while the body fades, wait for the chest and sweep up its coins.",
-                           kIndex, "male", o);
+            recordScenario(
+                kScenario,
+                "Level 0, the antechamber, with the male explorer: up the corridor over its two coins, "
+                "beat the mummy in front of the chest with combos, fetch the spare torch from the east "
+                "niche while the body fades, wait for the chest and sweep up its coins.",
+                kIndex, "male", o);
     }
 }
 
@@ -63,7 +64,8 @@ TEST(Level00, TheScenarioWinsTheLevel) {
     LevelStage stage(kLevel, kIndex, 0);
     ASSERT_TRUE(stage.level);
     stage.play(kScenario);
-    EXPECT_EQ(LevelStage::gameEvents("ShowLevelCompleteDialog"), 1) << "re-record with TORCHTOMB_RECORD_ROUTES=1";
+    EXPECT_EQ(LevelStage::gameEvents("ShowLevelCompleteDialog"), 1)
+        << "re-record with TORCHTOMB_RECORD_ROUTES=1";
     EXPECT_EQ(LevelStage::gameEvents("LevelRewardsCredited"), 1);
     EXPECT_EQ(LevelStage::gameEvents("ShowLevelFailedDialog"), 0);
 }

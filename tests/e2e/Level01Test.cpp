@@ -18,8 +18,10 @@ const int kFuel = GameConstants::playerTorchInEachLevel[kIndex];
 void straightOn(LevelRoute& r) {
     r.runThrough({{0, -10}, {0, -1}}, "the south corridor") && r.defeat("Mummy") &&
         r.runThrough({{7.5, 4}, {10, 7.5}, {19, 7.5}}, "the east corridor") &&
-        r.runThrough({{19.5, 1.5}, {22.5, 1.5}, {26, 3}}, "the coins and the coffin") && r.defeat("Embalmer") &&
-        r.runThrough({{24, 12}, {22.5, 14}, {22.5, 26}, {6, 26}, {2, 26}}, "up and along the upper passage") &&
+        r.runThrough({{19.5, 1.5}, {22.5, 1.5}, {26, 3}}, "the coins and the coffin") &&
+        r.defeat("Embalmer") &&
+        r.runThrough({{24, 12}, {22.5, 14}, {22.5, 26}, {6, 26}, {2, 26}},
+                     "up and along the upper passage") &&
         r.waitForChest() && r.collect({"Coin"}, {0, 29.5}, 5, "the chest's coins");
 }
 
@@ -29,9 +31,12 @@ void straightOn(LevelRoute& r) {
 void firstVisit(LevelRoute& r) {
     r.runThrough({{0, -10}, {0, -1}}, "the south corridor") && r.defeat("Mummy") &&
         r.runThrough({{-8.5, 4}, {-11, 5}}, "the west alcove") && r.defeat("Mummy-Alcove") &&
-        r.runThrough({{-12, 7}, {-8, 10.5}, {8, 10.5}, {10, 7.5}, {19, 7.5}}, "the gallery's north wall, then east") &&
-        r.runThrough({{19.5, 1.5}, {22.5, 1.5}, {26, 3}}, "the coins and the coffin") && r.defeat("Embalmer") &&
-        r.runThrough({{26.5, 12.5}, {24, 12}, {22.5, 14}, {22.5, 26}, {6, 26}, {0, 25}}, "the upper passage") &&
+        r.runThrough({{-12, 7}, {-8, 10.5}, {8, 10.5}, {10, 7.5}, {19, 7.5}},
+                     "the gallery's north wall, then east") &&
+        r.runThrough({{19.5, 1.5}, {22.5, 1.5}, {26, 3}}, "the coins and the coffin") &&
+        r.defeat("Embalmer") &&
+        r.runThrough({{26.5, 12.5}, {24, 12}, {22.5, 14}, {22.5, 26}, {6, 26}, {0, 25}},
+                     "the upper passage") &&
         r.defeat("Keeper") && r.waitForChest() && r.collect({"Coin"}, {0, 29.5}, 6, "the chest's coins");
 }
 
@@ -44,12 +49,13 @@ TEST(Level01, TheWayStraightOnWinsWellWithinTheTorchWithEitherExplorer) {
         EXPECT_LT(o.completeAt, kFuel * 0.6);
         EXPECT_GT(o.healthLeft, 0);
         if (explorer == 0)
-            recordScenario(kScenario,
-                           "Level 1, the embalmers' gallery, with the male explorer: beat the gallery's mummy, run "
-                           "east to the embalming room, pick up its coins, open the upright coffin and beat the "
-                           "embalmer, take the spare torch, climb north and follow the upper passage west to the "
-                           "chest room, where the chest has opened, and sweep up its coins.",
-                           kIndex, "male", o);
+            recordScenario(
+                kScenario,
+                "Level 1, the embalmers' gallery, with the male explorer: beat the gallery's mummy, run "
+                "east to the embalming room, pick up its coins, open the upright coffin and beat the "
+                "embalmer, take the spare torch, climb north and follow the upper passage west to the "
+                "chest room, where the chest has opened, and sweep up its coins.",
+                kIndex, "male", o);
     }
 }
 
@@ -68,7 +74,8 @@ TEST(Level01, TheScenarioWinsTheLevel) {
     LevelStage stage(kLevel, kIndex, 0);
     ASSERT_TRUE(stage.level);
     stage.play(kScenario);
-    EXPECT_EQ(LevelStage::gameEvents("ShowLevelCompleteDialog"), 1) << "re-record with TORCHTOMB_RECORD_ROUTES=1";
+    EXPECT_EQ(LevelStage::gameEvents("ShowLevelCompleteDialog"), 1)
+        << "re-record with TORCHTOMB_RECORD_ROUTES=1";
     EXPECT_EQ(LevelStage::gameEvents("LevelRewardsCredited"), 1);
     EXPECT_EQ(LevelStage::gameEvents("ShowLevelFailedDialog"), 0);
 }

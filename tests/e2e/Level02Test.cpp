@@ -29,13 +29,15 @@ void straightOn(LevelRoute& r) {
 // the sanctum's guardian, then the chest.
 void firstVisit(LevelRoute& r) {
     r.runThrough({{-2, -9.5}, {-10, -9.5}, {-13, -12}, {-16, -13}}, "the merchant's room and its potion") &&
-        r.runThrough({{-12, -12}, {-8, -9.5}, {0, -6}, {0, 6}}, "back and up to the hall") && r.defeat("Mummy") &&
-        r.runThrough({{8, 19}, {13, 20.5}, {21, 20.5}}, "east into the treasury") && r.defeat("Treasurer") &&
-        r.runThrough({{22, 24}, {28, 24}, {28, 14}, {22, 14}, {21, 20.5}, {12.5, 20.5}}, "round the treasury") &&
+        r.runThrough({{-12, -12}, {-8, -9.5}, {0, -6}, {0, 6}}, "back and up to the hall") &&
+        r.defeat("Mummy") && r.runThrough({{8, 19}, {13, 20.5}, {21, 20.5}}, "east into the treasury") &&
+        r.defeat("Treasurer") &&
+        r.runThrough({{22, 24}, {28, 24}, {28, 14}, {22, 14}, {21, 20.5}, {12.5, 20.5}},
+                     "round the treasury") &&
         r.defeat("Sleeper-East") &&
-        r.runThrough({{0, 19}, {-11, 20.5}, {-22, 20.5}, {-22, 14}, {-30, 14.5}, {-30, 20}, {-30, 26}, {-24.5, 25},
-                      {-26, 28.5}},
-                     "across the hall and round the crypt") &&
+        r.runThrough({{0, 19}, {-11, 20.5}, {-22, 20.5}}, "across the hall to the crypt") &&
+        r.runThrough({{-22, 14}, {-30, 14.5}, {-30, 20}, {-30, 26}, {-24.5, 25}, {-26, 28.5}},
+                     "round the crypt") &&
         r.defeat("Crypt-Warden") &&
         r.runThrough({{-26, 36}, {-26, 46}, {-7, 46}, {-4, 44}}, "up the stair to the sanctum") &&
         r.defeat("Guardian") && r.waitForChest() &&
@@ -51,12 +53,13 @@ TEST(Level02, TheWayStraightOnWinsWithinTheTorchWithEitherExplorer) {
         EXPECT_LT(o.completeAt, kFuel * 0.6);
         EXPECT_GT(o.healthLeft, 0);
         if (explorer == 0)
-            recordScenario(kScenario,
-                           "Level 2, the hall of coffins, with the male explorer: beat the hall's mummy, wake the "
-                           "sleeper in the west coffin and beat it, cross the crypt over its spare torch, beat the "
-                           "warden that breaks out at the foot of the stair, climb to the sanctum, where the chest "
-                           "has opened, and sweep up its coins and gems.",
-                           kIndex, "male", o);
+            recordScenario(
+                kScenario,
+                "Level 2, the hall of coffins, with the male explorer: beat the hall's mummy, wake the "
+                "sleeper in the west coffin and beat it, cross the crypt over its spare torch, beat the "
+                "warden that breaks out at the foot of the stair, climb to the sanctum, where the chest "
+                "has opened, and sweep up its coins and gems.",
+                kIndex, "male", o);
     }
 }
 
@@ -64,16 +67,20 @@ TEST(Level02, AFirstVisitToEveryRoomWinsOnTheTorchAlone) {
     const RouteOutcome withTorches = playLevel(kLevel, kIndex, 0, false, firstVisit);
     ASSERT_TRUE(withTorches.complete) << withTorches.failure;
     std::printf("%s\n", figures("level 2, first visit", withTorches, kFuel).c_str());
+    // The tightest of the three: the torch alone carries a thorough first visit, with little to spare.
     const RouteOutcome torchAlone = playLevel(kLevel, kIndex, 0, true, firstVisit);
+    ASSERT_TRUE(torchAlone.complete) << torchAlone.failure;
     std::printf("%s\n", figures("level 2, first visit, torch alone", torchAlone, kFuel).c_str());
-    EXPECT_TRUE(torchAlone.complete) << torchAlone.failure;
+    EXPECT_EQ(torchAlone.torchesTaken, 0);
+    EXPECT_LT(torchAlone.completeAt, kFuel);
 }
 
 TEST(Level02, TheScenarioWinsTheLevel) {
     LevelStage stage(kLevel, kIndex, 0);
     ASSERT_TRUE(stage.level);
     stage.play(kScenario);
-    EXPECT_EQ(LevelStage::gameEvents("ShowLevelCompleteDialog"), 1) << "re-record with TORCHTOMB_RECORD_ROUTES=1";
+    EXPECT_EQ(LevelStage::gameEvents("ShowLevelCompleteDialog"), 1)
+        << "re-record with TORCHTOMB_RECORD_ROUTES=1";
     EXPECT_EQ(LevelStage::gameEvents("LevelRewardsCredited"), 1);
     EXPECT_EQ(LevelStage::gameEvents("ShowLevelFailedDialog"), 0);
 }

@@ -23,7 +23,8 @@ NavGrid gridOf(const LevelDescription& level, float agentRadius) {
     settings.floorHeight = level.floorHeight;
     settings.cellSize = level.cellSize;
     settings.agentRadius = agentRadius;
-    for (const LevelBox& f : level.floors) settings.floors.push_back(platform::NavFloor::fromCenterSize(f.center, f.size));
+    for (const LevelBox& f : level.floors)
+        settings.floors.push_back(platform::NavFloor::fromCenterSize(f.center, f.size));
     for (const LevelBox& w : level.walls) settings.walls.push_back({w.center, w.size});
     NavGrid grid;
     std::string error;
@@ -31,7 +32,9 @@ NavGrid gridOf(const LevelDescription& level, float agentRadius) {
     return grid;
 }
 
-bool mentions(const char* text, const char* word) { return std::string(text).find(word) != std::string::npos; }
+bool mentions(const char* text, const char* word) {
+    return std::string(text).find(word) != std::string::npos;
+}
 
 class FirstLevels : public testing::TestWithParam<int> {
   protected:
@@ -66,7 +69,8 @@ TEST_P(FirstLevels, TheWaysToTheChestAndToEveryPatrolAreAboutTwoMetresWide) {
     const int start = grid.region(grid.cellAt(level.start.position));
     ASSERT_GE(start, 0);
     EXPECT_EQ(grid.region(grid.cellAt(level.chest.at.position)), start) << "the chest";
-    for (const LevelWaypoint& w : level.waypoints) EXPECT_EQ(grid.region(grid.cellAt(w.position)), start) << w.name;
+    for (const LevelWaypoint& w : level.waypoints)
+        EXPECT_EQ(grid.region(grid.cellAt(w.position)), start) << w.name;
 }
 
 TEST_P(FirstLevels, WhatLiesInTheLevelFitsItsObjectives) {

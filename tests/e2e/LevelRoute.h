@@ -1,9 +1,10 @@
-// A player for the level play-throughs. It walks a level staged by LevelStage along a scripted route
-// with the joystick and the attack button only, the way a person watching the screen does: run
-// towards a point, step round what is in the way, turn to an enemy and press attack until it falls,
-// wait, sweep up what lies on the floor. Nothing is warped. Every joystick and button step it gives is
-// kept as a scenario step (the format of content/scenarios/*.json, played the way LevelStage::play
-// plays it), so a route can be written out as a scenario and replayed step for step.
+// A player for the level play-throughs. It walks a level along a scripted route with the joystick and
+// the attack button only, the way a person watching the screen does: run towards a point, step round
+// what is in the way, turn to an enemy and press attack until it falls, wait, sweep up what lies on
+// the floor. Nothing is warped. Every joystick and button step it gives is kept as a scenario step
+// (the format of content/scenarios/*.json, played the way LevelStage::play plays it), so a route can
+// be written out as a scenario and replayed step for step. It needs only the engine and the joystick
+// on screen: a LevelStage, or a gameplay scene built the game's way.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,15 +37,19 @@ class LevelRoute {
     static constexpr float kStrikeReach = 1.2f;
     static constexpr double kPressEvery = 0.25;
 
-    explicit LevelRoute(LevelStage& stage) : stage_(stage) {}
+    LevelRoute(Engine& engine, Joystick& joystick) : engine_(engine), joystick_(joystick) {}
+    explicit LevelRoute(LevelStage& stage) : LevelRoute(stage.engine, *stage.joystick) {}
 
     nlohmann::ordered_json steps = nlohmann::ordered_json::array();
     std::string failure;  // the first leg that did not get through, and why
     std::string log;      // one line per leg: when it ended, where, and how the explorer stood
 
-    double now() const { return stage_.engine.time().time(); }
-    Object* explorer() const { return stage_.engine.find("Player"); }
-    PlayerController* player() const { return stage_.player(); }
+    double now() const { return engine_.time().time(); }
+    Object* explorer() const { return engine_.find("Player"); }
+    PlayerController* player() const {
+        Object* o = explorer();
+        return o ? o->getComponent<PlayerController>() : nullptr;
+    }
     RoutePoint at() const {
         const Vec3 p = explorer()->position();
         return {p.x, p.z};
@@ -75,7 +80,7 @@ class LevelRoute {
         bool seen = false;
         for (;;) {
             if (!going(leg, until)) return false;
-            Object* enemy = stage_.engine.find(name);
+            Object* enemy = engine_.find(name);
             EnemyAI* ai = enemy ? enemy->getComponent<EnemyAI>() : nullptr;
             if (!ai && seen) break;  // its body is gone already
             if (ai && ai->isDied) break;
@@ -118,20 +123,21 @@ class LevelRoute {
     }
     // Until the chest has spilled everything and gone: its coins and gems lie free on the floor.
     bool waitForChest(double timeout = 30) {
-        return waitUntil([this] { return LevelStage::gameEvents("ChestOpening") > 0 && !stage_.engine.findWithTag("Chest"); },
-                         "wait for the chest", timeout);
+        return waitUntil(
+            [this] { return LevelStage::gameEvents("ChestOpening") > 0 && !engine_.findWithTag("Chest"); },
+            "wait for the chest", timeout);
     }
 
     // Picks up everything with one of the tags that lies within `radius` of `around`, nearest first.
-    bool collect(const std::vector<std::string>& tags, RoutePoint around, float radius, const std::string& leg,
-                 double timeout = 40) {
+    bool collect(const std::vector<std::string>& tags, RoutePoint around, float radius,
+                 const std::string& leg, double timeout = 40) {
         const double until = now() + timeout;
         for (;;) {
             if (!going(leg, until)) return false;
             Object* nearest = nullptr;
             float best = 1e9f;
             for (const std::string& tag : tags)
-                for (Object* o : stage_.engine.findAllWithTag(tag)) {
+                for (Object* o : engine_.findAllWithTag(tag)) {
                     const Vec3 p = o->position();
                     if (std::hypot(p.x - around.x, p.z - around.z) > radius) continue;
                     const float d = distanceTo({p.x, p.z});
@@ -154,7 +160,8 @@ class LevelRoute {
     }
 
   private:
-    LevelStage& stage_;
+    Engine& engine_;
+    Joystick& joystick_;
     bool held_ = false;
     RoutePoint heldDirection_{0, 0};
     double nextPress_ = 0;
@@ -195,7 +202,8 @@ class LevelRoute {
         if (now() - progressAt_ < 0.3) return d;
         const float turn = glm::radians(sidestepLeft_ ? 75.f : -75.f);
         sidestepLeft_ = !sidestepLeft_;
-        sidestep_ = {d.x * std::cos(turn) - d.z * std::sin(turn), d.x * std::sin(turn) + d.z * std::cos(turn)};
+        sidestep_ = {d.x * std::cos(turn) - d.z * std::sin(turn),
+                     d.x * std::sin(turn) + d.z * std::cos(turn)};
         sidestepUntil_ = now() + 0.5;
         progressAt_ = sidestepUntil_;
         return sidestep_;
@@ -235,13 +243,14 @@ class LevelRoute {
     bool note(const std::string& leg) {
         const RoutePoint a = at();
         char line[160];
-        std::snprintf(line, sizeof line, "%7.2f s  (%6.1f, %6.1f)  health %4d  fuel %4d  kills %d  ", now(), a.x, a.z,
-                      player()->mPlayerHealth, player()->mPlayerTorchFuel, GameConstants::totalEnemiesKilledInCurrentLevel);
+        std::snprintf(line, sizeof line, "%7.2f s  (%6.1f, %6.1f)  health %4d  fuel %4d  kills %d  ", now(),
+                      a.x, a.z, player()->mPlayerHealth, player()->mPlayerTorchFuel,
+                      GameConstants::totalEnemiesKilledInCurrentLevel);
         log += line + leg + "\n";
         return true;
     }
 
-    void frame() { stage_.engine.frame(kFrame); }
+    void frame() { engine_.frame(kFrame); }
 
     // The stick position that sends the explorer along the world direction d: the stick's axes are the
     // follow camera's right and up, laid flat on the floor. Rounded to what a scenario file holds.
@@ -249,7 +258,7 @@ class LevelRoute {
         double h = 0, v = 0;
     };
     Stick stickFor(RoutePoint d) const {
-        Camera* camera = stage_.engine.mainCamera();
+        Camera* camera = engine_.mainCamera();
         const Vec3 right = camera ? camera->object().transformDirection(Vec3(1, 0, 0)) : Vec3(1, 0, 0);
         const Vec3 up = camera ? camera->object().transformDirection(Vec3(0, 1, 0)) : Vec3(0, 0, 1);
         const double det = double(right.x) * up.z - double(right.z) * up.x;
@@ -281,14 +290,14 @@ class LevelRoute {
         // Exactly what LevelStage::play does with the step.
         Vec2 given(static_cast<float>(h), static_cast<float>(v));
         if (rim) given = glm::normalize(given) * 1.5f;
-        stage_.joystick->drag(given * stage_.joystick->movementRange);
+        joystick_.drag(given * joystick_.movementRange);
         held_ = true;
         heldDirection_ = d;
     }
     void stop() {
         if (!held_) return;
         record(nlohmann::ordered_json{{"do", "release"}});
-        stage_.joystick->release();
+        joystick_.release();
         held_ = false;
     }
     // A touch of the stick turns the explorer to face d (it moves a few centimetres).
@@ -299,7 +308,7 @@ class LevelRoute {
     }
     void press() {
         record(nlohmann::ordered_json{{"do", "press"}, {"operation", "PlayerAttacking"}});
-        UiResult pressed = stage_.engine.ui().press("PlayerAttacking");
+        UiResult pressed = engine_.ui().press("PlayerAttacking");
         EXPECT_TRUE(pressed) << pressed.reason;
         nextPress_ = now() + kPressEvery;
     }
@@ -353,7 +362,9 @@ inline RouteOutcome playLevel(const std::string& levelFile, int index, int explo
 inline std::string figures(const char* what, const RouteOutcome& o, int fullFuel) {
     char line[200];
     if (o.complete)
-        std::snprintf(line, sizeof line, "%s: complete at %.1f s of %d s of torch; %d fuel and %d health left, %d torch pick-ups, %d kills",
+        std::snprintf(line, sizeof line,
+                      "%s: complete at %.1f s of %d s of torch; %d fuel and %d health left, %d torch "
+                      "pick-ups, %d kills",
                       what, o.completeAt, fullFuel, o.fuelLeft, o.healthLeft, o.torchesTaken, o.kills);
     else
         std::snprintf(line, sizeof line, "%s: not complete, %s at %.1f s (%d torch pick-ups, %d kills)", what,
@@ -380,7 +391,8 @@ inline void recordScenario(const std::string& scenarioFile, const std::string& d
     text.erase(text.rfind('}'));
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
     text += ",\n  \"steps\": [\n";
-    for (size_t i = 0; i < o.steps.size(); ++i) text += "    " + o.steps[i].dump() + (i + 1 < o.steps.size() ? ",\n" : "\n");
+    for (size_t i = 0; i < o.steps.size(); ++i)
+        text += "    " + o.steps[i].dump() + (i + 1 < o.steps.size() ? ",\n" : "\n");
     text += "  ]\n}\n";
     out << text;
 }

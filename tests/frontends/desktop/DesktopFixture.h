@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ namespace desktop::testing {
 class DesktopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        keepGraphicsLibrariesLoaded();
         display_ = new VirtualDisplay();
         started_ = display_->start(reason_, 640, 480);
     }
@@ -114,6 +116,15 @@ protected:
         e.key.keysym.sym = k;
         e.key.keysym.scancode = SDL_GetScancodeFromKey(k);
         SDL_PushEvent(&e);
+    }
+
+    // The window system and GL libraries are loaded and unloaded with each window; pinning them keeps
+    // their names in the leak checker's reports, so that its suppressions (lsan.supp) can name them.
+    static void keepGraphicsLibrariesLoaded() {
+        for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libEGL.so.1", "libEGL_mesa.so.0",
+                                "libGLdispatch.so.0", "libX11.so.6", "libdbus-1.so.3",
+                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+            dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     }
 
     static uint8_t red(uint32_t px) { return static_cast<uint8_t>(px >> 24); }

@@ -39,13 +39,6 @@ TEST(Level00, TheWayStraightInWinsWellWithinTheTorchWithEitherExplorer) {
         std::printf("%s\n", figures("level 0, straight in", o, kFuel).c_str());
         EXPECT_LT(o.completeAt, kFuel / 2.0) << "a teaching level: half the torch is plenty";
         EXPECT_GT(o.healthLeft, 0);
-        if (explorer == 0)
-            recordScenario(
-                kScenario,
-                "Level 0, the antechamber, with the male explorer: up the corridor over its two coins, "
-                "beat the mummy in front of the chest with combos, fetch the spare torch from the east "
-                "niche while the body fades, wait for the chest and sweep up its coins.",
-                kIndex, "male", o);
     }
 }
 
@@ -60,14 +53,19 @@ TEST(Level00, AFirstVisitToEveryCornerWinsOnTheTorchAlone) {
     EXPECT_LT(torchAlone.completeAt, kFuel);
 }
 
-TEST(Level00, TheScenarioWinsTheLevel) {
-    LevelStage stage(kLevel, kIndex, 0);
-    ASSERT_TRUE(stage.level);
-    stage.play(kScenario);
-    EXPECT_EQ(LevelStage::gameEvents("ShowLevelCompleteDialog"), 1)
-        << "re-record with TORCHTOMB_RECORD_ROUTES=1";
-    EXPECT_EQ(LevelStage::gameEvents("LevelRewardsCredited"), 1);
-    EXPECT_EQ(LevelStage::gameEvents("ShowLevelFailedDialog"), 0);
+// The scenario is the straight route with the male explorer, recorded in the game's own scenes (the
+// objectives dialog is closed first) and played here by the game program.
+TEST(Level00, TheScenarioWinsTheLevelInTheGameProgram) {
+    if (recordingRoutes()) {
+        const RouteOutcome o = playInTheGame(kIndex, 0, straightIn);
+        ASSERT_TRUE(o.complete) << o.failure;
+        writeScenario(kScenario,
+                      "Level 0, the antechamber, with the male explorer: up the corridor over its two coins, "
+                      "beat the mummy in front of the chest with combos, fetch the spare torch from the east "
+                      "niche while the body fades, wait for the chest and sweep up its coins.",
+                      kIndex, "male", o);
+    }
+    expectTheScenarioWins(runScenario(kScenario), kIndex);
 }
 
 }  // namespace

@@ -48,14 +48,6 @@ TEST(Level01, TheWayStraightOnWinsWellWithinTheTorchWithEitherExplorer) {
         std::printf("%s\n", figures("level 1, straight on", o, kFuel).c_str());
         EXPECT_LT(o.completeAt, kFuel * 0.6);
         EXPECT_GT(o.healthLeft, 0);
-        if (explorer == 0)
-            recordScenario(
-                kScenario,
-                "Level 1, the embalmers' gallery, with the male explorer: beat the gallery's mummy, run "
-                "east to the embalming room, pick up its coins, open the upright coffin and beat the "
-                "embalmer, take the spare torch, climb north and follow the upper passage west to the "
-                "chest room, where the chest has opened, and sweep up its coins.",
-                kIndex, "male", o);
     }
 }
 
@@ -70,14 +62,21 @@ TEST(Level01, AFirstVisitToEveryRoomWinsOnTheTorchAlone) {
     EXPECT_LT(torchAlone.completeAt, kFuel);
 }
 
-TEST(Level01, TheScenarioWinsTheLevel) {
-    LevelStage stage(kLevel, kIndex, 0);
-    ASSERT_TRUE(stage.level);
-    stage.play(kScenario);
-    EXPECT_EQ(LevelStage::gameEvents("ShowLevelCompleteDialog"), 1)
-        << "re-record with TORCHTOMB_RECORD_ROUTES=1";
-    EXPECT_EQ(LevelStage::gameEvents("LevelRewardsCredited"), 1);
-    EXPECT_EQ(LevelStage::gameEvents("ShowLevelFailedDialog"), 0);
+// The scenario is the straight route with the male explorer, recorded in the game's own scenes (the
+// objectives dialog is closed first) and played here by the game program.
+TEST(Level01, TheScenarioWinsTheLevelInTheGameProgram) {
+    if (recordingRoutes()) {
+        const RouteOutcome o = playInTheGame(kIndex, 0, straightOn);
+        ASSERT_TRUE(o.complete) << o.failure;
+        writeScenario(
+            kScenario,
+            "Level 1, the embalmers' gallery, with the male explorer: beat the gallery's mummy, run "
+            "east to the embalming room, pick up its coins, open the upright coffin and beat the "
+            "embalmer, take the spare torch, climb north and follow the upper passage west to the "
+            "chest room, where the chest has opened, and sweep up its coins.",
+            kIndex, "male", o);
+    }
+    expectTheScenarioWins(runScenario(kScenario), kIndex);
 }
 
 }  // namespace

@@ -52,14 +52,6 @@ TEST(Level02, TheWayStraightOnWinsWithinTheTorchWithEitherExplorer) {
         std::printf("%s\n", figures("level 2, straight on", o, kFuel).c_str());
         EXPECT_LT(o.completeAt, kFuel * 0.6);
         EXPECT_GT(o.healthLeft, 0);
-        if (explorer == 0)
-            recordScenario(
-                kScenario,
-                "Level 2, the hall of coffins, with the male explorer: beat the hall's mummy, wake the "
-                "sleeper in the west coffin and beat it, cross the crypt over its spare torch, beat the "
-                "warden that breaks out at the foot of the stair, climb to the sanctum, where the chest "
-                "has opened, and sweep up its coins and gems.",
-                kIndex, "male", o);
     }
 }
 
@@ -75,14 +67,21 @@ TEST(Level02, AFirstVisitToEveryRoomWinsOnTheTorchAlone) {
     EXPECT_LT(torchAlone.completeAt, kFuel);
 }
 
-TEST(Level02, TheScenarioWinsTheLevel) {
-    LevelStage stage(kLevel, kIndex, 0);
-    ASSERT_TRUE(stage.level);
-    stage.play(kScenario);
-    EXPECT_EQ(LevelStage::gameEvents("ShowLevelCompleteDialog"), 1)
-        << "re-record with TORCHTOMB_RECORD_ROUTES=1";
-    EXPECT_EQ(LevelStage::gameEvents("LevelRewardsCredited"), 1);
-    EXPECT_EQ(LevelStage::gameEvents("ShowLevelFailedDialog"), 0);
+// The scenario is the straight route with the male explorer, recorded in the game's own scenes (the
+// objectives dialog is closed first) and played here by the game program.
+TEST(Level02, TheScenarioWinsTheLevelInTheGameProgram) {
+    if (recordingRoutes()) {
+        const RouteOutcome o = playInTheGame(kIndex, 0, straightOn);
+        ASSERT_TRUE(o.complete) << o.failure;
+        writeScenario(
+            kScenario,
+            "Level 2, the hall of coffins, with the male explorer: beat the hall's mummy, wake the "
+            "sleeper in the west coffin and beat it, cross the crypt over its spare torch, beat the "
+            "warden that breaks out at the foot of the stair, climb to the sanctum, where the chest "
+            "has opened, and sweep up its coins and gems.",
+            kIndex, "male", o);
+    }
+    expectTheScenarioWins(runScenario(kScenario), kIndex);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -22,7 +24,14 @@
 
 #include "e2e/LevelStage.h"
 #include "enemies/EnemyAI.h"
+#include "frontends/headless/HeadlessRunner.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/HomeScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/StartupScene.h"
+#include "state/SavedProgress.h"
 
 namespace e2e {
 
@@ -37,8 +46,14 @@ class LevelRoute {
     static constexpr float kStrikeReach = 1.2f;
     static constexpr double kPressEvery = 0.25;
 
-    LevelRoute(Engine& engine, Joystick& joystick) : engine_(engine), joystick_(joystick) {}
-    explicit LevelRoute(LevelStage& stage) : LevelRoute(stage.engine, *stage.joystick) {}
+    // `rimScale`: how far past the rim a rim drag holds the stick, as the harness that will replay the
+    // steps does it (LevelStage::play 1.5 movement ranges, the scenario runner 2); the knob stops at
+    // the rim either way, but a replay is only step for step when the numbers are the same.
+    explicit LevelRoute(Engine& engine, float rimScale = kStageRimScale)
+        : engine_(engine), rimScale_(rimScale) {}
+    explicit LevelRoute(LevelStage& stage) : LevelRoute(stage.engine) {}
+    static constexpr float kStageRimScale = 1.5f;
+    static constexpr float kRunnerRimScale = 2.f;
 
     nlohmann::ordered_json steps = nlohmann::ordered_json::array();
     std::string failure;  // the first leg that did not get through, and why
@@ -103,7 +118,8 @@ class LevelRoute {
             } else if (angleBetween({facing.x, facing.z}, d) > 12.f) {
                 turnTo(d);
             } else if (now() >= nextPress_) {
-                press();
+                press("PlayerAttacking");
+                nextPress_ = now() + kPressEvery;
             }
             frame();
         }
@@ -152,6 +168,20 @@ class LevelRoute {
         return note(leg);
     }
 
+    // Waits for a shown button bound to `operation`, gives the player `readFor` seconds to read what it
+    // closes, and presses it.
+    bool pressWhenShown(const std::string& operation, double readFor, double timeout = 10) {
+        const std::string leg = "press " + operation;
+        const double until = now() + timeout;
+        while (!engine_.ui().findShownButton(operation)) {
+            if (now() > until) return fail(leg, "no shown button is bound to it");
+            frame();
+        }
+        for (const double end = now() + readFor; now() < end;) frame();
+        press(operation);
+        return note(leg);
+    }
+
     // Stands still until the level reports itself complete or failed (or the torch burns out).
     void waitForTheEnd(double timeout = 300) {
         stop();
@@ -161,7 +191,7 @@ class LevelRoute {
 
   private:
     Engine& engine_;
-    Joystick& joystick_;
+    float rimScale_;
     bool held_ = false;
     RoutePoint heldDirection_{0, 0};
     double nextPress_ = 0;
@@ -287,18 +317,22 @@ class LevelRoute {
         nlohmann::ordered_json step = {{"do", "drag"}, {"direction", {h, v}}};
         if (rim) step["rim"] = true;
         record(step);
-        // Exactly what LevelStage::play does with the step.
+        // Exactly what the replay does with the step: the shown joystick, dragged that far.
         Vec2 given(static_cast<float>(h), static_cast<float>(v));
-        if (rim) given = glm::normalize(given) * 1.5f;
-        joystick_.drag(given * joystick_.movementRange);
+        if (rim) given = glm::normalize(given) * rimScale_;
+        Joystick* stick = engine_.ui().shownJoystick();
+        ASSERT_TRUE(stick) << "no joystick is shown";
+        stick->drag(given * stick->movementRange);
         held_ = true;
         heldDirection_ = d;
     }
     void stop() {
         if (!held_) return;
         record(nlohmann::ordered_json{{"do", "release"}});
-        joystick_.release();
         held_ = false;
+        Joystick* stick = engine_.ui().shownJoystick();
+        ASSERT_TRUE(stick) << "no joystick is shown";
+        stick->release();
     }
     // A touch of the stick turns the explorer to face d (it moves a few centimetres).
     void turnTo(RoutePoint d) {
@@ -306,11 +340,65 @@ class LevelRoute {
         frame();
         stop();
     }
-    void press() {
-        record(nlohmann::ordered_json{{"do", "press"}, {"operation", "PlayerAttacking"}});
-        UiResult pressed = engine_.ui().press("PlayerAttacking");
+    void press(const std::string& operation) {
+        record(nlohmann::ordered_json{{"do", "press"}, {"operation", operation}});
+        UiResult pressed = engine_.ui().press(operation);
         EXPECT_TRUE(pressed) << pressed.reason;
-        nextPress_ = now() + kPressEvery;
+    }
+};
+
+// What a level button does, for GameStage: the start-up's saved progress, the level and the
+// explorer, and off through the loading screen (the game program's own level start does the same).
+class LevelButtonPress : public ComponentOf<LevelButtonPress> {
+  public:
+    int level = 0;
+    int explorer = 0;
+    void start() override {
+        SavedProgress::SetGameInitialData();
+        GameConstants::currentGameState = -1;
+        GameConstants::currentLevel = level;
+        GameConstants::currentPlayer = explorer;
+        GameConstants::isGamePlayed = true;
+        GameConstants::Current_Scene = GameConstants::Game_Play_Screen;
+        engine().scenes().loadScene(GameConstants::Loading_Screen);
+    }
+};
+
+// A level played in the game's own scenes, started as the scenario runner starts a scenario's "level"
+// (a start-up scene "LevelStart" with the two services and the level button's choice, the loading
+// screen, then the gameplay scene with the whole level interface), on the runner's headless front end
+// with a scenario's default seed and its preferences in memory. A route recorded here replays in the
+// game program step for step.
+class GameStage {
+  public:
+    Engine engine;
+    headless::HeadlessRunner runner{engine, kFrame};
+
+    GameStage(int level, int explorer) {
+        Log::setQuiet(true);
+        GameConstants::restoreStartValues();
+        Trace& trace = Trace::get();
+        trace.clear();
+        trace.setKeepInMemory(true);
+        trace.setClock(engine.time().time(), engine.frameCount());
+        StartupScene::registerWith(engine.scenes());
+        HomeScene::registerWith(engine.scenes());
+        LoadingScene::registerWith(engine.scenes());
+        GameplayScene::registerWith(engine.scenes());
+        GameplayScene::useLevelFiles();
+        engine.scenes().registerScene("LevelStart", [level, explorer](platform::SceneBuild& build) {
+            StartupScene::buildServices(build);
+            auto& press = build.engine().createObject("LevelStart").addComponent<LevelButtonPress>();
+            press.level = level;
+            press.explorer = explorer;
+            GameConstants::watchInTrace();
+        });
+        engine.scenes().loadScene("LevelStart");
+    }
+    ~GameStage() {
+        Trace::get().clear();
+        Trace::get().setKeepInMemory(false);
+        GameConstants::restoreStartValues();
     }
 };
 
@@ -329,14 +417,30 @@ struct RouteOutcome {
     nlohmann::ordered_json steps;  // the route's joystick and button steps
 };
 
+// What the route came to, read once the level has reported itself complete or failed.
+inline RouteOutcome outcomeOf(const LevelRoute& route) {
+    RouteOutcome out;
+    const PlayerController* player = route.player();
+    out.complete = LevelRoute::completed();
+    out.failed = LevelRoute::failed();
+    out.completeAt = out.complete ? LevelStage::firstTime("game", "event", "ShowLevelCompleteDialog") : -1;
+    out.endedAt = route.now();
+    out.fuelLeft = player ? player->mPlayerTorchFuel : 0;
+    out.healthLeft = player ? player->mPlayerHealth : 0;
+    out.torchesTaken = LevelStage::count("game", "tag", "TorchPickUp");
+    out.kills = GameConstants::totalEnemiesKilledInCurrentLevel;
+    out.failure = route.failure;
+    out.steps = route.steps;
+    return out;
+}
+
 // Stages `levelFile` as game level `index` with the explorer (0 the man, 1 the woman), optionally
 // takes the torch pick-ups away before the first frame, walks the route and stands on until the level
 // reports itself complete or failed.
 inline RouteOutcome playLevel(const std::string& levelFile, int index, int explorer, bool withoutTorches,
                               const std::function<void(LevelRoute&)>& walk) {
     LevelStage stage(levelFile, index, explorer);
-    RouteOutcome out;
-    if (!stage.level) return out;
+    if (!stage.level) return {};
     if (withoutTorches)
         for (Object* torch : stage.engine.findAllWithTag("TorchPickUp")) stage.engine.destroy(*torch);
     LevelRoute route(stage);
@@ -344,18 +448,18 @@ inline RouteOutcome playLevel(const std::string& levelFile, int index, int explo
     stage.engine.frame(kFrame);
     walk(route);
     route.waitForTheEnd();
-    PlayerController* player = stage.player();
-    out.complete = LevelRoute::completed();
-    out.failed = LevelRoute::failed();
-    out.completeAt = out.complete ? LevelStage::firstTime("game", "event", "ShowLevelCompleteDialog") : -1;
-    out.endedAt = route.now();
-    out.fuelLeft = player->mPlayerTorchFuel;
-    out.healthLeft = player->mPlayerHealth;
-    out.torchesTaken = LevelStage::count("game", "tag", "TorchPickUp");
-    out.kills = GameConstants::totalEnemiesKilledInCurrentLevel;
-    out.failure = route.failure;
-    out.steps = route.steps;
-    return out;
+    return outcomeOf(route);
+}
+
+// Plays game level `index` in the game's own scenes (GameStage) as a scenario does: the objectives
+// dialog is read for half a second and closed, then the route is walked. Its steps replay in the
+// game program.
+inline RouteOutcome playInTheGame(int index, int explorer, const std::function<void(LevelRoute&)>& walk) {
+    GameStage game(index, explorer);
+    LevelRoute route(game.engine, LevelRoute::kRunnerRimScale);
+    if (route.pressWhenShown("HideObjectiveDialog", 0.5)) walk(route);
+    if (route.player()) route.waitForTheEnd();
+    return outcomeOf(route);
 }
 
 // One line of figures for the test log (and docs/levels-guide.md).
@@ -372,12 +476,55 @@ inline std::string figures(const char* what, const RouteOutcome& o, int fullFuel
     return line;
 }
 
-// With TORCHTOMB_RECORD_ROUTES set in the environment, writes the route out as the level's scenario
-// (`scenarioFile` relative to the source tree), one step a line, so that the scenario follows when the
-// level or its route changes.
-inline void recordScenario(const std::string& scenarioFile, const std::string& description, int level,
-                           const char* explorer, const RouteOutcome& o) {
-    if (!std::getenv("TORCHTOMB_RECORD_ROUTES") || !o.complete) return;
+// Plays a scenario file in the game program, headless, with its preferences in memory, and returns
+// the trace it wrote (one JSON object per event) and the exit status.
+struct ProgramRun {
+    int status = -1;
+    std::vector<nlohmann::json> events;
+
+    static bool is(const nlohmann::json& e, const std::string& field, const std::string& value) {
+        auto it = e.find(field);
+        return it != e.end() && it->is_string() && *it == value;
+    }
+    int count(const std::string& kind, const std::string& field, const std::string& value) const {
+        int n = 0;
+        for (const nlohmann::json& e : events)
+            if (is(e, "kind", kind) && is(e, field, value)) ++n;
+        return n;
+    }
+    const nlohmann::json* last(const std::string& kind) const {
+        for (auto it = events.rbegin(); it != events.rend(); ++it)
+            if (is(*it, "kind", kind)) return &*it;
+        return nullptr;
+    }
+};
+
+inline ProgramRun runScenario(const std::string& scenarioFile) {
+    const std::string base = testing::TempDir() + "torchtomb_" + std::to_string(getpid()) + "_" +
+                             scenarioFile.substr(scenarioFile.rfind('/') + 1);
+    const std::string trace = base + ".jsonl";
+    const std::string command = "env -u TORCHTOMB_SAVE_DIR '" + std::string(TT_TORCHTOMB_BINARY) +
+                                "' --headless --scenario '" + kSourceDir + "/" + scenarioFile +
+                                "' --trace '" + trace + "' >'" + base + ".out' 2>&1";
+    ProgramRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(trace);
+    std::string line;
+    while (std::getline(in, line)) run.events.push_back(nlohmann::json::parse(line));
+    return run;
+}
+
+// TORCHTOMB_RECORD_ROUTES set in the environment asks the scenario tests to record their routes
+// again and write the scenario files before they play them.
+inline bool recordingRoutes() {
+    return std::getenv("TORCHTOMB_RECORD_ROUTES") != nullptr;
+}
+
+// Writes the route out as the level's scenario (`scenarioFile` relative to the source tree), one step
+// a line.
+inline void writeScenario(const std::string& scenarioFile, const std::string& description, int level,
+                          const char* explorer, const RouteOutcome& o) {
     std::ofstream out(kSourceDir + "/" + scenarioFile);
     ASSERT_TRUE(out) << scenarioFile;
     nlohmann::ordered_json head;
@@ -387,6 +534,7 @@ inline void recordScenario(const std::string& scenarioFile, const std::string& d
     // Time for the level interface to credit the rewards after the report.
     head["timeLimit"] = static_cast<int>(std::ceil(o.completeAt)) + 3;
     head["seed"] = 5489;
+    head["strict"] = true;
     std::string text = head.dump(2);
     text.erase(text.rfind('}'));
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
@@ -395,6 +543,24 @@ inline void recordScenario(const std::string& scenarioFile, const std::string& d
         text += "    " + o.steps[i].dump() + (i + 1 < o.steps.size() ? ",\n" : "\n");
     text += "  ]\n}\n";
     out << text;
+}
+
+// A level's scenario played in the game program wins the level: every step carried out, the
+// objectives closed, the level reported complete once and never failed, with fuel left, and the
+// rewards credited and saved with the next level unlocked.
+inline void expectTheScenarioWins(const ProgramRun& run, int index) {
+    const char* again = " (record the scenario again with TORCHTOMB_RECORD_ROUTES=1)";
+    EXPECT_EQ(run.status, 0) << again;
+    EXPECT_EQ(run.count("game", "event", "HideObjectiveDialog"), 1);
+    EXPECT_EQ(run.count("game", "event", "ShowLevelCompleteDialog"), 1) << again;
+    EXPECT_EQ(run.count("game", "event", "ShowLevelFailedDialog"), 0) << again;
+    EXPECT_EQ(run.count("game", "event", "LevelRewardsCredited"), 1) << again;
+    const nlohmann::json* snapshot = run.last("snapshot");
+    ASSERT_TRUE(snapshot) << "no snapshot in the trace";
+    EXPECT_EQ((*snapshot)["failedSteps"], 0);
+    EXPECT_EQ((*snapshot)["GameConstants"]["currentLevel"], index);
+    EXPECT_GT((*snapshot)["player"]["mPlayerTorchFuel"].get<int>(), 0);
+    EXPECT_EQ((*snapshot)["preferences"].value("unlockedLevel", -1), index + 1);
 }
 
 }  // namespace e2e

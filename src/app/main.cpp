@@ -19,6 +19,7 @@
 #include "frontends/headless/TraceSummary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "scenes/GameplayScene.h"
@@ -219,6 +220,8 @@ int runWindowed(const Options& options, bool framesGiven) {
         app::LevelStart::registerIn(engine, *options.level, options.explorer);
         firstScene = app::LevelStart::kSceneName;
     }
+    // The simulated ad networks' panel and banner, drawn on top of every scene and closed by the player.
+    platform::AdOverlay::create(engine);
     return desktop::runDesktop(engine, desk, firstScene);
 #else
     (void)options;

@@ -55,8 +55,8 @@ vec3 lightAt(vec3 world, vec3 n) {
 }
 )";
 
-// VERTEX_LIT: shapes small on screen are lit at their vertices (the difference cannot be seen at a
-// few pixels, and it spares the per-pixel light loop); the rest per pixel.
+// VERTEX_LIT: shapes a few pixels across take the point lights summed at their centre (see
+// RenderList::kObjectLitDetail), lit at their vertices; the rest are lit per pixel.
 constexpr const char* kShapeVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -67,10 +67,14 @@ layout(location = 4) in vec4 i_row1;
 layout(location = 5) in vec4 i_row2;
 layout(location = 6) in vec4 i_color;
 layout(location = 7) in vec4 i_params;
+layout(location = 8) in vec4 i_pointLightDirection;
+layout(location = 9) in vec4 i_pointLightColor;
 uniform mat4 u_viewProjection;
 out vec4 v_color;
 #if VERTEX_LIT
-LIGHTING
+uniform vec3 u_ambient;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
 out vec3 v_light;
 #else
 out vec3 v_world;
@@ -86,7 +90,11 @@ void main() {
     n = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
     v_color = i_color;
 #if VERTEX_LIT
-    v_light = lightAt(world, normalize(n)) + vec3(i_params.y);
+    n = normalize(n);
+    float share = i_pointLightDirection.w;
+    float facing = share * max(dot(n, i_pointLightDirection.xyz), 0.0) + (1.0 - share) * 0.5;
+    v_light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0) + i_pointLightColor.rgb * facing +
+              vec3(i_params.y);
 #else
     v_world = world;
     v_normal = n;
@@ -219,7 +227,7 @@ bool WorldRenderer::init(std::string& error) {
                      mesh.indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(mesh.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint a = 3; a <= 7; ++a) {
+        for (GLuint a = 3; a <= 9; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -269,19 +277,20 @@ void WorldRenderer::bindInstances(size_t first) {
     // GLES 3.0 has no base instance: the instance attributes are pointed at the run's first record.
     const size_t base = first * sizeof(ShapeInstance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint a = 0; a < 5; ++a)
+    for (GLuint a = 0; a < 7; ++a)
         glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                               reinterpret_cast<void*>(base + a * sizeof(platform::Vec4)));
 }
 
 void WorldRenderer::useShapeProgram(const RenderList& list, bool vertexLit) {
-    int n = static_cast<int>(list.pointLights.size());
+    // Shapes lit as a whole carry their point lights in their instances.
+    int n = vertexLit ? 0 : static_cast<int>(list.pointLights.size());
     std::string error;
     ShapeProgram* p = shapeProgram(n, vertexLit, error);
     if (!p) {
         platform::Log::once("desktop.lights", "desktop: " + error + "; drawing without point lights");
         n = 0;
-        p = shapeProgram(0, false, error);
+        p = shapeProgram(0, vertexLit, error);
     }
     if (p == current_) return;
     current_ = p;

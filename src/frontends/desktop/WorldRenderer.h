@@ -1,6 +1,6 @@
 // Draws one RenderList: opaque shapes instanced by kind, translucent shapes back to front, particles
 // as camera-facing sprites. Light from the ambient term, one directional light and up to
-// RenderList::kMaxPointLights point lights, per pixel (per vertex for shapes a few pixels across).
+// RenderList::kMaxPointLights point lights, per pixel (shapes a few pixels across as a whole).
 #pragma once
 
 #include <epoxy/gl.h>
@@ -43,8 +43,7 @@ private:
     // Binds the program and sets its camera and lights (once per frame and program).
     void useShapeProgram(const platform::RenderList& list, bool vertexLit);
     void bindInstances(size_t firstInstance);
-    // The coarsest level of detail is for shapes a few pixels across: lit at their vertices.
-    static bool vertexLitDetail(int detail) { return detail == platform::RenderList::kDetailLevels - 1; }
+    static bool vertexLitDetail(int detail) { return detail == platform::RenderList::kObjectLitDetail; }
 
     // [vertex lit][point lights]
     std::array<std::array<ShapeProgram, platform::RenderList::kMaxPointLights + 1>, 2> shapePrograms_;

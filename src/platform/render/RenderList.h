@@ -48,7 +48,7 @@ public:
     static constexpr int bucketDetail(size_t bucket) { return static_cast<int>(bucket % kDetailLevels); }
     // Screen diameters in pixels below which the coarser levels are used.
     static constexpr float kFineDiameter = 110.f;
-    static constexpr float kMediumDiameter = 28.f;
+    static constexpr float kMediumDiameter = 20.f;
     // Shapes at the coarsest level are a few pixels across: the point lights are summed once at their
     // centre (ShapeInstance::pointLight*) instead of at every pixel, which cannot be told apart there.
     static constexpr int kObjectLitDetail = kDetailLevels - 1;

@@ -1,5 +1,7 @@
 #include "frontends/desktop/AudioOutput.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <string>
 
@@ -10,6 +12,19 @@ namespace desktop {
 namespace {
 // Enough queued sound to ride out a slow frame, little enough that a strike is heard with it.
 constexpr double kLatencySeconds = 0.06;
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA reports a missing sound card on standard error itself, line after line; the one warning about
+// it should be ours. SDL loads ALSA at run time, so it is reached the same way.
+void quietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(&ignoreAlsaError);
+}
 }  // namespace
 
 AudioOutput::~AudioOutput() {
@@ -18,6 +33,7 @@ AudioOutput::~AudioOutput() {
 }
 
 bool AudioOutput::open() {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         audio_.reportNoDevice(SDL_GetError());
         return false;

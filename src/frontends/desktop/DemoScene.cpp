@@ -163,8 +163,8 @@ void buildRoom(Engine& e, Object& root) {
     shape(e, "Rug", &root, Shape::Disc, {0, 0.01f, 0}, {5, 1, 5}, Material::create({0.45f, 0.12f, 0.1f, 1}));
 
     // Braziers by the south wall.
-    auto flame = Material::create({1, 0.55f, 0.2f, 1});
-    flame->emission = 2.5f;
+    auto flame = Material::create({1, 0.5f, 0.15f, 1});
+    flame->emission = 1.3f;
     for (float x : {-6.5f, 6.5f}) {
         Object& b = shape(e, "Brazier", &root, Shape::Cylinder, {x, 0.45f, -6.8f}, {0.6f, 0.9f, 0.6f}, dark);
         shape(e, "Flame", &b, Shape::Sphere, {0, 0.6f, 0}, {0.35f, 0.45f, 0.35f}, flame);
@@ -245,7 +245,7 @@ public:
     int colour = 0;
 
     void ChangeColour() {
-        static const Color kColours[] = {{0.25f, 0.45f, 0.75f, 1}, {0.8f, 0.25f, 0.2f, 1}, {0.3f, 0.7f, 0.35f, 1},
+        static const Color kColours[] = {{0.3f, 0.55f, 0.9f, 1}, {0.8f, 0.25f, 0.2f, 1}, {0.3f, 0.7f, 0.35f, 1},
                                          {0.85f, 0.7f, 0.25f, 1}, {0.6f, 0.35f, 0.75f, 1}};
         colour = (colour + 1) % 5;
         if (body) body->mainColor = kColours[colour];
@@ -383,7 +383,7 @@ void buildDemo(SceneBuild& build) {
     buildRoom(e, world);
     Object& ambient = e.createObject("Ambient", &world);
     ambient.addComponent<Light>(Light::Kind::Ambient, Color{0.55f, 0.5f, 0.45f, 1}, 0.07f);
-    auto body = Material::create({0.25f, 0.45f, 0.75f, 1});
+    auto body = Material::create({0.3f, 0.55f, 0.9f, 1});
     Object& explorer = buildExplorer(e, nullptr, body);
 
     // A mummy by the sarcophagus, going through its clips.

@@ -34,7 +34,11 @@ in vec2 v_uv;
 in vec4 v_color;
 out vec4 o_color;
 void main() {
+#if TEXTURED
     o_color = texture(u_atlas, v_uv) * v_color;
+#else
+    o_color = v_color;
+#endif
 }
 )";
 
@@ -44,6 +48,7 @@ uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 
 UiPainter::UiPainter() : atlas_(kTextureSize, kTextureSize - kGlyphTop) {}
 
 UiPainter::~UiPainter() {
+    if (samplers_[0]) glDeleteSamplers(2, samplers_);
     if (texture_) glDeleteTextures(1, &texture_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
@@ -51,10 +56,21 @@ UiPainter::~UiPainter() {
 }
 
 bool UiPainter::init(std::string& error, std::string& warning) {
-    if (!program_.build("interface", kVertex, kFragment, error)) return false;
-    screenUniform_ = program_.uniform("u_screen");
-    glUseProgram(program_.id());
-    glUniform1i(program_.uniform("u_atlas"), 0);
+    if (!textured_.build("interface", kVertex, std::string("#define TEXTURED 1\n") + kFragment, error)) return false;
+    if (!plain_.build("interface (plain)", kVertex, std::string("#define TEXTURED 0\n") + kFragment, error))
+        return false;
+    glUseProgram(textured_.id());
+    glUniform1i(textured_.uniform("u_atlas"), 0);
+    // Glyphs are drawn at their own size on whole pixels, where the nearest texel is exact and cheaper
+    // to fetch than a filtered one; sprites are scaled and filtered.
+    glGenSamplers(2, samplers_);
+    for (int i = 0; i < 2; ++i) {
+        const GLint filter = i == 0 ? GL_NEAREST : GL_LINEAR;
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
 
     std::string fontError;
     if (!atlas_.load(TT_FONT_PATH, fontError)) warning = "text will not be drawn: " + fontError;
@@ -227,7 +243,10 @@ Vec2 UiPainter::caretPosition(const PixelRect& rect, std::string_view utf8, size
     return Vec2(std::round(x + upTo), std::round(baseline));
 }
 
-void UiPainter::quad(Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const uint8_t c[4], const platform::Mat4* t) {
+void UiPainter::quad(Fill fill, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const uint8_t c[4], const platform::Mat4* t) {
+    const size_t index = vertices_.size() / 4;
+    if (runs_.empty() || runs_.back().fill != fill) runs_.push_back({fill, index, 0});
+    ++runs_.back().quads;
     Vec2 corners[4] = {{p0.x, p0.y}, {p1.x, p0.y}, {p1.x, p1.y}, {p0.x, p1.y}};
     Vec2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
     for (int i = 0; i < 4; ++i) {
@@ -263,13 +282,14 @@ void UiPainter::emitImage(const Command& c) {
     const float u0 = static_cast<float>(e->x) * inv, u1 = static_cast<float>(e->x + e->width) * inv;
     const float vTop = static_cast<float>(e->y) * inv, vBottom = static_cast<float>(e->y + e->height) * inv;
     if (e->name == "solid") {
-        quad({r.x, r.y}, {r.x + r.width * fill, r.y + r.height * fillV}, whiteUv_, whiteUv_, rgba, t);
+        quad(Fill::Plain, {r.x, r.y}, {r.x + r.width * fill, r.y + r.height * fillV}, whiteUv_, whiteUv_, rgba, t);
         return;
     }
     if (e->border <= 0) {
         const float uEnd = u0 + (u1 - u0) * fill;
         const float vEnd = vBottom + (vTop - vBottom) * fillV;
-        quad({r.x, r.y}, {r.x + r.width * fill, r.y + r.height * fillV}, {u0, vBottom}, {uEnd, vEnd}, rgba, t);
+        quad(Fill::Filtered, {r.x, r.y}, {r.x + r.width * fill, r.y + r.height * fillV}, {u0, vBottom}, {uEnd, vEnd},
+             rgba, t);
         return;
     }
     // Nine slices: the corners keep their size (scaled by borderScale, shrunk if the rect is small).
@@ -288,7 +308,12 @@ void UiPainter::emitImage(const Command& c) {
         for (int i = 0; i < 3; ++i) {
             if (xs[i] >= xFill || ys[j] >= yFill) continue;
             const float x1 = std::min(xs[i + 1], xFill), y1 = std::min(ys[j + 1], yFill);
-            quad({xs[i], ys[j]}, {x1, y1}, {us[i], vs[j]},
+            // The middle of a panel is all sprite colour: a plain quad, with nothing to fetch.
+            if (i == 1 && j == 1) {
+                quad(Fill::Plain, {xs[i], ys[j]}, {x1, y1}, whiteUv_, whiteUv_, rgba, t);
+                continue;
+            }
+            quad(Fill::Filtered, {xs[i], ys[j]}, {x1, y1}, {us[i], vs[j]},
                  {part(xs[i], xs[i + 1], us[i], us[i + 1], x1), part(ys[j], ys[j + 1], vs[j], vs[j + 1], y1)}, rgba, t);
         }
 }
@@ -319,7 +344,7 @@ void UiPainter::emitText(const Command& c) {
             if (g->width > 0) {
                 const float gx = std::round(pen + g->left), gy = baseline + g->top;
                 const float tx = static_cast<float>(g->x), ty = static_cast<float>(g->y + kGlyphTop);
-                quad({gx, gy - static_cast<float>(g->height)}, {gx + static_cast<float>(g->width), gy},
+                quad(Fill::Glyph, {gx, gy - static_cast<float>(g->height)}, {gx + static_cast<float>(g->width), gy},
                      {tx * inv, (ty + static_cast<float>(g->height)) * inv},
                      {(tx + static_cast<float>(g->width)) * inv, ty * inv}, rgba);
             }
@@ -332,6 +357,7 @@ void UiPainter::emitText(const Command& c) {
 
 void UiPainter::emit() {
     vertices_.clear();
+    runs_.clear();
     for (const auto& c : commands_) {
         if (c.isText)
             emitText(c);
@@ -384,15 +410,27 @@ void UiPainter::end() {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
 
-    glUseProgram(program_.id());
-    glUniform2f(screenUniform_, static_cast<float>(width_), static_cast<float>(height_));
+    const float size[2] = {static_cast<float>(width_), static_cast<float>(height_)};
+    for (GlProgram* p : {&textured_, &plain_}) {
+        glUseProgram(p->id());
+        glUniform2fv(p->uniform("u_screen"), 1, size);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    // In drawing order, one call per run of quads that are filled alike.
+    drawCalls_ = 0;
+    for (const Run& run : runs_) {
+        glUseProgram(run.fill == Fill::Plain ? plain_.id() : textured_.id());
+        if (run.fill != Fill::Plain) glBindSampler(0, samplers_[run.fill == Fill::Glyph ? 0 : 1]);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quads * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(run.first * 6 * sizeof(uint32_t)));
+        ++drawCalls_;
+    }
+    glBindSampler(0, 0);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }

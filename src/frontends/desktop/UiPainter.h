@@ -1,7 +1,8 @@
-// Draws the interface on top of the world in one batch: images from the built-in sprite sheet (plain,
-// nine-sliced, filled, rotated), and text in DejaVu Sans laid out with alignment and word wrap. All in
-// window pixels with the origin at the bottom left, like the canvas. Sprites and glyphs share one
-// texture, so a whole interface is a single draw call.
+// Draws the interface on top of the world: images from the built-in sprite sheet (plain, nine-sliced,
+// filled, rotated), and text in DejaVu Sans laid out with alignment and word wrap. All in window
+// pixels with the origin at the bottom left, like the canvas. Sprites and glyphs share one texture and
+// one vertex buffer; quads are drawn in order, one call per run of quads filled alike (plain colour,
+// glyphs, filtered sprites), since plain quads need no texture fetch at all.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -67,6 +68,7 @@ public:
 
     bool hasFont() const { return atlas_.loaded(); }
     size_t quadCount() const { return vertices_.size() / 4; }
+    int drawCalls() const { return drawCalls_; }
 
     // UTF-8 to code points; malformed bytes become U+FFFD.
     static std::vector<uint32_t> decodeUtf8(std::string_view text);
@@ -83,6 +85,12 @@ private:
         ImageStyle image;
         TextStyle text;
     };
+    enum class Fill : uint8_t { Plain, Glyph, Filtered };
+    struct Run {
+        Fill fill;
+        size_t first;  // quad index
+        size_t quads;
+    };
     struct Line {
         std::vector<uint32_t> codepoints;
         float width;
@@ -90,17 +98,19 @@ private:
     void emit();
     void emitImage(const Command& c);
     void emitText(const Command& c);
-    void quad(platform::Vec2 p0, platform::Vec2 p1, platform::Vec2 uv0, platform::Vec2 uv1, const uint8_t rgba[4],
-              const platform::Mat4* transform = nullptr);
+    void quad(Fill fill, platform::Vec2 p0, platform::Vec2 p1, platform::Vec2 uv0, platform::Vec2 uv1,
+              const uint8_t rgba[4], const platform::Mat4* transform = nullptr);
     std::vector<Line> layout(const std::vector<uint32_t>& text, int pixelSize, float maxWidth);
     float advance(const std::vector<uint32_t>& cps, size_t from, size_t to, int pixelSize);
 
     platform::SpriteSheet sheet_;
     GlyphAtlas atlas_;
-    GlProgram program_;
+    GlProgram textured_, plain_;
+    GLuint samplers_[2] = {0, 0};  // nearest (glyphs), linear (sprites)
     GLuint texture_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0;
     size_t indexCapacity_ = 0, vertexCapacity_ = 0;
-    GLint screenUniform_ = -1;
+    std::vector<Run> runs_;
+    int drawCalls_ = 0;
     int width_ = 0, height_ = 0;
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;

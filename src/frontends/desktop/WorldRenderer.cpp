@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/render/ShapeMesh.h"
@@ -25,6 +26,37 @@ vec3 toDisplay(vec3 c) {
 }
 )";
 
+// The light a surface point receives: ambient, the sun and the point lights. LIGHT_COUNT is defined in
+// front: a loop of a constant count is unrolled by the compiler, which a software rasteriser runs
+// several times faster than a loop bounded by a uniform.
+constexpr const char* kLighting = R"(
+uniform vec3 u_ambient;
+uniform vec3 u_sunDirection;
+uniform vec3 u_sunColor;
+#if LIGHT_COUNT > 0
+uniform vec4 u_lightPosition[LIGHT_COUNT];  // xyz position, w 1 / range^2
+uniform vec3 u_lightColor[LIGHT_COUNT];
+#endif
+vec3 lightAt(vec3 world, vec3 n) {
+    vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0);
+#if LIGHT_COUNT > 0
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
+        vec3 d = u_lightPosition[i].xyz - world;
+        float d2 = dot(d, d);
+        float x2 = d2 * u_lightPosition[i].w;
+        if (x2 < 1.0) {
+            float f = 1.0 - x2;
+            float attenuation = f * f / (1.0 + 8.0 * x2);
+            light += u_lightColor[i] * (attenuation * max(dot(n, d) * inversesqrt(max(d2, 1e-8)), 0.0));
+        }
+    }
+#endif
+    return light;
+}
+)";
+
+// VERTEX_LIT: shapes a few pixels across take the point lights summed at their centre (see
+// RenderList::kObjectLitDetail), lit at their vertices; the rest are lit per pixel.
 constexpr const char* kShapeVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -35,58 +67,63 @@ layout(location = 4) in vec4 i_row1;
 layout(location = 5) in vec4 i_row2;
 layout(location = 6) in vec4 i_color;
 layout(location = 7) in vec4 i_params;
+layout(location = 8) in vec4 i_pointLightDirection;
+layout(location = 9) in vec4 i_pointLightColor;
 uniform mat4 u_viewProjection;
-out vec3 v_world;
-out vec3 v_normal;
 out vec4 v_color;
-out float v_emission;
-void main() {
-    vec4 p = vec4(a_position + vec3(0.0, a_side * i_params.x, 0.0), 1.0);
-    v_world = vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));
-    // For a rotation R times a scale S the normal goes through R S^-1 = M S^-2.
-    vec3 s2 = i_row0.xyz * i_row0.xyz + i_row1.xyz * i_row1.xyz + i_row2.xyz * i_row2.xyz;
-    vec3 n = a_normal / max(s2, vec3(1e-12));
-    v_normal = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
-    v_color = i_color;
-    v_emission = i_params.y;
-    gl_Position = u_viewProjection * vec4(v_world, 1.0);
-}
-)";
-
-// LIGHT_COUNT is defined in front: a loop of a constant count is unrolled by the compiler, which a
-// software rasteriser runs several times faster than a loop bounded by a uniform.
-constexpr const char* kShapeFragment = R"(
-precision highp float;
+#if VERTEX_LIT
 uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
-#if LIGHT_COUNT > 0
-uniform vec4 u_lightPosition[LIGHT_COUNT];  // xyz position, w 1 / range^2
-uniform vec3 u_lightColor[LIGHT_COUNT];
+out vec3 v_light;
+#else
+out vec3 v_world;
+out vec3 v_normal;
+out float v_emission;
 #endif
+void main() {
+    vec4 p = vec4(a_position + vec3(0.0, a_side * i_params.x, 0.0), 1.0);
+    vec3 world = vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));
+    // For a rotation R times a scale S the normal goes through R S^-1 = M S^-2.
+    vec3 s2 = i_row0.xyz * i_row0.xyz + i_row1.xyz * i_row1.xyz + i_row2.xyz * i_row2.xyz;
+    vec3 n = a_normal / max(s2, vec3(1e-12));
+    n = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
+    v_color = i_color;
+#if VERTEX_LIT
+    n = normalize(n);
+    float share = i_pointLightDirection.w;
+    float facing = share * max(dot(n, i_pointLightDirection.xyz), 0.0) + (1.0 - share) * 0.5;
+    v_light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0) + i_pointLightColor.rgb * facing +
+              vec3(i_params.y);
+#else
+    v_world = world;
+    v_normal = n;
+    v_emission = i_params.y;
+#endif
+    gl_Position = u_viewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kShapeFragment = R"(
+precision highp float;
+in vec4 v_color;
+#if VERTEX_LIT
+in vec3 v_light;
+#else
+LIGHTING
 in vec3 v_world;
 in vec3 v_normal;
-in vec4 v_color;
 in float v_emission;
+#endif
 out vec4 o_color;
 TONEMAP
 void main() {
-    vec3 n = normalize(v_normal);
-    vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0);
-#if LIGHT_COUNT > 0
-    for (int i = 0; i < LIGHT_COUNT; ++i) {
-        vec3 d = u_lightPosition[i].xyz - v_world;
-        float d2 = dot(d, d);
-        float x2 = d2 * u_lightPosition[i].w;
-        if (x2 < 1.0) {
-            float f = 1.0 - x2;
-            float attenuation = f * f / (1.0 + 8.0 * x2);
-            light += u_lightColor[i] * (attenuation * max(dot(n, d) * inversesqrt(max(d2, 1e-8)), 0.0));
-        }
-    }
+#if VERTEX_LIT
+    vec3 light = v_light;
+#else
+    vec3 light = lightAt(v_world, normalize(v_normal)) + vec3(v_emission);
 #endif
-    vec3 c = v_color.rgb * (light + vec3(v_emission));
-    o_color = vec4(toDisplay(c), v_color.a);
+    o_color = vec4(toDisplay(v_color.rgb * light), v_color.a);
 }
 )";
 
@@ -125,11 +162,19 @@ void main() {
 }
 )";
 
-std::string withToneMap(const char* body, int lightCount = -1) {
-    std::string s(body);
-    s.replace(s.find("TONEMAP"), 7, kToneMap);
-    if (lightCount >= 0) s = "#define LIGHT_COUNT " + std::to_string(lightCount) + "\n" + s;
+std::string expand(std::string s, std::string_view key, std::string_view text) {
+    const size_t at = s.find(key);
+    if (at != std::string::npos) s.replace(at, key.size(), text);
     return s;
+}
+
+std::string withToneMap(const char* body) { return expand(body, "TONEMAP", kToneMap); }
+
+// A shape shader's body for `lights` point lights, lit per vertex or per pixel.
+std::string shapeShader(const char* body, int lights, bool vertexLit) {
+    std::string s = expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting);
+    return "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define VERTEX_LIT " + (vertexLit ? "1" : "0") +
+           "\n" + s;
 }
 
 constexpr GLsizei kInstanceStride = sizeof(ShapeInstance);
@@ -148,8 +193,8 @@ WorldRenderer::~WorldRenderer() {
 }
 
 bool WorldRenderer::init(std::string& error) {
-    // The variant without point lights is built now, so that a broken shader shows at start-up.
-    if (!shapeProgram(0, error)) return false;
+    // The variants without point lights are built now, so that a broken shader shows at start-up.
+    if (!shapeProgram(0, false, error) || !shapeProgram(0, true, error)) return false;
     if (!sprites_.build("sprites", kSpriteVertex, withToneMap(kSpriteFragment), error)) return false;
     const GLuint pp = sprites_.id();
     spriteUniforms_ = {glGetUniformLocation(pp, "u_viewProjection"), glGetUniformLocation(pp, "u_right"),
@@ -182,7 +227,7 @@ bool WorldRenderer::init(std::string& error) {
                      mesh.indices.data(), GL_STATIC_DRAW);
         m.indexCount = static_cast<GLsizei>(mesh.indices.size());
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint a = 3; a <= 7; ++a) {
+        for (GLuint a = 3; a <= 9; ++a) {
             glEnableVertexAttribArray(a);
             glVertexAttribDivisor(a, 1);
         }
@@ -209,12 +254,14 @@ bool WorldRenderer::init(std::string& error) {
     return true;
 }
 
-WorldRenderer::ShapeProgram* WorldRenderer::shapeProgram(int lights, std::string& error) {
-    ShapeProgram& p = shapePrograms_[static_cast<size_t>(lights)];
+WorldRenderer::ShapeProgram* WorldRenderer::shapeProgram(int lights, bool vertexLit, std::string& error) {
+    ShapeProgram& p = shapePrograms_[vertexLit ? 1 : 0][static_cast<size_t>(lights)];
     if (p.program) return &p;
     auto program = std::make_unique<GlProgram>();
-    const std::string name = "shapes with " + std::to_string(lights) + " lights";
-    if (!program->build(name, kShapeVertex, withToneMap(kShapeFragment, lights), error)) return nullptr;
+    const std::string name = "shapes with " + std::to_string(lights) + " lights" + (vertexLit ? " (vertex lit)" : "");
+    if (!program->build(name, shapeShader(kShapeVertex, lights, vertexLit), shapeShader(kShapeFragment, lights, vertexLit),
+                        error))
+        return nullptr;
     const GLuint id = program->id();
     p.viewProjection = glGetUniformLocation(id, "u_viewProjection");
     p.ambient = glGetUniformLocation(id, "u_ambient");
@@ -230,20 +277,23 @@ void WorldRenderer::bindInstances(size_t first) {
     // GLES 3.0 has no base instance: the instance attributes are pointed at the run's first record.
     const size_t base = first * sizeof(ShapeInstance);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint a = 0; a < 5; ++a)
+    for (GLuint a = 0; a < 7; ++a)
         glVertexAttribPointer(3 + a, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
                               reinterpret_cast<void*>(base + a * sizeof(platform::Vec4)));
 }
 
-void WorldRenderer::useShapeProgram(const RenderList& list) {
-    int n = static_cast<int>(list.pointLights.size());
+void WorldRenderer::useShapeProgram(const RenderList& list, bool vertexLit) {
+    // Shapes lit as a whole carry their point lights in their instances.
+    int n = vertexLit ? 0 : static_cast<int>(list.pointLights.size());
     std::string error;
-    ShapeProgram* p = shapeProgram(n, error);
+    ShapeProgram* p = shapeProgram(n, vertexLit, error);
     if (!p) {
         platform::Log::once("desktop.lights", "desktop: " + error + "; drawing without point lights");
         n = 0;
-        p = shapeProgram(0, error);
+        p = shapeProgram(0, vertexLit, error);
     }
+    if (p == current_) return;
+    current_ = p;
     glUseProgram(p->program->id());
     glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, &list.viewProjection[0][0]);
     glUniform3fv(p->ambient, 1, &list.ambient[0]);
@@ -303,13 +353,16 @@ void WorldRenderer::draw(const RenderList& list) {
     // Outward triangles of the left-handed world reach the screen clockwise.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    useShapeProgram(list);
-    // Every kind's ordinary shapes, then every kind's large ones (see RenderList).
-    for (int pass = 0; pass < 2; ++pass)
+    current_ = nullptr;
+    // The ordinary shapes lit per pixel, those lit per vertex, then the large ones (see RenderList).
+    for (int pass = 0; pass < 3; ++pass)
         for (size_t k = 0; k < list.opaque.size(); ++k) {
+            const bool vertexLit = vertexLitDetail(RenderList::bucketDetail(k));
+            if ((pass == 0 && vertexLit) || (pass == 1 && !vertexLit)) continue;
             const size_t split = std::min(list.opaqueLargeFrom[k], list.opaque[k].size());
-            const size_t from = pass == 0 ? 0 : split, to = pass == 0 ? split : list.opaque[k].size();
+            const size_t from = pass < 2 ? 0 : split, to = pass < 2 ? split : list.opaque[k].size();
             if (from == to) continue;
+            useShapeProgram(list, vertexLit && pass < 2);
             glBindVertexArray(meshes_[k].vao);
             bindInstances(firstOf[k] + from);
             glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -330,6 +383,7 @@ void WorldRenderer::draw(const RenderList& list) {
                    list.translucent[j].detail == first.detail)
                 ++j;
             const auto& mesh = meshes_[RenderList::bucket(first.shape, first.detail)];
+            useShapeProgram(list, vertexLitDetail(first.detail));
             glBindVertexArray(mesh.vao);
             bindInstances(firstTranslucent + i);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,

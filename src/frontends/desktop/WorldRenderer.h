@@ -1,6 +1,6 @@
 // Draws one RenderList: opaque shapes instanced by kind, translucent shapes back to front, particles
-// as camera-facing sprites. Per-pixel light from the ambient term, one directional light and up to
-// RenderList::kMaxPointLights point lights.
+// as camera-facing sprites. Light from the ambient term, one directional light and up to
+// RenderList::kMaxPointLights point lights, per pixel (shapes a few pixels across as a whole).
 #pragma once
 
 #include <epoxy/gl.h>
@@ -39,11 +39,15 @@ private:
         GLint viewProjection = -1, ambient = -1, sunDirection = -1, sunColor = -1, lightPosition = -1,
               lightColor = -1;
     };
-    ShapeProgram* shapeProgram(int lights, std::string& error);
-    void useShapeProgram(const platform::RenderList& list);
+    ShapeProgram* shapeProgram(int lights, bool vertexLit, std::string& error);
+    // Binds the program and sets its camera and lights (once per frame and program).
+    void useShapeProgram(const platform::RenderList& list, bool vertexLit);
     void bindInstances(size_t firstInstance);
+    static bool vertexLitDetail(int detail) { return detail == platform::RenderList::kObjectLitDetail; }
 
-    std::array<ShapeProgram, platform::RenderList::kMaxPointLights + 1> shapePrograms_;
+    // [vertex lit][point lights]
+    std::array<std::array<ShapeProgram, platform::RenderList::kMaxPointLights + 1>, 2> shapePrograms_;
+    const ShapeProgram* current_ = nullptr;
     GlProgram sprites_;
     std::array<Mesh, platform::kShapeCount * platform::RenderList::kDetailLevels> meshes_{};
     GLuint instanceBuffer_ = 0;

@@ -115,6 +115,8 @@ void RenderList::build(Engine& engine, int width, int height) {
         inst.row1 = row(model, 1);
         inst.row2 = row(model, 2);
         inst.params = Vec4(stretch, m->emission, 0, 0);
+        inst.pointLightDirection = inst.pointLightColor = Vec4(0);
+        if (detail == kObjectLitDetail) lightAsAWhole(centre, inst);
         if (m->shading() == Material::Shading::Opaque) {
             inst.color = Vec4(toLinear(m->mainColor), 1);
             const size_t b = bucket(r->shape, detail);
@@ -163,6 +165,29 @@ void RenderList::build(Engine& engine, int width, int height) {
         return glm::dot(a.position - eye, viewAxis) > glm::dot(b.position - eye, viewAxis);
     });
     poses_.clear();
+}
+
+void RenderList::lightAsAWhole(Vec3 centre, ShapeInstance& inst) const {
+    // Each light's colour at the centre, and the mean direction it comes from weighted by brightness:
+    // the part of the light that agrees on a direction shines from it, the rest wraps around.
+    Vec3 direction(0), color(0);
+    float total = 0;
+    for (const PointLight& l : pointLights) {
+        const Vec3 d = l.position - centre;
+        const float distance = glm::length(d);
+        const float a = Light::attenuation(distance, l.range);
+        if (a <= 0) continue;
+        const Vec3 c = l.color * a;
+        const float brightness = (c.x + c.y + c.z) / 3.f;
+        if (distance > 1e-4f) direction += d / distance * brightness;
+        color += c;
+        total += brightness;
+    }
+    if (total <= 0) return;
+    const float length = glm::length(direction);
+    const float share = std::min(1.f, length / total);
+    inst.pointLightDirection = Vec4(length > 1e-6f ? direction / length : Vec3(0, 1, 0), share);
+    inst.pointLightColor = Vec4(color, 0);
 }
 
 void RenderList::chooseLights(Engine& engine, const std::array<Vec4, 6>& planes) {

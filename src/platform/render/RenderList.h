@@ -23,8 +23,12 @@ struct ShapeInstance {
     Vec4 row0, row1, row2;  // rows of the affine local-to-world matrix
     Vec4 color;             // linear RGB and alpha
     Vec4 params;            // x: capsule stretch, y: emission; z, w: unused
+    // Shapes lit as a whole (RenderList::kObjectLitDetail): the point lights at the shape's centre, as
+    // a direction (xyz) with the share of the light that comes from it (w), and their colour (rgb).
+    Vec4 pointLightDirection;
+    Vec4 pointLightColor;
 };
-static_assert(sizeof(ShapeInstance) == 80, "instances are uploaded as they are");
+static_assert(sizeof(ShapeInstance) == 112, "instances are uploaded as they are");
 
 class RenderList {
 public:
@@ -44,7 +48,10 @@ public:
     static constexpr int bucketDetail(size_t bucket) { return static_cast<int>(bucket % kDetailLevels); }
     // Screen diameters in pixels below which the coarser levels are used.
     static constexpr float kFineDiameter = 110.f;
-    static constexpr float kMediumDiameter = 28.f;
+    static constexpr float kMediumDiameter = 20.f;
+    // Shapes at the coarsest level are a few pixels across: the point lights are summed once at their
+    // centre (ShapeInstance::pointLight*) instead of at every pixel, which cannot be told apart there.
+    static constexpr int kObjectLitDetail = kDetailLevels - 1;
 
     struct Translucent {
         Shape shape;
@@ -97,6 +104,7 @@ private:
         Vec3 offset;
     };
     Mat4 worldMatrix(const Object& object);
+    void lightAsAWhole(Vec3 centre, ShapeInstance& instance) const;
     void chooseLights(Engine& engine, const std::array<Vec4, 6>& planes);
 
     std::unordered_map<const Object*, Pose> poses_;

@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 // Segments around the vertical axis and rings from pole to pole, per level of detail.
-constexpr int kSegmentsAt[3] = {16, 12, 8};
+constexpr int kSegmentsAt[3] = {16, 12, 6};
 constexpr int kRingsAt[3] = {10, 6, 4};
 
 struct Builder {

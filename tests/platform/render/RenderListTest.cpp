@@ -74,6 +74,23 @@ TEST_F(RenderListTest, ShapesOutOfViewAreCulledAndFarOnesUseCoarserMeshes) {
     EXPECT_EQ(list.opaque[RenderList::bucket(Shape::Sphere, 2)].size(), 1u);
 }
 
+TEST_F(RenderListTest, ShapesAFewPixelsAcrossCarryTheirPointLightsFromTheRightSide) {
+    auto m = Material::create({1, 1, 1, 1});
+    shape({0, 0, 100}, m, Shape::Sphere);  // a few pixels across: lit as a whole
+    shape({30, 0, 100}, m, Shape::Sphere);
+    point({3, 0, 100}, 2, 6);  // beside the first, out of reach of the second
+    build();
+
+    const auto& small = list.opaque[RenderList::bucket(Shape::Sphere, RenderList::kObjectLitDetail)];
+    ASSERT_EQ(small.size(), 2u);
+    const ShapeInstance& near = small[0].row0.w == 0 ? small[0] : small[1];
+    const ShapeInstance& far = small[0].row0.w == 0 ? small[1] : small[0];
+    EXPECT_GT(near.pointLightColor.x, 0.f);
+    EXPECT_GT(near.pointLightDirection.x, 0.99f);  // the light is on its +x side
+    EXPECT_FLOAT_EQ(near.pointLightDirection.w, 1.f);
+    EXPECT_EQ(far.pointLightColor, Vec4(0));
+}
+
 TEST_F(RenderListTest, TranslucentShapesAreTintedAndDrawnFarToNearAndFollowTheirSharedMaterial) {
     auto ghost = Material::create({1, 1, 1, 1}, Material::kTransparentVertexColor);
     ghost->color = {1, 0.5f, 0.5f, 0.4f};

@@ -221,7 +221,8 @@ int runWindowed(const Options& options, bool framesGiven) {
         firstScene = app::LevelStart::kSceneName;
     }
     // The simulated ad networks' panel and banner, drawn on top of every scene and closed by the player.
-    platform::AdOverlay::create(engine);
+    // Screenshot and benchmark runs are unattended: nobody would close an ad, so ads answer at once there.
+    if (desk.vsync) platform::AdOverlay::create(engine);
     return desktop::runDesktop(engine, desk, firstScene);
 #else
     (void)options;

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "platform/physics/Body.h"
-#include "platform/physics/Shape.h"
+#include "platform/physics/CollisionShape.h"
 
 namespace platform {
 
@@ -44,7 +44,7 @@ public:
     // Displacement of the last move over the frame (or fixed step) time it was made in.
     Vec3 velocity() const override { return velocity_; }
     // The capsule where the controller stands now.
-    Shape capsule() const;
+    CollisionShape capsule() const;
 
 private:
     Vec3 velocity_{0};

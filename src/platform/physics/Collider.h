@@ -14,7 +14,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
-#include "platform/physics/Shape.h"
+#include "platform/physics/CollisionShape.h"
 
 namespace platform {
 
@@ -35,7 +35,7 @@ public:
 
     // The world form of this collider now (boxes: the world-aligned bounds of the rotated box;
     // capsules and spheres stay upright).
-    virtual Shape worldShape() const = 0;
+    virtual CollisionShape worldShape() const = 0;
     // The moving body this collider belongs to: the nearest body on its object or an ancestor, or none.
     Body* body() const;
     // Where trigger events for this collider go: the body's object, else the collider's own object.

@@ -23,18 +23,18 @@ constexpr int kPushIterations = 3;
 // A ray longer than this many cells is tested against every collider: the grid would save little.
 constexpr float kMaxRayPieces = 32;
 
-UniformGrid::Rect rectOf(const Shape& s) {
+UniformGrid::Rect rectOf(const CollisionShape& s) {
     return {s.min.x, s.min.z, s.max.x, s.max.z};
 }
 
-bool boundsMeet(const Shape& s, Vec3 min, Vec3 max) {
+bool boundsMeet(const CollisionShape& s, Vec3 min, Vec3 max) {
     return s.min.x <= max.x && s.max.x >= min.x && s.min.y <= max.y && s.max.y >= min.y && s.min.z <= max.z &&
            s.max.z >= min.z;
 }
 
 // The bounds test that overlaps() starts with, here where it is cheap to inline; one branch for the
 // caller rather than six, as the outcome is hard to guess.
-bool boundsOverlap(const Shape& a, const Shape& b) {
+bool boundsOverlap(const CollisionShape& a, const CollisionShape& b) {
     return (a.min.x < b.max.x) & (b.min.x < a.max.x) & (a.min.y < b.max.y) & (b.min.y < a.max.y) &
            (a.min.z < b.max.z) & (b.min.z < a.max.z);
 }
@@ -87,7 +87,7 @@ bool sameForm(const Collider& c, uint8_t kind, const Collider::Form& f) {
     return same(now.center, f.center) && same(now.extent, f.extent);
 }
 
-void shift(Shape& s, Vec3 by) {
+void shift(CollisionShape& s, Vec3 by) {
     s.min += by;
     s.max += by;
     s.x += by.x;
@@ -225,7 +225,7 @@ void Physics::remake(size_t i, uint64_t version) {
     p.version = version;
     takeForm(*p.collider, p.kind, p.form);
     // Made in its place rather than copied from a temporary, which the copy would have to wait for.
-    Shape& shape = *new (&hot_[i].shape) Shape(p.collider->worldShape());
+    CollisionShape& shape = *new (&hot_[i].shape) CollisionShape(p.collider->worldShape());
     if (membership_) return;  // the grids are built afresh before they are asked
     if (p.body) {
         bodyRects_[p.cell] = rectOf(shape);
@@ -351,7 +351,7 @@ void Physics::prepareQuery() {
 
 // ---- queries ---------------------------------------------------------------------------------------
 
-const std::vector<Shape>& Physics::solidsNear(Vec3 min, Vec3 max, const Object* skip) {
+const std::vector<CollisionShape>& Physics::solidsNear(Vec3 min, Vec3 max, const Object* skip) {
     prepareQuery();
     near_.clear();
     nextStamp();
@@ -545,7 +545,7 @@ void Physics::findPairs() {
     boxes_.resize(bodies);
     for (size_t b = 0; b < bodies; ++b) {
         Box& box = boxes_[b];
-        const Shape& first = hot_[static_cast<size_t>(heads_[b])].shape;
+        const CollisionShape& first = hot_[static_cast<size_t>(heads_[b])].shape;
         box.rect = rectOf(first);
         box.trigger = false;
         for (int32_t i = heads_[b]; i >= 0; i = next(i)) {
@@ -584,7 +584,7 @@ void Physics::findPairs() {
             stamps_[j] = stamp_;
             const bool trigger = triggers_[j];
             if (seen | !(box.trigger | trigger)) continue;
-            const Shape& other = hot_[j].shape;
+            const CollisionShape& other = hot_[j].shape;
             for (int32_t k = h; k >= 0; k = next(k)) {
                 const Hot& own = hot_[static_cast<size_t>(k)];
                 if ((own.trigger | trigger) && boundsOverlap(own.shape, other) && overlaps(own.shape, other))

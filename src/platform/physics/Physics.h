@@ -26,7 +26,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Shape.h"
+#include "platform/physics/CollisionShape.h"
 #include "platform/physics/UniformGrid.h"
 
 namespace platform {
@@ -100,7 +100,7 @@ private:
     // What the step and the queries read of every collider near them, in one cache line; kept in step
     // with proxies_.
     struct Hot {
-        Shape shape;
+        CollisionShape shape;
         const Body* body = nullptr;
         bool trigger = false;  // as of the last step
     };
@@ -135,7 +135,7 @@ private:
     void add(Rigidbody& r);
     void remove(Rigidbody& r);
     // Current shapes of the solids whose bounds meet [min, max], except those whose events go to `skip`.
-    const std::vector<Shape>& solidsNear(Vec3 min, Vec3 max, const Object* skip);
+    const std::vector<CollisionShape>& solidsNear(Vec3 min, Vec3 max, const Object* skip);
 
     static Collider* live(Handle collider, uint32_t serial);
     void resolveBodies();
@@ -220,7 +220,7 @@ private:
     std::vector<Pair> pairs_;
     std::vector<uint64_t> previous_, current_;
     std::vector<Entry> entries_;
-    std::vector<Shape> solids_;
+    std::vector<CollisionShape> solids_;
     std::vector<uint32_t> near_;
     std::vector<Rigidbody*> pushed_;
 };

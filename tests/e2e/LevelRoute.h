@@ -545,6 +545,34 @@ inline void writeScenario(const std::string& scenarioFile, const std::string& de
     out << text;
 }
 
+// Writes the route out as a scenario that comes to the level through the game's own scenes: the head
+// (description, scene, preferences, timeLimit, seed, strict), the steps that lead into the level, the
+// route's steps `laterFrames` frames later than they were recorded (the frames the way in takes longer
+// than the start-up scene "LevelStart"), then the steps after the level; one step a line.
+inline void writeScenarioThroughTheGame(const std::string& scenarioFile, const nlohmann::ordered_json& head,
+                                        const std::vector<nlohmann::ordered_json>& before, int laterFrames,
+                                        const RouteOutcome& o,
+                                        const std::vector<nlohmann::ordered_json>& after) {
+    std::vector<nlohmann::ordered_json> steps = before;
+    for (nlohmann::ordered_json step : o.steps) {
+        // The frame the step was carried out after, and its time written as the recorder writes one.
+        const long frame = std::lround(std::ceil(step["at"].get<double>() / kFrame - 1e-6));
+        step["at"] = std::floor(static_cast<double>(frame + laterFrames) * kFrame * 1000.0 - 1e-6) / 1000.0;
+        steps.push_back(std::move(step));
+    }
+    steps.insert(steps.end(), after.begin(), after.end());
+    std::ofstream out(kSourceDir + "/" + scenarioFile);
+    ASSERT_TRUE(out) << scenarioFile;
+    std::string text = head.dump(2);
+    text.erase(text.rfind('}'));
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    text += ",\n  \"steps\": [\n";
+    for (size_t i = 0; i < steps.size(); ++i)
+        text += "    " + steps[i].dump() + (i + 1 < steps.size() ? ",\n" : "\n");
+    text += "  ]\n}\n";
+    out << text;
+}
+
 // A level's scenario played in the game program wins the level: every step carried out, the
 // objectives closed, the level reported complete once and never failed, with fuel left, and the
 // rewards credited and saved with the next level unlocked.

@@ -1,6 +1,6 @@
 // One physics step of a dense level: 400 colliders (150 triggers) and 40 moving bodies on 60 x 60 m,
 // with the bodies walking about so that entries keep happening; plus a ray cast and a controller move
-// in the same level.
+// in the same level, alone and as a frame has them: after the creatures moved.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -136,3 +136,28 @@ static void BM_ControllerMoveDenseLevel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ControllerMoveDenseLevel);
+
+// The queries of one frame: the creatures walk (moved by game code), then the explorer moves and the
+// bumper camera casts its ray; the move catches up with the creatures' new places first.
+static void BM_QueriesAfterWalkDenseLevel(benchmark::State& state) {
+    DenseLevel level;
+    long tick = 0;
+    for (auto _ : state) {
+        level.walk(tick);
+        float a = 0.01f * static_cast<float>(tick++);
+        level.player->move(Vec3(std::cos(a), 0, std::sin(a)) * (4.f / 60));
+        RayHit hit;
+        const Vec3 from = level.player->object().position() + Vec3(0, 1.5f, 0);
+        const Vec3 back(-std::cos(a), 0, -std::sin(a));
+        benchmark::DoNotOptimize(level.engine.physics().raycast(from, back, 2.5f, hit));
+    }
+}
+BENCHMARK(BM_QueriesAfterWalkDenseLevel);
+
+// The creatures' walk alone, which the two benchmarks above with walking include.
+static void BM_WalkDenseLevel(benchmark::State& state) {
+    DenseLevel level;
+    long tick = 0;
+    for (auto _ : state) level.walk(tick++);
+}
+BENCHMARK(BM_WalkDenseLevel);

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "ads/RewardedVideoReceiver.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -140,11 +141,15 @@ void AdsManager::OnVideoAdShowClick(const std::string& placementId) {
 }
 
 void AdsManager::OnVideoAdShowComplete(const std::string& placementId,
-                                       platform::VideoAdCompletion /*state*/) {
+                                       platform::VideoAdCompletion state) {
     Log::line("UASC:::" + placementId);
     if (placementId == rewarded_video_ads) {
         isRewardedVideoLoaded = false;
         engine().adNetworks().video().load(rewarded_video_ads);
+        // The component that asked for the video decides what watching it earns; one that has gone
+        // since (its scene was left) earns nothing.
+        if (auto* receiver = dynamic_cast<RewardedVideoReceiver*>(myRefClass.get()))
+            receiver->OnRewardedVideoFinished(state);
     }
 }
 

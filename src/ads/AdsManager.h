@@ -46,6 +46,8 @@ class AdsManager : public platform::ComponentOf<AdsManager>,
 
     // Shows the next interstitial of the rotation: video, display, video, and round again.
     void showInterstitialAdsInCounter();
+    // Shows the rewarded video for `referClass`; if that component is a RewardedVideoReceiver it is told
+    // how the video ended.
     void ShowRewardedAd(platform::Component* referClass);
     bool CheckRewardedVideoAvailable() const { return isRewardedVideoLoaded; }
     void HideAllTypeOfBannerAds();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -10,13 +11,23 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ExampleScene.h"
+#include "app/GameSnapshot.h"
+#include "app/LevelStart.h"
 #include "frontends/headless/HeadlessRunner.h"
 #include "frontends/headless/Scenario.h"
 #include "frontends/headless/ScenarioRunner.h"
 #include "frontends/headless/TraceSummary.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
+#include "platform/ads/AdOverlay.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/scene/SceneManager.h"
+#include "scenes/GameplayScene.h"
+#include "scenes/HomeScene.h"
+#include "scenes/LevelFile.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/StartupScene.h"
+#include "state/GameConstants.h"
 
 #if defined(TT_HAVE_DESKTOP) && __has_include("frontends/desktop/DesktopRun.h")
 #include "frontends/desktop/DesktopRun.h"
@@ -25,9 +36,9 @@
 
 namespace {
 
-// Until the game's own scenes exist: the example for headless runs, the desktop's demo in a window.
+// A plain headless run shows the example; a window opens the game at its start-up scene.
 constexpr const char* kHeadlessFirstScene = app::ExampleScene::kName;
-constexpr const char* kWindowFirstScene = "Demo";
+constexpr const char* kWindowFirstScene = GameConstants::PlugIn_Screen;
 
 struct Options {
     bool headless = false;
@@ -36,7 +47,10 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string saveDir;
     double frameTime = headless::kDefaultFrameTime;
-    std::string scene;  // empty: the front end's first scene
+    std::string scene;         // empty: the front end's first scene
+    std::optional<int> level;  // start straight in this level...
+    int explorer = 0;          // ...with this explorer
+    std::string levelFile;     // levels built from this file instead of the game's own
     std::string screenshot;
     int frames = 0;
     int benchFrames = 0;
@@ -47,14 +61,61 @@ struct Options {
 [[maybe_unused]] bool parseWindow(const std::string& text, int& width, int& height) {
     unsigned w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X')) return false;
+    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+        return false;
     if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
 }
 
-void registerScenes(platform::Engine& engine) { app::ExampleScene::registerIn(engine); }
+void registerScenes(platform::Engine& engine) {
+    app::ExampleScene::registerIn(engine);
+    StartupScene::registerWith(engine.scenes());
+    HomeScene::registerWith(engine.scenes());
+    LoadingScene::registerWith(engine.scenes());
+    GameplayScene::registerWith(engine.scenes());
+}
+
+// A level start goes through the real flow: a start-up scene with the services, then the loading screen.
+bool startInLevel(platform::Engine& engine, int level, const std::string& explorerText, std::string& error) {
+    int explorer = 0;
+    if (!app::LevelStart::checkLevel(level, error)) {
+        error = "field 'level': " + error;
+        return false;
+    }
+    if (!explorerText.empty() && !app::LevelStart::parseExplorer(explorerText, explorer, error)) {
+        error = "field 'explorer': " + error;
+        return false;
+    }
+    app::LevelStart::registerIn(engine, level, explorer);
+    engine.scenes().loadScene(app::LevelStart::kSceneName);
+    engine.scenes().endOfFrame();
+    return true;
+}
+
+// Every level is built from `path`, checked first so that a bad file stops the run before it starts.
+bool useLevelFile(const std::string& path, std::string& error) {
+    LevelProblem problem;
+    if (!LevelFile::read(path, problem)) {
+        error = problem.message();
+        return false;
+    }
+    GameplayScene::useLevelFile(path);
+    return true;
+}
+
+// A scenario's relative level file is read from the scenario's folder, else from the game's folder
+// (the one that holds content/), so "content/levels/level-test.json" works from anywhere.
+std::string scenarioLevelFile(const std::string& scenarioPath, const std::string& levelFile) {
+    if (levelFile.empty() || levelFile.front() == '/') return levelFile;
+    const size_t slash = scenarioPath.rfind('/');
+    const std::string besideScenario =
+        (slash == std::string::npos ? std::string() : scenarioPath.substr(0, slash + 1)) + levelFile;
+    const std::string inGame = std::string(TT_CONTENT_DIR) + "/../" + levelFile;
+    if (!std::ifstream(besideScenario) && std::ifstream(inGame)) return inGame;
+    return besideScenario;
+}
 
 // A scripted run never touches the player's own progress: it saves only where it is told to.
 std::string headlessSaveDir(const Options& options) {
@@ -71,20 +132,41 @@ int runHeadless(const Options& options, bool framesGiven) {
             std::cerr << "torchtomb: " << error << '\n';
             return headless::kExitBadInput;
         }
+        scenario.levelFile = scenarioLevelFile(options.scenario, scenario.levelFile);
     } else {
-        // A plain run of a scene: no steps, as many frames as asked for (one second by default).
-        scenario.scene = options.scene.empty() ? kHeadlessFirstScene : options.scene;
+        // A plain run of a scene or a level: no steps, as many frames as asked for (one second by default).
+        if (options.level) {
+            scenario.level = options.level;
+            scenario.explorer = std::to_string(options.explorer);
+        } else {
+            scenario.scene = options.scene.empty() ? kHeadlessFirstScene : options.scene;
+        }
         scenario.timeLimit = (framesGiven ? options.frames : 60) * options.frameTime;
+        scenario.levelFile = options.levelFile;
+    }
+    if (!scenario.levelFile.empty() && !useLevelFile(scenario.levelFile, error)) {
+        std::cerr << "torchtomb: "
+                  << (options.scenario.empty() ? "--level-file: "
+                                               : "scenario " + options.scenario + ": field 'levelFile': ")
+                  << error << '\n';
+        return headless::kExitBadInput;
     }
 
     platform::EngineConfig config;
-    if (options.seed) config.seed = static_cast<uint32_t>(*options.seed);
-    else if (scenario.seed) config.seed = *scenario.seed;
+    if (options.seed)
+        config.seed = static_cast<uint32_t>(*options.seed);
+    else if (scenario.seed)
+        config.seed = *scenario.seed;
     platform::Engine engine(config);
     headless::HeadlessRunner runner(engine, options.frameTime);
     registerScenes(engine);
 
     headless::ScenarioRunner scenarioRunner(runner);
+    scenarioRunner.setLevelStarter([&engine](int level, const std::string& explorer, std::string& error) {
+        return startInLevel(engine, level, explorer, error);
+    });
+    scenarioRunner.addSnapshotPart("GameConstants", [] { return app::GameSnapshot::sharedState(); });
+    scenarioRunner.addSnapshotPart("player", [&engine] { return app::GameSnapshot::player(engine); });
     headless::ScenarioResult result = scenarioRunner.run(scenario, options.trace, headlessSaveDir(options));
     if (!result.error.empty()) {
         std::cerr << "torchtomb: " << (options.scenario.empty() ? "" : "scenario " + options.scenario + ": ")
@@ -92,9 +174,11 @@ int runHeadless(const Options& options, bool framesGiven) {
         return result.exitStatus;
     }
 
-    std::cout << "torchtomb: "
-              << (options.scenario.empty() ? "scene " + scenario.scene : "scenario " + options.scenario) << ", "
-              << engine.frameCount() << " frames of " << options.frameTime << " s, seed " << config.seed << '\n';
+    const std::string what = !options.scenario.empty() ? "scenario " + options.scenario
+                             : scenario.level          ? "level " + std::to_string(*scenario.level)
+                                                       : "scene " + scenario.scene;
+    std::cout << "torchtomb: " << what << ", " << engine.frameCount() << " frames of " << options.frameTime
+              << " s, seed " << config.seed << '\n';
     if (!scenario.description.empty()) std::cout << "  " << scenario.description << '\n';
     headless::TraceSummary::write(platform::Trace::get().events(), std::cout);
     if (result.failedSteps > 0)
@@ -126,7 +210,20 @@ int runWindowed(const Options& options, bool framesGiven) {
     if (!saveDir.empty()) engine.preferences().open(saveDir);
     registerScenes(engine);
     desktop::registerDemoScene(engine);
-    return desktop::runDesktop(engine, desk, options.scene.empty() ? kWindowFirstScene : options.scene);
+    std::string error;
+    if (!options.levelFile.empty() && !useLevelFile(options.levelFile, error)) {
+        std::cerr << "torchtomb: --level-file: " << error << '\n';
+        return headless::kExitBadInput;
+    }
+    std::string firstScene = options.scene.empty() ? kWindowFirstScene : options.scene;
+    if (options.level) {
+        app::LevelStart::registerIn(engine, *options.level, options.explorer);
+        firstScene = app::LevelStart::kSceneName;
+    }
+    // The simulated ad networks' panel and banner, drawn on top of every scene and closed by the player.
+    // Screenshot and benchmark runs are unattended: nobody would close an ad, so ads answer at once there.
+    if (desk.vsync) platform::AdOverlay::create(engine);
+    return desktop::runDesktop(engine, desk, firstScene);
 #else
     (void)options;
     (void)framesGiven;
@@ -143,35 +240,56 @@ int main(int argc, char** argv) {
     CLI::App cli{"torchtomb: a third-person action game in an Egyptian tomb.", "torchtomb"};
     cli.get_formatter()->column_width(28);
 
-    CLI::Option* headlessFlag =
-        cli.add_flag("--headless", options.headless, "Run without a window or sound (scenarios, scripted runs)");
-    cli.add_option("--scenario", options.scenario, "Scenario file to play (JSON; see docs/scenarios.md)")
-        ->needs(headlessFlag)
-        ->type_name("FILE");
+    CLI::Option* headlessFlag = cli.add_flag("--headless", options.headless,
+                                             "Run without a window or sound (scenarios, scripted runs)");
+    CLI::Option* scenarioOption =
+        cli.add_option("--scenario", options.scenario, "Scenario file to play (JSON; see docs/scenarios.md)")
+            ->needs(headlessFlag)
+            ->type_name("FILE");
     cli.add_option("--trace", options.trace, "Write the trace of the run as JSON lines (see docs/trace.md)")
         ->needs(headlessFlag)
         ->type_name("OUT.jsonl");
     cli.add_option("--seed", options.seed, "Seed of the game's random source")
         ->check(CLI::Range(uint64_t{0}, uint64_t{4294967295u}))
         ->type_name("N");
-    cli.add_option("--save-dir", options.saveDir, "Folder of the saved progress (else $TORCHTOMB_SAVE_DIR; headless: else none)")
+    cli.add_option("--save-dir", options.saveDir,
+                   "Folder of the saved progress (else $TORCHTOMB_SAVE_DIR; headless: else none)")
         ->type_name("DIR");
     cli.add_option("--frame-time", options.frameTime, "Fixed frame time of a headless run (default 1/60)")
         ->check(CLI::Range(0.0001, 1.0))
         ->needs(headlessFlag)
         ->type_name("SECONDS");
-    cli.add_option("--scene", options.scene,
-                   "Scene to start in (window: Demo; headless without a scenario: Example)")
-        ->type_name("NAME");
+    CLI::Option* sceneOption =
+        cli.add_option("--scene", options.scene,
+                       "Scene to start in (window: PlugIn; headless without a scenario: Example; also Demo)")
+            ->type_name("NAME");
+    CLI::Option* levelOption =
+        cli.add_option("--level", options.level,
+                       "Start straight in this level (0 to 29), through the loading screen")
+            ->check(CLI::Range(0, GameConstants::Total_Levels_In_Game))
+            ->excludes(sceneOption)
+            ->excludes(scenarioOption)
+            ->type_name("N");
+    cli.add_option("--level-file", options.levelFile,
+                   "Build the levels from this level file (docs/levels.md) instead of the game's own")
+        ->excludes(scenarioOption)
+        ->type_name("FILE");
+    cli.add_option("--explorer", options.explorer,
+                   "The explorer of --level: 0 the man (default), 1 the woman")
+        ->check(CLI::Range(0, 1))
+        ->needs(levelOption)
+        ->type_name("0|1");
     CLI::Option* framesOption =
-        cli.add_option("--frames", options.frames,
-                       "Frames before the screenshot, or headless without a scenario: frames to run (default 60)")
+        cli.add_option(
+               "--frames", options.frames,
+               "Frames before the screenshot, or headless without a scenario: frames to run (default 60)")
             ->check(CLI::PositiveNumber)
             ->type_name("N");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --frames frames")
         ->excludes(headlessFlag)
         ->type_name("FILE");
-    cli.add_option("--bench-frames", options.benchFrames, "Run N frames as fast as possible and report frame times")
+    cli.add_option("--bench-frames", options.benchFrames,
+                   "Run N frames as fast as possible and report frame times")
         ->check(CLI::PositiveNumber)
         ->excludes(headlessFlag)
         ->type_name("N");

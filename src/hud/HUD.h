@@ -1,6 +1,6 @@
-// The level's interface controller (object tagged "HUD"): play states, the level-complete and
-// level-failed sequences with their rewards, the merchant's store, the player's bars and the level's
-// counters. The dialogs are scene objects it shows and hides.
+// The level's interface controller (object tagged "HUD"): the objectives, play and pause, the
+// level-complete and level-failed sequences with rewards and unlocking, the three ways out, the back
+// key, the explorer's bars, the level's counters, the action buttons and the merchant's store.
 #pragma once
 
 #include <string>
@@ -19,7 +19,7 @@ class Text;
 class PlayerController;
 
 class HUD : public platform::ComponentOf<HUD> {
-public:
+  public:
     using GameObject = platform::ObjectRef;
 
     // Fields in declared order; the scene sets every object reference and the picture lists, the rest
@@ -76,23 +76,71 @@ public:
 
     HUD();
 
+    // --- level play ---
     // The level's goal is met: state 3, the success music, an interstitial, and 2 s later the dialog
     // with the rewards credited and saved.
     void ShowLevelCompleteDialog();
     // The explorer has died: state 2, the failure music, an interstitial, and 2 s later the dialog.
     void ShowLevelFailedDialog();
-    // The explorer met a merchant: the level pauses and the merchant greets before the store opens.
-    void ShowStoreDialog(platform::ObjectRef pMerchant);
-    // Closes the store: back to play, and the merchant vanishes into its effect.
-    void HideStore();
     // Hooks up the explorer (the object named "Player") and scales the bars to it.
     void SetPlayerSettings();
+
+    // Bound to the interface's controls; the back key reaches several of them.
+    void PauseGame();
+    void ResumeGame();
+    void Home();
+    void RestartGame();
+    void NextLevel();
+    void HideObjectiveDialog();
+    void ShowMap();
+    // Hides the prompt `pCurrentMenu`, opens the rating page and never asks again.
+    void RateUS(platform::Object* pCurrentMenu);
+
+    // An interstitial request through the ads manager's counter.
     void showAds();
 
+    platform::Sequence showObjectiveDialog();
+    platform::Sequence showGamePause();
     platform::Sequence showLevelComplete();
     platform::Sequence showLevelFailed();
-    platform::Sequence ShowMerchantInGame(platform::ObjectRef pMerchant);
 
+    // --- the action buttons of the in-play panel ---
+    void PlayerAttacking();
+    void Jump();
+    void GotHit();
+    // Equip the next (previous) owned weapon, or bare hands; `pCurrentBtn` is the pressed button, which
+    // stays non-interactable while the choice is made. The next-weapon step also takes none.
+    void ShowNextWeapon(platform::Object* pCurrentBtn);
+    void ShowPreviousWeapon(platform::Object* pCurrentBtn);
+    // Spends all the stored invisibility time at once.
+    void UseInvisiblePower();
+    void setPlayerVisibilitySlider(platform::Slider* pPlayerVisibilitySlider);
+    platform::Slider* getPlayerVisibilitySlider() const;
+
+    // --- the merchant's store and the fortune wheel, hosted here and run by Store ---
+    // The explorer met a merchant: the level pauses and the merchant greets before the store opens.
+    void ShowStoreDialog(platform::ObjectRef pMerchant);
+    platform::Sequence ShowMerchantInGame(platform::ObjectRef pMerchant);
+    // Closes the store: back to play, and the merchant vanishes into its effect.
+    void HideStore();
+    void ShowWeaponsDialog();
+    void ShowInvisiblePowerDialog();
+    void ShowFuelDialog();
+    void ShowHealthDialog();
+    // Closes a dialog: back to the store when it is open, else to the level (the end of the weapon
+    // introduction returns to play).
+    void HideCurrentDialog(platform::Object* pCurrentDialog);
+    void AddWeaponOnGems(platform::Object* pWeaponIndex);
+    void AddVisiblePowerOnGems(platform::Object* pVisiblePowerIndex);
+    void AddExtraFuelOnCoins(platform::Object* pFuelPercentIndex);
+    void AddExtraHealthOnCoins(platform::Object* pHealthPercentIndex);
+    void ShowConverGemsIntoCoinsDialog();
+    void CalculateGemsIntoCoins();
+    void GemsConvertedIntoCoins();
+    void ShowSpinMenu();
+    void HideSpinMenu();
+
+    void start() override;
     void update() override;
     void lateUpdate() override;
     void visitRefs(platform::RefVisitor& visitor) override;

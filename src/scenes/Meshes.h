@@ -1,6 +1,5 @@
-// Gives objects their drawn shapes by palette name. Kept apart from the builders because the render
-// and the collision headers both name a type Shape in the engine's namespace, so no file may include
-// both; the builders include the collision side and reach the render side only through here.
+// Gives objects their drawn shapes by palette name: the builders reach the render side only through
+// here, so a model reads as a list of forms and colours.
 #pragma once
 
 #include <cstdint>

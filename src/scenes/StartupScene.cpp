@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "state/Booster.h"
 #include "state/GameConstants.h"
 
 void StartupScene::buildServices(platform::SceneBuild& build) {
@@ -33,6 +34,9 @@ void StartupScene::buildServices(platform::SceneBuild& build) {
 
 void StartupScene::build(platform::SceneBuild& build) {
     buildServices(build);
+    build.engine().createObject("Booster").addComponent<Booster>();
+    // The shared state is watched in the trace from the game's first scene on.
+    GameConstants::watchInTrace();
 }
 
 void StartupScene::registerWith(platform::SceneManager& scenes) {

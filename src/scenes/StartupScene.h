@@ -1,6 +1,7 @@
 // The start-up scene "PlugIn", the first scene of the game: it carries the two process-wide services
 // (the sound manager with its three sources and synthesised clip bank, and the ads manager), which
-// survive every later scene load, so that every later scene finds them through their instances.
+// survive every later scene load, so that every later scene finds them through their instances, and
+// the Booster that loads the saved progress and opens the home scene.
 #pragma once
 
 namespace platform {

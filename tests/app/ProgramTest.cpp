@@ -108,7 +108,17 @@ INSTANTIATE_TEST_SUITE_P(
                "--headless", "step 3: field 'at' must be a number"},
         BadRun{"unknown_step", R"({"scene": "Example", "timeLimit": 2, "steps": [{"do": "jump"}]})", "--headless",
                "step 1: field 'do': unknown step kind 'jump'"},
-        BadRun{"unknown_scene", R"({"scene": "Nowhere", "timeLimit": 2})", "--headless", "unknown scene 'Nowhere'"}),
+        BadRun{"unknown_scene", R"({"scene": "Nowhere", "timeLimit": 2})", "--headless", "unknown scene 'Nowhere'"},
+        BadRun{"level_beyond_the_game", R"({"level": 30, "timeLimit": 2})", "--headless",
+               "field 'level': the level must be between 0 and 29, got 30"},
+        BadRun{"unknown_explorer", R"({"level": 0, "explorer": "child", "timeLimit": 2})", "--headless",
+               "field 'explorer': the explorer must be 0 or \"male\", 1 or \"female\""},
+        BadRun{"unknown_ad_setting", R"({"scene": "PlugIn", "timeLimit": 2, "ads": {"fil": false}})", "--headless",
+               "field 'ads' is not usable: unknown ad setting 'fil'"},
+        BadRun{"unreadable_level_file", R"({"scene": "PlugIn", "timeLimit": 2, "levelFile": "/nonexistent/l.json"})",
+               "--headless", "field 'levelFile': /nonexistent/l.json: cannot be read"},
+        BadRun{"level_option_out_of_range", "", "--headless --level 30", "--level: Value 30 not in range 0 to 29"},
+        BadRun{"explorer_without_level", "", "--headless --explorer 1", "--explorer requires --level"}),
     [](const testing::TestParamInfo<BadRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

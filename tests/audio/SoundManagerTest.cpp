@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundClipFields.h"
 #include "audio/SoundManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
@@ -20,82 +21,6 @@ using platform::Object;
 
 namespace {
 
-// Every clip field of the bank, so that each can get its own recognisable test clip.
-#define TT_FIELD(f) \
-    { &SoundManager::f, #f }
-const std::pair<SoundManager::Clip SoundManager::*, const char*> kFields[] = {
-    TT_FIELD(levelSuccessSound),
-    TT_FIELD(levelFailSound),
-    TT_FIELD(buttonClickSound),
-    TT_FIELD(weaponHitSound1),
-    TT_FIELD(weaponHitSound2),
-    TT_FIELD(punchHitSound1),
-    TT_FIELD(punchHitSound2),
-    TT_FIELD(gotHitFemaleSound),
-    TT_FIELD(gotHitSound),
-    TT_FIELD(maleDeathSound),
-    TT_FIELD(femaleDeathSound),
-    TT_FIELD(enemyDeathSound01),
-    TT_FIELD(enemyDeathSound02),
-    TT_FIELD(enemyDeathSound03),
-    TT_FIELD(treasureCollectionSound),
-    TT_FIELD(footStepSound),
-    TT_FIELD(coffinDestroySound),
-    TT_FIELD(coffinStandOpenSound),
-    TT_FIELD(coffinDownOpenSound),
-    TT_FIELD(coinPickSound),
-    TT_FIELD(hammerHitSound),
-    TT_FIELD(healthItemPickSound),
-    TT_FIELD(visibilityPickSound),
-    TT_FIELD(itemsDroppedSound),
-    TT_FIELD(thunderStormSound),
-    TT_FIELD(swordOutSound),
-    TT_FIELD(menuPlayerAppearenceSound),
-    TT_FIELD(loadingSceneSound),
-    TT_FIELD(coinsReducedSound),
-    TT_FIELD(coinsDroppingSound),
-    TT_FIELD(PickItem01VO),
-    TT_FIELD(PickItem02VO),
-    TT_FIELD(PickItem03VO),
-    TT_FIELD(PlayerHurt01VO),
-    TT_FIELD(PlayerHurt02VO),
-    TT_FIELD(PlayerHurt03VO),
-    TT_FIELD(PlayerHurt04VO),
-    TT_FIELD(PlayerIdle01VO),
-    TT_FIELD(PlayerIdle02VO),
-    TT_FIELD(PlayerIdle03VO),
-    TT_FIELD(PickItemFemale01VO),
-    TT_FIELD(PickItemFemale02VO),
-    TT_FIELD(PickItemFemale03VO),
-    TT_FIELD(PlayerHurtFemale01VO),
-    TT_FIELD(PlayerHurtFemale02VO),
-    TT_FIELD(PlayerHurtFemale03VO),
-    TT_FIELD(PlayerHurtFemale04VO),
-    TT_FIELD(PlayerIdleFemale01VO),
-    TT_FIELD(PlayerIdleFemale02VO),
-    TT_FIELD(PlayerIdleFemale03VO),
-    TT_FIELD(Merchant01VO),
-    TT_FIELD(Merchant02VO),
-    TT_FIELD(Merchant03VO),
-    TT_FIELD(Merchant04VO),
-    TT_FIELD(Merchant05VO),
-    TT_FIELD(Enemy01AttackVO),
-    TT_FIELD(Enemy02AttackVO),
-    TT_FIELD(Enemy03AttackVO),
-    TT_FIELD(Enemy04AttackVO),
-    TT_FIELD(spiningSound),
-    TT_FIELD(spingingFailed1Sound),
-    TT_FIELD(spingingFailed2Sound),
-    TT_FIELD(spingingSuccess1Sound),
-    TT_FIELD(spingingSuccess2Sound),
-    TT_FIELD(menuMusic),
-    TT_FIELD(gamePlayMusic01),
-    TT_FIELD(gamePlayMusic02),
-    TT_FIELD(gamePlayMusic03),
-    TT_FIELD(otherMenuMusic),
-};
-#undef TT_FIELD
-
 // A scene object carrying a manager with its three sources, as the start-up scene builds it.
 SoundManager& makeManager(Engine& engine, bool withClips = true) {
     Object& root = engine.createObject("SoundManager", nullptr, false);
@@ -104,7 +29,7 @@ SoundManager& makeManager(Engine& engine, bool withClips = true) {
     m.MusicAudioSource = engine.createObject("Music", &root).addComponent<AudioSource>();
     m.VoiceOverAudioSource = engine.createObject("Voice", &root).addComponent<AudioSource>();
     if (withClips)
-        for (const auto& [field, name] : kFields)
+        for (const auto& [field, name] : kSoundManagerClipFields)
             m.*field = AudioClip::create(name, std::vector<float>(2000, 0.5f), 1000);  // 2 s each
     root.setActive(true);
     return m;

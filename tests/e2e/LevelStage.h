@@ -159,8 +159,10 @@ class LevelStage {
             o.setActive(shown);
             return &o;
         };
-        hud.mHUDMenu = panel("HUDMenu", true);
-        hud.mHUDMenu->getComponent<UiRect>()->stretch();
+        // The panel is not handed to the HUD: its start-up would hide it until the objectives, which
+        // this stand-in has none of, are closed.
+        Object* menu = panel("HUDMenu", true);
+        menu->getComponent<UiRect>()->stretch();
         hud.mMap = panel("Map", true);
         hud.mLevelCompleteMenu = panel("LevelCompleteMenu", false);
         hud.mLevelFailMenu = panel("LevelFailMenu", false);
@@ -174,19 +176,23 @@ class LevelStage {
         hud.mPlayerVisibilityCounter = panel("VisibilityBar", false);
         hud.mPlayerVisibilityCounter->addComponent<Slider>();
 
-        Object& stick = engine.ui().createElement("JoyStick", hud.mHUDMenu.get());
+        Object& stick = engine.ui().createElement("JoyStick", menu);
         stick.getComponent<UiRect>()->place({0.15f, 0.25f}, {200, 200});
         hud.mJoyStick = &stick;
         joystick = &stick.addComponent<Joystick>();
         stick.addComponent<PlayerJoystickLink>();
 
         // The attack button forwards to the explorer, as the level interface's attack control will.
-        Object& hit = engine.ui().createElement("HitBtn", hud.mHUDMenu.get());
+        Object& hit = engine.ui().createElement("HitBtn", menu);
         hit.getComponent<UiRect>()->place({0.85f, 0.25f}, {160, 160});
         hud.mHitBtn = &hit;
         hit.addComponent<Button>().bind("PlayerAttacking", [this] {
             if (PlayerController* p = player()) p->Attacking();
         });
+        // The scenario closes the objectives first; this stand-in has none, so its close does nothing.
+        Object& close = engine.ui().createElement("ObjectivesCloseBtn", menu);
+        close.getComponent<UiRect>()->place({0.5f, 0.9f}, {80, 40});
+        close.addComponent<Button>().bind("HideObjectiveDialog", [] {});
         root.setActive(true);
     }
 };

@@ -22,13 +22,13 @@ struct Duel {
     EnemyScene scene;
     Object* player = nullptr;
     Enemy enemy;
-    explicit Duel(EnemySpec spec)
-        : player(&scene.player({0, 0, 0})), enemy(scene.enemy(withDefaults(std::move(spec)))) {}
-    static EnemySpec withDefaults(EnemySpec spec) {
-        spec.at = {0, 0, 1.2f};
-        spec.tracking = true;
-        if (spec.waypoints.empty()) spec.waypoints = {{0, 0, 5}};
-        return spec;
+    explicit Duel(EnemySetup setup)
+        : player(&scene.player({0, 0, 0})), enemy(scene.enemy(withDefaults(std::move(setup)))) {}
+    static EnemySetup withDefaults(EnemySetup setup) {
+        setup.at = {0, 0, 1.2f};
+        setup.tracking = true;
+        if (setup.waypoints.empty()) setup.waypoints = {{0, 0, 5}};
+        return setup;
     }
 };
 

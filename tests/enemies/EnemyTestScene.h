@@ -60,7 +60,7 @@ inline void addEnemyClips(AnimationPlayer& animation) {
     animation.addClip(AnimationClip("Player_GotHit", 0.5f, WrapMode::Once));
 }
 
-struct EnemySpec {
+struct EnemySetup {
     int kind = 0;
     Vec3 at{0, 0, 0};
     bool tracking = false;
@@ -134,18 +134,18 @@ public:
         return t;
     }
 
-    Enemy enemy(const EnemySpec& spec) {
-        Object& o = engine.createObject(spec.name, nullptr, false);
+    Enemy enemy(const EnemySetup& setup) {
+        Object& o = engine.createObject(setup.name, nullptr, false);
         o.setTag("Enemy");
-        o.setPosition(spec.at);
+        o.setPosition(setup.at);
         // Enemies are placed facing the explorer, so that a strike on arrival swings towards him.
         if (playerObject) {
-            Vec3 to = playerObject->position() - spec.at;
+            Vec3 to = playerObject->position() - setup.at;
             to.y = 0;
             if (glm::length(to) > 1e-4f) o.setForward(to);
         }
         NavAgent& agent = o.addComponent<NavAgent>();
-        agent.stoppingDistance = spec.stoppingDistance;
+        agent.stoppingDistance = setup.stoppingDistance;
         agent.angularSpeed = NavAgent::kInstant;
         auto& body = o.addComponent<CapsuleCollider>(0.4f, 1.8f, true);
         body.center = {0, 0.9f, 0};
@@ -157,21 +157,21 @@ public:
         AnimationPlayer& animation = model.addComponent<AnimationPlayer>();
         addEnemyClips(animation);
 
-        ai.enemyType = spec.kind;
-        ai.isAlwaysTracking = spec.tracking;
-        ai.enemyHealth = spec.health;
-        ai.isInStandingCoffin = spec.standingCoffin;
-        ai.mWalkAnimationName = spec.walkClip;
-        for (Vec3 p : spec.waypoints) ai.patrolWayPoints.emplace_back(&waypoint(p));
+        ai.enemyType = setup.kind;
+        ai.isAlwaysTracking = setup.tracking;
+        ai.enemyHealth = setup.health;
+        ai.isInStandingCoffin = setup.standingCoffin;
+        ai.mWalkAnimationName = setup.walkClip;
+        for (Vec3 p : setup.waypoints) ai.patrolWayPoints.emplace_back(&waypoint(p));
         Object* launch = nullptr;
-        if (spec.withBall) {
+        if (setup.withBall) {
             launch = &engine.createObject("GreenBallPosition", &o);
             launch->setLocalPosition({0, 1.5f, 0.5f});
             launch->addComponent<Light>(Light::Kind::Point, Color{0.3f, 1, 0.3f, 1}, 1.f, 0.22f);
             ai.mGreenBallPosition = launch;
             ai.mGreenBallTrf = &ballTemplate();
         }
-        if (spec.active) o.setActive(true);
+        if (setup.active) o.setActive(true);
         return {o, ai, agent, animation, launch};
     }
 

@@ -21,7 +21,7 @@ TEST(HUDLevelComplete, CreditsTheLevelTwoSecondsLaterAndUnlocksTheNext) {
     };
     const Case cases[] = {
         {5, 5, 300, 2, 3, 0, 6, false, false},
-        {2, 7, 100, 1, 2, 0, 7, false, true},  // a replay: unlocking stays, the prompt shows
+        {2, 7, 100, 1, 2, 0, 7, false, true},   // a replay: unlocking stays, the prompt shows
         {2, 7, 100, 1, 2, 1, 7, false, false},  // already rated
         {0, 0, 500, 2, 1, 0, 1, false, false},
         {1, 1, 0, 0, 2, 0, 2, false, false},
@@ -39,6 +39,7 @@ TEST(HUDLevelComplete, CreditsTheLevelTwoSecondsLaterAndUnlocksTheNext) {
         GameConstants::currentGemInHand = 4;
         scene.engine.preferences().setInt(SavedProgress::RateUs, c.rateus);
         scene.frames(1);
+        scene.hud->mHUDMenu->setActive(true);  // as when the objectives have been closed
         GameConstants::collectCoinsInLevel = c.coins;
         GameConstants::collectGemsInLevel = c.gems;
         GameConstants::totalEnemiesKilledInCurrentLevel = c.kills;
@@ -64,7 +65,8 @@ TEST(HUDLevelComplete, CreditsTheLevelTwoSecondsLaterAndUnlocksTheNext) {
         const PreferenceStore& prefs = scene.engine.preferences();
         EXPECT_EQ(prefs.getInt(SavedProgress::CoinsInHand, -1), coins);
         EXPECT_EQ(prefs.getInt(SavedProgress::GemsInHand, -1), 4 + c.gems);
-        EXPECT_EQ(prefs.getInt(SavedProgress::UnlockedLevel, -1), c.unlockedAfter == c.unlocked ? -1 : c.unlockedAfter);
+        EXPECT_EQ(prefs.getInt(SavedProgress::UnlockedLevel, -1),
+                  c.unlockedAfter == c.unlocked ? -1 : c.unlockedAfter);
         EXPECT_EQ(scene.hud->mNextLevelBtn->activeSelf(), !c.nextHidden);
         EXPECT_EQ(scene.hud->mRateUsMenu->activeSelf(), c.ratePrompt);
     }

@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/ads/SimulatedAdSettings.h"
+
 namespace headless {
 
 namespace {
@@ -274,12 +276,14 @@ bool Scenario::fromJson(const json& doc, Scenario& out, std::string& error) {
         return false;
     }
     Checker c(doc, "");
-    c.onlyFields({"description", "scene", "level", "explorer", "preferences", "timeLimit", "strict", "seed", "steps"},
+    c.onlyFields({"description", "scene", "level", "explorer", "levelFile", "ads", "preferences", "timeLimit", "strict",
+                  "seed", "steps"},
                  "a scenario");
     if (auto d = c.text("description", false, false)) out.description = *d;
     if (auto s = c.text("scene", false, true)) out.scene = *s;
     if (auto l = c.integer("level", false, 0, 1000)) out.level = static_cast<int>(*l);
     if (auto e = c.text("explorer", false, true)) out.explorer = *e;
+    if (auto f = c.text("levelFile", false, true)) out.levelFile = *f;
     if (!c.failed() && out.scene.empty() && !out.level)
         c.failPlain("field 'scene' is missing (the scene to start in)");
     if (!c.failed() && !out.scene.empty() && out.level)
@@ -308,6 +312,14 @@ bool Scenario::fromJson(const json& doc, Scenario& out, std::string& error) {
                 else out.preferences.emplace_back(it.key(), v.get<int>());
             }
         }
+    }
+    if (const json* ads = c.get("ads", false)) {
+        // Checked here against scratch settings, so that a misspelt field stops the run before it starts.
+        platform::SimulatedAdSettings scratch;
+        std::string problem;
+        if (!ads->is_object()) c.fail("ads", "must be an object of ad-network settings, such as {\"fill\": false}");
+        else if (!scratch.readJson(*ads, problem)) c.fail("ads", "is not usable: " + problem);
+        else out.ads = *ads;
     }
     if (c.failed()) {
         error = c.error();

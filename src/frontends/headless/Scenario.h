@@ -1,5 +1,5 @@
 // A scripted session for the headless runner, read from a JSON file: the starting scene, preference
-// values to start from, a time limit and timed steps (press, drag, release, back, type, warp, wait).
+// values and ad-network settings to start from, a time limit and timed steps (press, drag, release, back, type, warp, wait).
 // Parsing checks every field and names the step and the field that is wrong; docs/scenarios.md has
 // the format.
 #pragma once
@@ -39,9 +39,14 @@ struct ScenarioStep {
 struct Scenario {
     std::string description;
     std::string scene;
-    // Reserved for the game: start in a level with an explorer instead of a scene.
+    // Start in a level with an explorer instead of a scene (the game's level starter reads them).
     std::optional<int> level;
     std::optional<std::string> explorer;
+    // A level file (content/levels format) that the game's levels are built from instead of their own
+    // files, as written (the game decides where a relative path is read from).
+    std::string levelFile;
+    // How the simulated ad networks answer (SimulatedAdSettings fields), set before the first scene.
+    std::optional<nlohmann::json> ads;
     std::vector<std::pair<std::string, int>> preferences;  // in file order
     double timeLimit = 0;
     bool strict = false;

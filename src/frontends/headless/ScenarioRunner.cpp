@@ -1,5 +1,6 @@
 #include "frontends/headless/ScenarioRunner.h"
 
+#include "platform/ads/AdNetworks.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -150,15 +151,22 @@ ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& 
                   {"strict", scenario.strict}};
     if (scenario.level) start["level"] = *scenario.level;
     else start["scene"] = scenario.scene;
+    if (scenario.explorer) start["explorer"] = *scenario.explorer;
+    if (scenario.ads) start["ads"] = *scenario.ads;
     trace.record("scenario", start);
 
     for (const auto& [key, value] : scenario.preferences) engine.preferences().setInt(key, value);
+    if (scenario.ads) {
+        // Checked when the scenario was read; the networks read their settings at every call.
+        std::string problem;
+        engine.adNetworks().settings().readJson(*scenario.ads, problem);
+    }
 
     if (scenario.level) {
         std::string error;
         if (!levelStarter_(*scenario.level, scenario.explorer.value_or(""), error)) {
             trace.closeFile();
-            return refuse("field 'level': " + error);
+            return refuse(error);
         }
     } else {
         // The starting scene goes live before the first frame, at game time 0.

@@ -38,7 +38,7 @@ public:
         parts_.emplace_back(std::move(name), std::move(read));
     }
     // How the game starts in a level with an explorer; without one a scenario with "level" is refused.
-    // Returns false with a message when it cannot.
+    // Returns false with a message that names the field ("field 'explorer': ...") when it cannot.
     using LevelStarter = std::function<bool(int level, const std::string& explorer, std::string& error)>;
     void setLevelStarter(LevelStarter starter) { levelStarter_ = std::move(starter); }
 

@@ -26,7 +26,14 @@ public:
     static uint64_t census() { return census_; }
 
 private:
+    friend class Physics;
     static inline uint64_t census_ = 0;
+    // Kept by the physics, valid while chainBuild_ is its current build: the first of this body's
+    // colliders (chained through the physics' list), and whether the body's object carries other bodies
+    // below it, whose colliders move with it too.
+    int32_t firstCollider_ = -1;
+    uint32_t chainBuild_ = 0;
+    uint32_t nestBuild_ = 0;
 };
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-Shape BoxCollider::worldShape() const {
+CollisionShape BoxCollider::worldShape() const {
     WorldFrame f = worldFrame(object(), center);
     Vec3 half = glm::abs(size * f.scale) * 0.5f;
     glm::mat3 r = glm::mat3_cast(f.rotation);
@@ -14,7 +14,7 @@ Shape BoxCollider::worldShape() const {
         std::fabs(r[0][1]) * half.x + std::fabs(r[1][1]) * half.y + std::fabs(r[2][1]) * half.z,
         std::fabs(r[0][2]) * half.x + std::fabs(r[1][2]) * half.y + std::fabs(r[2][2]) * half.z,
     };
-    return Shape::box(f.point, world);
+    return CollisionShape::box(f.point, world);
 }
 
 }  // namespace platform

@@ -14,7 +14,8 @@ public:
     BoxCollider() = default;
     explicit BoxCollider(Vec3 s, bool isTrigger = false) : size(s) { trigger = isTrigger; }
 
-    Shape worldShape() const override;
+    CollisionShape worldShape() const override;
+    Form form() const override { return {center, size}; }
 };
 
 }  // namespace platform

@@ -5,12 +5,12 @@
 
 namespace platform {
 
-Shape CapsuleCollider::upright(Vec3 worldCenter, float r, float h) {
+CollisionShape CapsuleCollider::upright(Vec3 worldCenter, float r, float h) {
     r = std::max(r, 0.f);
-    return Shape::capsule(worldCenter, r, std::max(h * 0.5f - r, 0.f));
+    return CollisionShape::capsule(worldCenter, r, std::max(h * 0.5f - r, 0.f));
 }
 
-Shape CapsuleCollider::worldShape() const {
+CollisionShape CapsuleCollider::worldShape() const {
     WorldFrame f = worldFrame(object(), center, false);
     float horizontal = std::max(std::fabs(f.scale.x), std::fabs(f.scale.z));
     return upright(f.point, radius * horizontal, height * std::fabs(f.scale.y));

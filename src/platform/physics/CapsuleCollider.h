@@ -15,10 +15,11 @@ public:
     CapsuleCollider() = default;
     CapsuleCollider(float r, float h, bool isTrigger = false) : radius(r), height(h) { trigger = isTrigger; }
 
-    Shape worldShape() const override;
+    CollisionShape worldShape() const override;
+    Form form() const override { return {center, Vec3(radius, height, 0)}; }
 
     // The upright capsule of this radius and height centred on a world point.
-    static Shape upright(Vec3 worldCenter, float radius, float height);
+    static CollisionShape upright(Vec3 worldCenter, float radius, float height);
 };
 
 }  // namespace platform

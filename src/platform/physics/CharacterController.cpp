@@ -58,7 +58,7 @@ bool rayRect(Vec2 p, Vec2 d, Vec2 lo, Vec2 hi, float& t, Vec2& n) {
 // The footprint of an obstacle on the ground plane, as the moving circle's centre must avoid it:
 // a rectangle grown by the circle's radius (two crossed rectangles and four corner circles), or a
 // circle grown by it.
-bool sweep(Vec2 p, Vec2 d, float r, const Shape& s, float& t, Vec2& n) {
+bool sweep(Vec2 p, Vec2 d, float r, const CollisionShape& s, float& t, Vec2& n) {
     t = std::numeric_limits<float>::max();
     float ti = 0;
     Vec2 ni(0);
@@ -66,7 +66,7 @@ bool sweep(Vec2 p, Vec2 d, float r, const Shape& s, float& t, Vec2& n) {
     auto take = [&](bool h) {
         if (h && ti < t) t = ti, n = ni, hit = true;
     };
-    if (s.kind == Shape::Kind::Capsule) {
+    if (s.kind == CollisionShape::Kind::Capsule) {
         take(rayCircle(p, d, Vec2(s.x, s.z), s.radius + r, ti, ni));
         return hit;
     }
@@ -78,8 +78,8 @@ bool sweep(Vec2 p, Vec2 d, float r, const Shape& s, float& t, Vec2& n) {
 }
 
 // How far the circle sits inside the obstacle's footprint, and which way is out.
-bool penetration(Vec2 p, float r, const Shape& s, Vec2& n, float& depth) {
-    if (s.kind == Shape::Kind::Capsule) {
+bool penetration(Vec2 p, float r, const CollisionShape& s, Vec2& n, float& depth) {
+    if (s.kind == CollisionShape::Kind::Capsule) {
         Vec2 v = p - Vec2(s.x, s.z);
         float reach = r + s.radius, d = glm::length(v);
         if (d >= reach) return false;
@@ -107,7 +107,7 @@ bool penetration(Vec2 p, float r, const Shape& s, Vec2& n, float& depth) {
     return true;
 }
 
-bool footprintMeets(Vec2 p, float r, const Shape& s) {
+bool footprintMeets(Vec2 p, float r, const CollisionShape& s) {
     Vec2 n;
     float depth;
     return penetration(p, r, s, n, depth);
@@ -122,7 +122,7 @@ CharacterController::CharacterController(const CharacterController& other)
       skin(other.skin),
       stepHeight(other.stepHeight) {}
 
-Shape CharacterController::capsule() const {
+CollisionShape CharacterController::capsule() const {
     WorldFrame f = worldFrame(object(), center, false);
     return CapsuleCollider::upright(f.point, radius * std::max(std::fabs(f.scale.x), std::fabs(f.scale.z)),
                                     height * std::fabs(f.scale.y));
@@ -131,7 +131,7 @@ Shape CharacterController::capsule() const {
 uint8_t CharacterController::move(Vec3 motion) {
     Object& self = object();
     Physics& physics = engine().physics();
-    const Shape start = capsule();
+    const CollisionShape start = capsule();
     const float r = start.radius;
     const float gap = std::max(skin, 0.f);
     const float bottom = start.min.y, top = start.max.y;
@@ -140,17 +140,17 @@ uint8_t CharacterController::move(Vec3 motion) {
 
     const float reach = glm::length(d) + r + 2 * gap + 0.01f;
     const float rise = std::fabs(motion.y) + gap + std::max(stepHeight, 0.f) + 0.01f;
-    const std::vector<Shape>& solids = physics.solidsNear(Vec3(p.x - reach, bottom - rise, p.y - reach),
+    const std::vector<CollisionShape>& solids = physics.solidsNear(Vec3(p.x - reach, bottom - rise, p.y - reach),
                                                           Vec3(p.x + reach, top + rise, p.y + reach), &self);
     // Walls are solids that reach above the step height and below the head; the rest is floor or roof.
     const float stepTop = bottom + std::max(stepHeight, 0.f);
-    auto isWall = [&](const Shape& s) { return s.max.y > stepTop && s.min.y < top; };
+    auto isWall = [&](const CollisionShape& s) { return s.max.y > stepTop && s.min.y < top; };
 
     uint8_t contacts = contact::kNone;
     // Out of anything that moved into us, so that the sweep starts outside.
     for (int pass = 0; pass < kSlideIterations; ++pass) {
         bool pushed = false;
-        for (const Shape& s : solids) {
+        for (const CollisionShape& s : solids) {
             Vec2 n;
             float depth;
             if (isWall(s) && penetration(p, r, s, n, depth)) {
@@ -166,7 +166,7 @@ uint8_t CharacterController::move(Vec3 motion) {
         if (length < kTiny) break;
         float t = 2, ti = 0;
         Vec2 n(0), ni(0);
-        for (const Shape& s : solids)
+        for (const CollisionShape& s : solids)
             if (isWall(s) && sweep(p, d, r, s, ti, ni) && ti < t) t = ti, n = ni;
         if (t > 1) {
             p += d;
@@ -188,7 +188,7 @@ uint8_t CharacterController::move(Vec3 motion) {
     const float lowest = -std::numeric_limits<float>::max();
     float floor = physics.hasGround() && physics.groundHeight() <= stepTop ? physics.groundHeight() : lowest;
     float roof = std::numeric_limits<float>::max();
-    for (const Shape& s : solids) {
+    for (const CollisionShape& s : solids) {
         if (!footprintMeets(p, r, s)) continue;
         if (s.max.y <= stepTop)
             floor = std::max(floor, s.max.y);
@@ -207,7 +207,9 @@ uint8_t CharacterController::move(Vec3 motion) {
     grounded_ = newBottom - floor <= 2 * gap + kTiny && newBottom >= floor - kTiny;
 
     Vec3 delta(p.x - start.x, newBottom - bottom, p.y - start.z);
+    const bool current = physics.shapesCurrent();
     self.setPosition(self.position() + delta);
+    physics.bodyMoved(*this, current);
     float dt = engine().time().deltaTime();
     velocity_ = dt > 0 ? delta / dt : Vec3(0);
     contacts_ = contacts;

@@ -5,13 +5,15 @@
 //
 // The capsule is the controller's own form for moves; trigger contacts come from the collider
 // components on its object and children (the explorer carries a capsule collider for its contacts).
-// The object's own colliders never block its moves.
+// The object's own colliders never block its moves. A move asks the physics only for the solids near
+// the bounds it sweeps, and reports itself to the physics, so that the moves and ray casts after it
+// need not look at every collider again.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/physics/Body.h"
-#include "platform/physics/Shape.h"
+#include "platform/physics/CollisionShape.h"
 
 namespace platform {
 
@@ -42,7 +44,7 @@ public:
     // Displacement of the last move over the frame (or fixed step) time it was made in.
     Vec3 velocity() const override { return velocity_; }
     // The capsule where the controller stands now.
-    Shape capsule() const;
+    CollisionShape capsule() const;
 
 private:
     Vec3 velocity_{0};

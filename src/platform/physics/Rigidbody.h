@@ -43,8 +43,8 @@ private:
     Vec3 acceleration_{0};  // forces and accelerations gathered for the next step
     Vec3 lastPosition_{0};
     int32_t slot_ = -1;
-    int32_t firstCollider_ = -1;
-    bool placed_ = false;  // lastPosition_ is known
+    bool placed_ = false;       // lastPosition_ is known
+    uint64_t seenVersion_ = 0;  // the object's transform version at lastPosition_, when kinematic
 };
 
 }  // namespace platform

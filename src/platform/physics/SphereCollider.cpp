@@ -5,10 +5,10 @@
 
 namespace platform {
 
-Shape SphereCollider::worldShape() const {
+CollisionShape SphereCollider::worldShape() const {
     WorldFrame f = worldFrame(object(), center, false);
     float s = std::max({std::fabs(f.scale.x), std::fabs(f.scale.y), std::fabs(f.scale.z)});
-    return Shape::capsule(f.point, radius * s, 0.f);
+    return CollisionShape::capsule(f.point, radius * s, 0.f);
 }
 
 }  // namespace platform

@@ -12,7 +12,8 @@ public:
     SphereCollider() = default;
     explicit SphereCollider(float r, bool isTrigger = false) : radius(r) { trigger = isTrigger; }
 
-    Shape worldShape() const override;
+    CollisionShape worldShape() const override;
+    Form form() const override { return {center, Vec3(radius, 0, 0)}; }
 };
 
 }  // namespace platform

@@ -14,32 +14,42 @@ void UniformGrid::setCellSize(float size) {
     ids_.clear();  // the next update builds afresh
 }
 
-UniformGrid::Range UniformGrid::range(const Rect& r) const {
-    auto cell = [&](float v, float origin, int n) {
-        float c = (v - origin) * inverse_;
-        if (!(c >= 0)) return 0;  // also catches NaN; from here truncation is the floor
-        if (c >= static_cast<float>(n - 1)) return n - 1;
-        return static_cast<int>(c);
-    };
-    return {cell(r.minX, originX_, nx_), cell(r.minZ, originZ_, nz_), cell(r.maxX, originX_, nx_),
-            cell(r.maxZ, originZ_, nz_)};
+uint32_t* UniformGrid::gatherMeeting(const Rect& r, uint32_t* out, bool withRoaming) const {
+    if (!ids_.empty()) {
+        const Range q = range(r);
+        if ((q.x1 - q.x0 + 1) * (q.z1 - q.z0 + 1) > kLargeCells) {
+            out = std::copy(ids_.begin(), ids_.end(), out);
+        } else {
+            // A row of cells is one run of entries.
+            for (int z = q.z0; z <= q.z1; ++z) {
+                const uint32_t* row = &cellStart_[static_cast<size_t>(z) * static_cast<size_t>(nx_)];
+                const uint32_t* from = entries_.data() + row[q.x0];
+                const uint32_t* to = entries_.data() + row[q.x1 + 1];
+                while (from != to) *out++ = *from++;
+            }
+            for (size_t i = 0; i < large_.size(); ++i) {
+                const Rect& l = largeRects_[i];
+                *out = large_[i];
+                out += l.minX <= r.maxX && l.maxX >= r.minX && l.minZ <= r.maxZ && l.maxZ >= r.minZ;
+            }
+        }
+    }
+    if (withRoaming) out = std::copy(roaming_.begin(), roaming_.end(), out);
+    return out;
 }
 
 void UniformGrid::update(const std::vector<Rect>& rects, const std::vector<uint32_t>& ids) {
-    roaming_.clear();
+    clearRoaming();
     if (ids.empty() || ids != ids_) return build(rects, ids);
-    for (size_t i = 0; i < rects.size(); ++i) {
-        if (rects[i] == rects_[i]) continue;  // most stand still: no need to find their cells
+    for (size_t i = 0; i < rects.size(); ++i)
         if (!(range(rects[i]) == ranges_[i])) return build(rects, ids);
-        rects_[i] = rects[i];
-    }
 }
 
 void UniformGrid::build(const std::vector<Rect>& rects, const std::vector<uint32_t>& ids) {
     ids_ = ids;
-    rects_ = rects;
     large_.clear();
-    roaming_.clear();
+    largeRects_.clear();
+    clearRoaming();
     if (rects.empty()) {
         nx_ = nz_ = 0;
         return;
@@ -77,11 +87,13 @@ void UniformGrid::build(const std::vector<Rect>& rects, const std::vector<uint32
         const int covered = (r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1);
         if (covered > kLargeCells) {
             large_.push_back(ids[i]);
+            largeRects_.push_back(rects[i]);
             continue;
         }
-        for (int z = r.z0; z <= r.z1; ++z)
-            for (int x = r.x0; x <= r.x1; ++x)
-                ++cellStart_[static_cast<size_t>(z) * nx_ + static_cast<size_t>(x)];
+        for (int z = r.z0; z <= r.z1; ++z) {
+            uint32_t* row = &cellStart_[static_cast<size_t>(z) * static_cast<size_t>(nx_)];
+            for (int x = r.x0; x <= r.x1; ++x) ++row[x];
+        }
         total += static_cast<uint32_t>(covered);
     }
     uint32_t running = 0;
@@ -94,9 +106,11 @@ void UniformGrid::build(const std::vector<Rect>& rects, const std::vector<uint32
     for (size_t i = 0; i < rects.size(); ++i) {
         const Range& r = ranges_[i];
         if ((r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) > kLargeCells) continue;
-        for (int z = r.z0; z <= r.z1; ++z)
-            for (int x = r.x0; x <= r.x1; ++x)
-                entries_[--cellStart_[static_cast<size_t>(z) * nx_ + static_cast<size_t>(x)]] = ids[i];
+        const uint32_t id = ids[i];
+        for (int z = r.z0; z <= r.z1; ++z) {
+            uint32_t* row = &cellStart_[static_cast<size_t>(z) * static_cast<size_t>(nx_)];
+            for (int x = r.x0; x <= r.x1; ++x) entries_[--row[x]] = id;
+        }
     }
 }
 

@@ -103,7 +103,7 @@ TEST(CharacterController, WalkingAlongAWallForManyFramesNeverEntersIt) {
     for (int i = 0; i < 300; ++i) {
         player.move(Vec3(0.04f, 0, 0.06f));
         engine.frame(0.02);
-        Shape me = player.capsule();
+        CollisionShape me = player.capsule();
         EXPECT_LE(me.x + me.radius, 1.f) << "frame " << i;
         Vec3 p = player.object().position();
         EXPECT_GE(glm::length(Vec2(p.x + 0.45f, p.z - 6)), 0.9f - 1e-3f) << "frame " << i;

@@ -1,14 +1,18 @@
 // Ray casts: the first solid along the ray, its point, normal and object; triggers, layers, disabled
-// colliders and colliders that contain the origin are passed through.
+// colliders and colliders that contain the origin are passed through; and the grid finds what testing
+// every collider finds.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
 using namespace platform;
@@ -84,4 +88,84 @@ TEST(Raycast, ReturnsTheFirstSolidAlongTheRay) {
     RayHit hit;
     ASSERT_TRUE(engine.physics().raycast(Vec3(-10, 1, 0), Vec3(1, 0, 0), 100, hit));
     EXPECT_EQ(&hit.collider->object(), &hand);  // the collider itself is the hand's
+}
+
+TEST(Raycast, GridFindsTheSameHitsAsTestingEveryCollider) {
+    // A dense room: a floor, long walls, props, pick-ups and walking bodies; between the casts props
+    // are thrown about and bodies walk, with and without steps in between.
+    Engine engine;
+    Random random(5);
+    std::vector<Collider*> all;
+    auto item = [&](Vec3 at) -> Object& {
+        Object& o = engine.createObject("item");
+        o.setPosition(at);
+        return o;
+    };
+    all.push_back(&item(Vec3(0, -0.5f, 0)).addComponent<BoxCollider>(Vec3(40, 1, 40)));
+    for (int i = 0; i < 4; ++i) {
+        Object& wall = item(Vec3(-15.f + 10.f * static_cast<float>(i), 1, 0));
+        if (i % 2) wall.setRotation(eulerDegrees(0, 90, 0));
+        all.push_back(&wall.addComponent<BoxCollider>(Vec3(0.5f, 2, 30)));
+    }
+    for (int i = 0; i < 150; ++i) {
+        Object& o = item(Vec3(random.range(-20.f, 20.f), random.range(0.f, 2.f), random.range(-20.f, 20.f)));
+        Collider* c;
+        if (i % 3 == 0)
+            c = &o.addComponent<BoxCollider>(Vec3(random.range(0.2f, 3.f)));
+        else if (i % 3 == 1)
+            c = &o.addComponent<CapsuleCollider>(0.3f, 2.f);
+        else
+            c = &o.addComponent<SphereCollider>(random.range(0.1f, 1.f));
+        c->trigger = i % 4 == 0;
+        all.push_back(c);
+    }
+    std::vector<Object*> bodies;
+    for (int i = 0; i < 20; ++i) {
+        Object& o = item(Vec3(random.range(-20.f, 20.f), 1, random.range(-20.f, 20.f)));
+        o.addComponent<Rigidbody>().kinematic = true;
+        all.push_back(&o.addComponent<CapsuleCollider>(0.4f, 1.8f));
+        bodies.push_back(&o);
+    }
+    auto everyCollider = [&](Vec3 from, Vec3 dir, float reach, bool triggers, const Collider*& nearest) {
+        float best = reach;
+        nearest = nullptr;
+        const Vec3 unit = dir / glm::length(dir);  // as the ray cast makes it
+        for (const Collider* c : all) {
+            float t;
+            Vec3 n;
+            if (c->trigger && !triggers) continue;
+            if (rayEntry(c->worldShape(), from, unit, best, t, n) && (!nearest || t < best)) {
+                best = t;
+                nearest = c;
+            }
+        }
+        return best;
+    };
+    engine.frame(0.02);
+    int hits = 0;
+    for (int round = 0; round < 40; ++round) {
+        for (int k = 0; k < 4; ++k)
+            all[static_cast<size_t>(random.range(5, 155))]->object().translate(
+                Vec3(random.range(-4.f, 4.f), 0, random.range(-4.f, 4.f)));
+        for (Object* b : bodies) b->translate(Vec3(random.range(-0.5f, 0.5f), 0, random.range(-0.5f, 0.5f)));
+        if (round % 3 == 0) engine.frame(0.02);
+        for (int k = 0; k < 25; ++k) {
+            const Vec3 from(random.range(-22.f, 22.f), random.range(0.f, 3.f), random.range(-22.f, 22.f));
+            Vec3 dir(random.range(-1.f, 1.f), random.range(-0.3f, 0.3f), random.range(-1.f, 1.f));
+            if (k % 5 == 0) dir = Vec3(0, k % 2 ? -1.f : 1.f, 0.001f * static_cast<float>(k));  // upright
+            if (k % 7 == 0) dir = Vec3(1, 0, 0);  // along a row of cells
+            const float reach = k % 6 == 0 ? 200.f : random.range(0.5f, 30.f);
+            const bool triggers = k % 3 == 0;
+            const Collider* nearest;
+            const float distance = everyCollider(from, dir, reach, triggers, nearest);
+            RayHit hit;
+            const bool found = engine.physics().raycast(from, dir, reach, hit, Physics::kAllLayers, triggers);
+            ASSERT_EQ(found, nearest != nullptr) << "round " << round << " ray " << k;
+            if (!found) continue;
+            ++hits;
+            EXPECT_EQ(hit.collider, nearest) << "round " << round << " ray " << k;
+            EXPECT_EQ(hit.distance, distance) << "round " << round << " ray " << k;
+        }
+    }
+    EXPECT_GT(hits, 400);  // most rays meet something, near and far
 }

@@ -1,4 +1,4 @@
-#include "platform/physics/Shape.h"
+#include "platform/physics/CollisionShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@ float offset(float a0, float a1, float b0, float b1) {
     return 0.f;
 }
 
-bool capsuleCapsule(const Shape& a, const Shape& b, Vec3& normal, float& depth) {
+bool capsuleCapsule(const CollisionShape& a, const CollisionShape& b, Vec3& normal, float& depth) {
     Vec3 v{a.x - b.x, offset(a.y0, a.y1, b.y0, b.y1), a.z - b.z};
     float reach = a.radius + b.radius;
     float d2 = glm::dot(v, v);
@@ -34,7 +34,7 @@ bool capsuleCapsule(const Shape& a, const Shape& b, Vec3& normal, float& depth) 
     return true;
 }
 
-bool capsuleBox(const Shape& c, const Shape& b, Vec3& normal, float& depth) {
+bool capsuleBox(const CollisionShape& c, const CollisionShape& b, Vec3& normal, float& depth) {
     float px = std::clamp(c.x, b.min.x, b.max.x);
     float pz = std::clamp(c.z, b.min.z, b.max.z);
     Vec3 v{c.x - px, offset(c.y0, c.y1, b.min.y, b.max.y), c.z - pz};
@@ -62,7 +62,7 @@ bool capsuleBox(const Shape& c, const Shape& b, Vec3& normal, float& depth) {
     return true;
 }
 
-bool boxBox(const Shape& a, const Shape& b, Vec3& normal, float& depth) {
+bool boxBox(const CollisionShape& a, const CollisionShape& b, Vec3& normal, float& depth) {
     depth = std::numeric_limits<float>::max();
     for (int i = 0; i < 3; ++i) {
         float up = b.max[i] - a.min[i];    // push a towards +axis
@@ -93,16 +93,16 @@ bool raySphere(Vec3 o, Vec3 d, Vec3 c, float r, float& t) {
 }
 }  // namespace
 
-Shape Shape::box(Vec3 center, Vec3 halfExtents) {
-    Shape s;
+CollisionShape CollisionShape::box(Vec3 center, Vec3 halfExtents) {
+    CollisionShape s;
     s.kind = Kind::Box;
     s.min = center - halfExtents;
     s.max = center + halfExtents;
     return s;
 }
 
-Shape Shape::capsule(Vec3 center, float radius, float halfSegment) {
-    Shape s;
+CollisionShape CollisionShape::capsule(Vec3 center, float radius, float halfSegment) {
+    CollisionShape s;
     s.kind = Kind::Capsule;
     s.x = center.x;
     s.z = center.z;
@@ -135,24 +135,24 @@ WorldFrame worldFrame(const Object& object, Vec3 localPoint, bool withRotation) 
     return f;
 }
 
-bool overlaps(const Shape& a, const Shape& b) {
+bool overlaps(const CollisionShape& a, const CollisionShape& b) {
     for (int i = 0; i < 3; ++i)
         if (a.min[i] >= b.max[i] || b.min[i] >= a.max[i]) return false;
-    if (a.kind == Shape::Kind::Box && b.kind == Shape::Kind::Box) return true;
-    if (a.kind == Shape::Kind::Capsule && b.kind == Shape::Kind::Capsule) {
+    if (a.kind == CollisionShape::Kind::Box && b.kind == CollisionShape::Kind::Box) return true;
+    if (a.kind == CollisionShape::Kind::Capsule && b.kind == CollisionShape::Kind::Capsule) {
         float dx = a.x - b.x, dz = a.z - b.z, dy = gap(a.y0, a.y1, b.y0, b.y1), r = a.radius + b.radius;
         return dx * dx + dy * dy + dz * dz < r * r;
     }
-    const Shape& c = a.kind == Shape::Kind::Capsule ? a : b;
-    const Shape& box = a.kind == Shape::Kind::Box ? a : b;
+    const CollisionShape& c = a.kind == CollisionShape::Kind::Capsule ? a : b;
+    const CollisionShape& box = a.kind == CollisionShape::Kind::Box ? a : b;
     float dx = c.x - std::clamp(c.x, box.min.x, box.max.x);
     float dz = c.z - std::clamp(c.z, box.min.z, box.max.z);
     float dy = gap(c.y0, c.y1, box.min.y, box.max.y);
     return dx * dx + dy * dy + dz * dz < c.radius * c.radius;
 }
 
-bool separation(const Shape& a, const Shape& b, Vec3& normal, float& depth) {
-    const bool ac = a.kind == Shape::Kind::Capsule, bc = b.kind == Shape::Kind::Capsule;
+bool separation(const CollisionShape& a, const CollisionShape& b, Vec3& normal, float& depth) {
+    const bool ac = a.kind == CollisionShape::Kind::Capsule, bc = b.kind == CollisionShape::Kind::Capsule;
     if (ac && bc) return capsuleCapsule(a, b, normal, depth);
     if (ac) return capsuleBox(a, b, normal, depth);
     if (bc) {
@@ -163,8 +163,8 @@ bool separation(const Shape& a, const Shape& b, Vec3& normal, float& depth) {
     return boxBox(a, b, normal, depth);
 }
 
-bool rayEntry(const Shape& s, Vec3 o, Vec3 d, float maxDistance, float& distance, Vec3& normal) {
-    if (s.kind == Shape::Kind::Box) {
+bool rayEntry(const CollisionShape& s, Vec3 o, Vec3 d, float maxDistance, float& distance, Vec3& normal) {
+    if (s.kind == CollisionShape::Kind::Box) {
         float enter = -std::numeric_limits<float>::max(), exit = std::numeric_limits<float>::max();
         Vec3 n(0);
         for (int i = 0; i < 3; ++i) {

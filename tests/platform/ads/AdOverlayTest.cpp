@@ -1,0 +1,62 @@
+// The ad overlay: the panel follows the simulated screen, its close button waits for the panel's
+// countdown, and the banner strip comes and goes with the banner.
+#include <gtest/gtest.h>
+
+#include "platform/ads/AdNetworks.h"
+#include "platform/ads/AdOverlay.h"
+#include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Ui.h"
+
+using namespace platform;
+
+namespace {
+constexpr double kFrame = 1.0 / 60;
+
+void run(Engine& engine, double seconds) {
+    for (double t = 0; t < seconds; t += kFrame) engine.frame(kFrame);
+}
+}  // namespace
+
+TEST(AdOverlayTest, ThePanelShowsTheAdAndClosesOnlyOnceItsCountdownHasRun) {
+    struct Case {
+        AdPanelKind kind;
+        double closable;
+    };
+    for (const Case& c : {Case{AdPanelKind::Interstitial, SimulatedAdScreen::kInterstitialCloseDelay},
+                          Case{AdPanelKind::Rewarded, SimulatedAdScreen::kRewardedCountdown}}) {
+        Engine engine;
+        AdOverlay::create(engine);
+        EXPECT_TRUE(engine.adNetworks().settings().waitForPlayer);
+        SimulatedAdScreen& screen = engine.adNetworks().screen();
+        int closed = 0;
+        engine.frame(kFrame);
+        screen.openPanel(c.kind, "video", "video", [&] { ++closed; }, [] {});
+        engine.frame(kFrame);
+        ASSERT_NE(engine.find("AdPanel"), nullptr);
+        EXPECT_FALSE(engine.ui().press("CloseAdvertisement").ok) << "closable only after the countdown";
+
+        run(engine, c.closable + 0.1);
+        EXPECT_TRUE(engine.ui().press("CloseAdvertisement").ok);
+        engine.frame(kFrame);
+        EXPECT_EQ(closed, 1);
+        EXPECT_FALSE(screen.panelShown());
+        EXPECT_EQ(engine.find("AdPanel"), nullptr) << "the panel goes with the ad";
+    }
+}
+
+TEST(AdOverlayTest, TheBannerStripFollowsTheBannerAndSurvivesSceneLoads) {
+    Engine engine;
+    engine.scenes().registerScene("Next", [](SceneBuild&) {});
+    AdOverlay::create(engine);
+    SimulatedAdScreen& screen = engine.adNetworks().screen();
+    screen.showBanner("bannerPlacement", BannerPosition::TopCenter);
+    engine.scenes().loadScene("Next");
+    engine.frame(kFrame);
+    engine.frame(kFrame);
+    EXPECT_NE(engine.find("AdBanner"), nullptr);
+    EXPECT_TRUE(engine.ui().press("CloseBanner").ok);
+    engine.frame(kFrame);
+    EXPECT_FALSE(screen.bannerShown());
+    EXPECT_EQ(engine.find("AdBanner"), nullptr);
+}

@@ -282,9 +282,10 @@ void WorldRenderer::bindInstances(size_t first) {
                               reinterpret_cast<void*>(base + a * sizeof(platform::Vec4)));
 }
 
-void WorldRenderer::useShapeProgram(const RenderList& list, bool vertexLit) {
+void WorldRenderer::useShapeProgram(const RenderList& list, bool vertexLit, RenderList::LightMask lights) {
     // Shapes lit as a whole carry their point lights in their instances.
-    int n = vertexLit ? 0 : static_cast<int>(list.pointLights.size());
+    uint8_t chosen[RenderList::kMaxPointLights];
+    int n = vertexLit ? 0 : RenderList::lightsOf(lights, chosen);
     std::string error;
     ShapeProgram* p = shapeProgram(n, vertexLit, error);
     if (!p) {
@@ -292,29 +293,32 @@ void WorldRenderer::useShapeProgram(const RenderList& list, bool vertexLit) {
         n = 0;
         p = shapeProgram(0, vertexLit, error);
     }
-    if (p == current_) return;
-    current_ = p;
-    glUseProgram(p->program->id());
-    glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, &list.viewProjection[0][0]);
-    glUniform3fv(p->ambient, 1, &list.ambient[0]);
-    glUniform3fv(p->sunDirection, 1, &list.sunDirection[0]);
-    glUniform3fv(p->sunColor, 1, &list.sunColor[0]);
-    if (n > 0) {
-        float positions[RenderList::kMaxPointLights * 4];
-        float colors[RenderList::kMaxPointLights * 3];
-        for (int i = 0; i < n; ++i) {
-            const auto& l = list.pointLights[static_cast<size_t>(i)];
-            positions[i * 4 + 0] = l.position.x;
-            positions[i * 4 + 1] = l.position.y;
-            positions[i * 4 + 2] = l.position.z;
-            positions[i * 4 + 3] = 1.f / (l.range * l.range);
-            colors[i * 3 + 0] = l.color.x;
-            colors[i * 3 + 1] = l.color.y;
-            colors[i * 3 + 2] = l.color.z;
-        }
-        glUniform4fv(p->lightPosition, n, positions);
-        glUniform3fv(p->lightColor, n, colors);
+    if (p != current_) {
+        current_ = p;
+        glUseProgram(p->program->id());
+        glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, &list.viewProjection[0][0]);
+        glUniform3fv(p->ambient, 1, &list.ambient[0]);
+        glUniform3fv(p->sunDirection, 1, &list.sunDirection[0]);
+        glUniform3fv(p->sunColor, 1, &list.sunColor[0]);
+        p->lightsSet = false;
     }
+    if (n == 0 || (p->lightsSet && p->lights == lights)) return;
+    p->lights = lights;
+    p->lightsSet = true;
+    float positions[RenderList::kMaxPointLights * 4];
+    float colors[RenderList::kMaxPointLights * 3];
+    for (int i = 0; i < n; ++i) {
+        const auto& l = list.pointLights[chosen[i]];
+        positions[i * 4 + 0] = l.position.x;
+        positions[i * 4 + 1] = l.position.y;
+        positions[i * 4 + 2] = l.position.z;
+        positions[i * 4 + 3] = 1.f / (l.range * l.range);
+        colors[i * 3 + 0] = l.color.x;
+        colors[i * 3 + 1] = l.color.y;
+        colors[i * 3 + 2] = l.color.z;
+    }
+    glUniform4fv(p->lightPosition, n, positions);
+    glUniform3fv(p->lightColor, n, colors);
 }
 
 void WorldRenderer::draw(const RenderList& list) {
@@ -354,20 +358,21 @@ void WorldRenderer::draw(const RenderList& list) {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     current_ = nullptr;
-    // The ordinary shapes lit per pixel, those lit per vertex, then the large ones (see RenderList).
+    // The ordinary shapes lit per pixel, those lit as a whole, then the large ones (see RenderList);
+    // each run of instances with its own lights.
     for (int pass = 0; pass < 3; ++pass)
         for (size_t k = 0; k < list.opaque.size(); ++k) {
             const bool vertexLit = vertexLitDetail(RenderList::bucketDetail(k));
             if ((pass == 0 && vertexLit) || (pass == 1 && !vertexLit)) continue;
-            const size_t split = std::min(list.opaqueLargeFrom[k], list.opaque[k].size());
-            const size_t from = pass < 2 ? 0 : split, to = pass < 2 ? split : list.opaque[k].size();
-            if (from == to) continue;
-            useShapeProgram(list, vertexLit && pass < 2);
-            glBindVertexArray(meshes_[k].vao);
-            bindInstances(firstOf[k] + from);
-            glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                    static_cast<GLsizei>(to - from));
-            ++drawCalls_;
+            for (const RenderList::Run& run : list.opaqueRuns[k]) {
+                if (run.large != (pass == 2)) continue;
+                useShapeProgram(list, vertexLit && !run.large, run.lights);
+                glBindVertexArray(meshes_[k].vao);
+                bindInstances(firstOf[k] + run.from);
+                glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                        static_cast<GLsizei>(run.to - run.from));
+                ++drawCalls_;
+            }
         }
 
     if (!list.translucent.empty()) {
@@ -380,10 +385,10 @@ void WorldRenderer::draw(const RenderList& list) {
             size_t j = i + 1;
             const auto& first = list.translucent[i];
             while (j < list.translucent.size() && list.translucent[j].shape == first.shape &&
-                   list.translucent[j].detail == first.detail)
+                   list.translucent[j].detail == first.detail && list.translucent[j].lights == first.lights)
                 ++j;
             const auto& mesh = meshes_[RenderList::bucket(first.shape, first.detail)];
-            useShapeProgram(list, vertexLitDetail(first.detail));
+            useShapeProgram(list, vertexLitDetail(first.detail), first.lights);
             glBindVertexArray(mesh.vao);
             bindInstances(firstTranslucent + i);
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,

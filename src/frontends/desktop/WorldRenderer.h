@@ -38,16 +38,18 @@ private:
         std::unique_ptr<GlProgram> program;
         GLint viewProjection = -1, ambient = -1, sunDirection = -1, sunColor = -1, lightPosition = -1,
               lightColor = -1;
+        platform::RenderList::LightMask lights = 0;  // whose uniforms are set, when lightsSet
+        bool lightsSet = false;
     };
     ShapeProgram* shapeProgram(int lights, bool vertexLit, std::string& error);
-    // Binds the program and sets its camera and lights (once per frame and program).
-    void useShapeProgram(const platform::RenderList& list, bool vertexLit);
+    // Binds the program for these lights and sets its camera and light uniforms where they changed.
+    void useShapeProgram(const platform::RenderList& list, bool vertexLit, platform::RenderList::LightMask lights);
     void bindInstances(size_t firstInstance);
     static bool vertexLitDetail(int detail) { return detail == platform::RenderList::kObjectLitDetail; }
 
     // [vertex lit][point lights]
     std::array<std::array<ShapeProgram, platform::RenderList::kMaxPointLights + 1>, 2> shapePrograms_;
-    const ShapeProgram* current_ = nullptr;
+    ShapeProgram* current_ = nullptr;
     GlProgram sprites_;
     std::array<Mesh, platform::kShapeCount * platform::RenderList::kDetailLevels> meshes_{};
     GLuint instanceBuffer_ = 0;

@@ -37,6 +37,28 @@ Vec3 RenderList::toLinear(const Color& c) { return Vec3(srgbToLinear(c.r), srgbT
 
 void RenderList::setPose(const Object& part, Quat delta, Vec3 offset) { poses_[&part] = Pose{delta, offset}; }
 
+int RenderList::lightsOf(LightMask mask, uint8_t (&out)[kMaxPointLights]) {
+    int n = 0;
+    for (int i = 0; i < kMaxLightsInView && n < kMaxPointLights && mask; ++i, mask >>= 1)
+        if (mask & 1u) out[n++] = static_cast<uint8_t>(i);
+    return n;
+}
+
+RenderList::LightMask RenderList::lightsReaching(Vec3 centre, float radius) const {
+    LightMask mask = 0;
+    for (size_t i = 0; i < pointLights.size(); ++i) {
+        const float reach = pointLights[i].range + radius;
+        const Vec3 d = pointLights[i].position - centre;
+        if (glm::dot(d, d) < reach * reach) mask |= LightMask{1} << i;
+    }
+    return mask;
+}
+
+void RenderList::addOpaque(size_t b, const ShapeInstance& instance, SortKey key) {
+    opaque[b].push_back(instance);
+    sortKeys_[b].push_back(key);
+}
+
 size_t RenderList::drawnShapes() const {
     size_t n = translucent.size();
     for (const auto& v : opaque) n += v.size();
@@ -63,6 +85,7 @@ Mat4 RenderList::worldMatrix(const Object& o) {
 void RenderList::build(Engine& engine, int width, int height) {
     for (auto& v : opaque) v.clear();
     for (auto& v : sortKeys_) v.clear();
+    for (auto& v : opaqueRuns) v.clear();
     translucent.clear();
     blendedSprites.clear();
     glowSprites.clear();
@@ -117,33 +140,46 @@ void RenderList::build(Engine& engine, int width, int height) {
         inst.params = Vec4(stretch, m->emission, 0, 0);
         inst.pointLightDirection = inst.pointLightColor = Vec4(0);
         if (detail == kObjectLitDetail) lightAsAWhole(centre, inst);
+        const bool lit = detail != kObjectLitDetail;
         if (m->shading() == Material::Shading::Opaque) {
             inst.color = Vec4(toLinear(m->mainColor), 1);
             const size_t b = bucket(r->shape, detail);
-            opaque[b].push_back(inst);
-            // Near to far by distance, the large ones after all the others.
-            const float large = pixels > 0.5f * static_cast<float>(height) ? 1e30f : 0.f;
-            sortKeys_[b].push_back(large + glm::dot(centre - eye, centre - eye));
+            const bool large = pixels > 0.5f * static_cast<float>(height);
+            if (large && r->shape == Shape::Box) {
+                addTiles(b, model, inst);
+            } else {
+                addOpaque(b, inst,
+                          {large, lit ? lightsReaching(centre, radius) : 0, glm::dot(centre - eye, centre - eye)});
+            }
         } else {
             const Color& c = m->mainColor;
             const Color& t = m->color;
             Color tinted{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
             inst.color = Vec4(toLinear(tinted), std::clamp(tinted.a, 0.f, 1.f));
             if (inst.color.w <= 0) continue;
-            translucent.push_back({r->shape, detail, inst, depth});
+            translucent.push_back({r->shape, detail, inst, depth, lit ? lightsReaching(centre, radius) : 0});
         }
     }
-    // Near to far for the opaque kinds, so that the depth test rejects hidden fragments early.
+    // Runs of the same lights, near to far within each, so that the depth test rejects hidden
+    // fragments early; the large ones after all the others.
     for (size_t b = 0; b < opaque.size(); ++b) {
         auto& list = opaque[b];
         const auto& keys = sortKeys_[b];
         order_.resize(list.size());
         for (size_t i = 0; i < order_.size(); ++i) order_[i] = i;
-        std::sort(order_.begin(), order_.end(), [&](size_t x, size_t y) { return keys[x] < keys[y]; });
+        std::sort(order_.begin(), order_.end(), [&](size_t x, size_t y) {
+            const SortKey &a = keys[x], &c = keys[y];
+            if (a.large != c.large) return c.large;
+            if (a.lights != c.lights) return a.lights < c.lights;
+            return a.distance2 < c.distance2;
+        });
         sorted_.clear();
-        opaqueLargeFrom[b] = list.size();
+        auto& runs = opaqueRuns[b];
         for (size_t i = 0; i < order_.size(); ++i) {
-            if (keys[order_[i]] >= 1e30f && opaqueLargeFrom[b] == list.size()) opaqueLargeFrom[b] = i;
+            const SortKey& k = keys[order_[i]];
+            if (runs.empty() || runs.back().large != k.large || runs.back().lights != k.lights)
+                runs.push_back({i, i, k.lights, k.large});
+            runs.back().to = i + 1;
             sorted_.push_back(list[order_[i]]);
         }
         list.swap(sorted_);
@@ -165,6 +201,36 @@ void RenderList::build(Engine& engine, int width, int height) {
         return glm::dot(a.position - eye, viewAxis) > glm::dot(b.position - eye, viewAxis);
     });
     poses_.clear();
+}
+
+void RenderList::addTiles(size_t b, const Mat4& model, const ShapeInstance& whole) {
+    // Tiles along the box's two longest axes, each a box of its own in the unit box's coordinates.
+    const float len[3] = {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))};
+    int shortest = 0;
+    for (int a = 1; a < 3; ++a)
+        if (len[a] < len[shortest]) shortest = a;
+    int count[3] = {1, 1, 1};
+    for (int a = 0; a < 3; ++a)
+        if (a != shortest)
+            count[a] = std::clamp(static_cast<int>(std::ceil(len[a] / kTileSize)), 1, kMaxTilesPerSide);
+    const Vec3 tileScale(1.f / static_cast<float>(count[0]), 1.f / static_cast<float>(count[1]),
+                         1.f / static_cast<float>(count[2]));
+    for (int i = 0; i < count[0]; ++i)
+        for (int j = 0; j < count[1]; ++j)
+            for (int k = 0; k < count[2]; ++k) {
+                const Vec3 offset = Vec3(static_cast<float>(i) + 0.5f, static_cast<float>(j) + 0.5f,
+                                         static_cast<float>(k) + 0.5f) * tileScale - Vec3(0.5f);
+                const Mat4 tile = glm::scale(glm::translate(model, offset), tileScale);
+                ShapeInstance inst = whole;
+                inst.row0 = row(tile, 0);
+                inst.row1 = row(tile, 1);
+                inst.row2 = row(tile, 2);
+                const Vec3 centre(tile[3]);
+                const float radius = 0.5f * std::sqrt(glm::dot(Vec3(tile[0]), Vec3(tile[0])) +
+                                                      glm::dot(Vec3(tile[1]), Vec3(tile[1])) +
+                                                      glm::dot(Vec3(tile[2]), Vec3(tile[2])));
+                addOpaque(b, inst, {true, lightsReaching(centre, radius), glm::dot(centre - eye, centre - eye)});
+            }
 }
 
 void RenderList::lightAsAWhole(Vec3 centre, ShapeInstance& inst) const {
@@ -223,7 +289,7 @@ void RenderList::chooseLights(Engine& engine, const std::array<Vec4, 6>& planes)
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
         return a.score < b.score;
     });
-    for (size_t i = 0; i < candidates.size() && i < static_cast<size_t>(kMaxPointLights); ++i)
+    for (size_t i = 0; i < candidates.size() && i < static_cast<size_t>(kMaxLightsInView); ++i)
         pointLights.push_back(candidates[i].light);
 }
 

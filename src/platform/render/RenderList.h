@@ -32,7 +32,18 @@ static_assert(sizeof(ShapeInstance) == 112, "instances are uploaded as they are"
 
 class RenderList {
 public:
+    // Point lights: the nearest kMaxLightsInView of those that reach into the view. Each draw is lit by
+    // at most kMaxPointLights of them, the ones that reach its shapes, so a level lit by many torches
+    // pays at each pixel only for the few that reach it.
     static constexpr int kMaxPointLights = 16;
+    static constexpr int kMaxLightsInView = 64;
+    using LightMask = uint64_t;  // bit i: pointLights[i]
+    // The lights of a mask, nearest to the camera first, at most kMaxPointLights; returns the count.
+    static int lightsOf(LightMask mask, uint8_t (&out)[kMaxPointLights]);
+    // Boxes larger than half the screen (floors, walls) are drawn as tiles of about this many world
+    // units, so that each tile is lit only by the lights that reach it.
+    static constexpr float kTileSize = 4.f;
+    static constexpr int kMaxTilesPerSide = 12;
 
     struct PointLight {
         Vec3 position;
@@ -58,6 +69,13 @@ public:
         int detail;
         ShapeInstance instance;
         float depth;  // along the view axis
+        LightMask lights;
+    };
+    // Instances of one bucket drawn with the same lights.
+    struct Run {
+        size_t from, to;   // in opaque[bucket]
+        LightMask lights;  // those that reach them; none for shapes lit as a whole
+        bool large;        // bigger than half the screen: drawn after everything else
     };
     struct Sprite {
         Vec3 position;
@@ -84,11 +102,11 @@ public:
     Vec3 sunColor{0};
     std::vector<PointLight> pointLights;
 
-    // Each bucket is sorted near to far, except that shapes bigger on screen than half its height (floors,
-    // walls) come last from opaqueLargeFrom[bucket] on: drawn after the rest, their hidden parts fail
-    // the depth test before they are shaded.
+    // Each bucket is in runs of the same lights, near to far within a run; the shapes bigger on screen
+    // than half its height (floors, walls) come last: drawn after the rest, their hidden parts fail the
+    // depth test before they are shaded.
     std::array<std::vector<ShapeInstance>, kShapeCount * kDetailLevels> opaque;
-    std::array<size_t, kShapeCount * kDetailLevels> opaqueLargeFrom{};
+    std::array<std::vector<Run>, kShapeCount * kDetailLevels> opaqueRuns;
     std::vector<Translucent> translucent;  // far to near
     std::vector<Sprite> blendedSprites;    // far to near
     std::vector<Sprite> glowSprites;
@@ -105,10 +123,18 @@ private:
     };
     Mat4 worldMatrix(const Object& object);
     void lightAsAWhole(Vec3 centre, ShapeInstance& instance) const;
+    LightMask lightsReaching(Vec3 centre, float radius) const;
+    struct SortKey {
+        bool large;
+        LightMask lights;
+        float distance2;
+    };
+    void addOpaque(size_t bucket, const ShapeInstance& instance, SortKey key);
+    void addTiles(size_t bucket, const Mat4& model, const ShapeInstance& whole);
     void chooseLights(Engine& engine, const std::array<Vec4, 6>& planes);
 
     std::unordered_map<const Object*, Pose> poses_;
-    std::array<std::vector<float>, kShapeCount * kDetailLevels> sortKeys_;
+    std::array<std::vector<SortKey>, kShapeCount * kDetailLevels> sortKeys_;
     std::vector<size_t> order_;
     std::vector<ShapeInstance> sorted_;
     std::unordered_map<const Object*, Mat4> posedCache_;

@@ -43,19 +43,30 @@ struct RenderListTest : ::testing::Test {
     }
 };
 
-TEST_F(RenderListTest, LightsThatReachNothingAreLeftOutAndTheNearestAreKept) {
+TEST_F(RenderListTest, LightsThatReachNothingAreLeftOutAndEachShapeGetsThoseThatReachIt) {
     point({0, 0, 5}, 2, 0);    // range 0
     point({1, 0, 5}, 0, 4);    // no intensity
     point({0, 0, -30}, 5, 4);  // behind the camera, reaching nothing in view
-    for (int i = 0; i < RenderList::kMaxPointLights + 4; ++i) point({0, 0, 10.f + 10.f * static_cast<float>(i)}, 1, 5);
+    const int row = RenderList::kMaxPointLights + 4;
+    for (int i = 0; i < row; ++i) point({0, 0, 10.f + 10.f * static_cast<float>(i)}, 1, 5);
+    auto m = Material::create({1, 1, 1, 1});
+    shape({0, 2, 10}, m, Shape::Sphere);  // beside the first light of the row only
     build();
 
-    ASSERT_EQ(list.pointLights.size(), static_cast<size_t>(RenderList::kMaxPointLights));
+    ASSERT_EQ(list.pointLights.size(), static_cast<size_t>(row));
     for (const auto& l : list.pointLights) {
         EXPECT_GT(l.range, 0.f);
         EXPECT_GE(l.position.z, 10.f);
-        EXPECT_LE(l.position.z, 10.f + 10.f * (RenderList::kMaxPointLights - 1));
     }
+    // Nearest first, and the shape's draw is lit by the one light that reaches it.
+    EXPECT_EQ(list.pointLights[0].position.z, 10.f);
+    size_t runs = 0;
+    for (size_t b = 0; b < list.opaqueRuns.size(); ++b)
+        for (const auto& run : list.opaqueRuns[b]) {
+            ++runs;
+            EXPECT_EQ(run.lights, RenderList::LightMask{1});
+        }
+    EXPECT_EQ(runs, 1u);
     EXPECT_EQ(Light::attenuation(0.f, 0.f), 0.f);
     EXPECT_EQ(Light::attenuation(5.f, 5.f), 0.f);
     EXPECT_FLOAT_EQ(Light::attenuation(0.f, 5.f), 1.f);
@@ -72,6 +83,24 @@ TEST_F(RenderListTest, ShapesOutOfViewAreCulledAndFarOnesUseCoarserMeshes) {
     EXPECT_EQ(list.culledShapes, 2u);
     EXPECT_EQ(list.opaque[RenderList::bucket(Shape::Sphere, 0)].size(), 1u);
     EXPECT_EQ(list.opaque[RenderList::bucket(Shape::Sphere, 2)].size(), 1u);
+}
+
+TEST_F(RenderListTest, AFloorLargerThanTheScreenIsDrawnInTilesLitByTheLightsThatReachThem) {
+    Object& floor = engine.createObject("Floor");
+    floor.setPosition({0, -1, 10});
+    floor.addComponent<MeshRenderer>(Shape::Box, Vec3(20, 0.2f, 20), Material::create({1, 1, 1, 1}));
+    point({-8, 0, 4}, 2, 3);
+    build();
+
+    const auto& tiles = list.opaque[RenderList::bucket(Shape::Box, 0)];
+    ASSERT_EQ(tiles.size(), 25u);  // 20 m in tiles of 4 m along x and z
+    int lit = 0;
+    for (const auto& run : list.opaqueRuns[RenderList::bucket(Shape::Box, 0)]) {
+        EXPECT_TRUE(run.large);
+        if (run.lights) lit += static_cast<int>(run.to - run.from);
+    }
+    EXPECT_GT(lit, 0);
+    EXPECT_LT(lit, 6);  // only the tiles near the light's corner
 }
 
 TEST_F(RenderListTest, ShapesAFewPixelsAcrossCarryTheirPointLightsFromTheRightSide) {

@@ -1,5 +1,6 @@
 #include "enemies/Chest.h"
 
+#include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"
@@ -8,9 +9,10 @@
 using platform::Object;
 using platform::Vec3;
 
+using namespace sound_ids;
+
 namespace {
 
-constexpr int kCoinsDroppingSound = 33;
 constexpr float kFlightTime = 2.5f;
 
 void playSound(int id) {

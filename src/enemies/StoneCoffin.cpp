@@ -1,5 +1,6 @@
 #include "enemies/StoneCoffin.h"
 
+#include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
 #include "enemies/EnemyAI.h"
 #include "platform/animation/AnimationPlayer.h"
@@ -8,11 +9,9 @@
 
 using platform::Object;
 
-namespace {
+using namespace sound_ids;
 
-constexpr int kCoffinDestroySound = 17;
-constexpr int kCoffinStandOpenSound = 18;
-constexpr int kCoffinDownOpenSound = 19;
+namespace {
 
 void playSound(int id) {
     if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id);

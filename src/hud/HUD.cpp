@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ads/AdsManager.h"
+#include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
@@ -29,13 +30,10 @@ using platform::Object;
 using platform::ObjectRef;
 using platform::Sequence;
 
+using namespace sound_ids;
+
 namespace {
 
-constexpr int kButtonClickSound = 0;
-constexpr int kGamePlayMusic = 1;
-constexpr int kOtherMenuMusic = 2;
-constexpr int kLevelFailMusic = 3;
-constexpr int kLevelSuccessMusic = 4;
 constexpr int kBonusCoinsPerKill = 100;
 constexpr int kBareHandsPicture = 3;
 constexpr int kHitDamage = 10;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "ads/AdsManager.h"
+#include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
 #include "menu/MenuPlayerController.h"
 #include "menu/SmoothFollowMainMenu.h"
@@ -26,14 +27,9 @@ using platform::Object;
 using platform::ObjectRef;
 using platform::Sequence;
 
-namespace {
+using namespace sound_ids;
 
-constexpr int kButtonClickSound = 0;
-constexpr int kPunchHitSound1 = 5;
-constexpr int kPunchHitSound2 = 6;
-constexpr int kFootStepSound = 16;
-constexpr int kMenuPlayerAppearenceSound = 26;
-constexpr int kMenuMusic = 0;
+namespace {
 
 constexpr int kLevelsPerPage = 15;
 constexpr size_t kPagesChild = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
 #include "enemies/Chest.h"
 #include "enemies/EnemyAI.h"
@@ -32,28 +33,9 @@ using platform::Object;
 using platform::Sequence;
 using platform::Vec3;
 
-namespace {
+using namespace sound_ids;
 
-// Sound ids.
-constexpr int kWeaponHitSound1 = 3;
-constexpr int kWeaponHitSound2 = 4;
-constexpr int kPunchHitSound1 = 5;
-constexpr int kPunchHitSound2 = 6;
-constexpr int kGotHitFemaleSound = 7;
-constexpr int kGotHitSound = 8;
-constexpr int kMaleDeathSound = 9;
-constexpr int kFemaleDeathSound = 10;
-constexpr int kTreasureCollectionSound = 15;
-constexpr int kFootStepSound = 16;
-constexpr int kCoinPickSound = 20;
-constexpr int kVisibilityPickSound = 23;
-constexpr int kItemsDroppedSound = 24;
-constexpr int kStopEffectsSound = 27;
-constexpr int kRunningFootStepSound = 28;
-constexpr int kSwordOutSound = 29;
-// Voice-over ids.
-constexpr int kPlayerHurtVoice = 2;
-constexpr int kPlayerPicksItemVoice = 3;
+namespace {
 
 constexpr float kWeaponSwitchTime = 0.6f;
 constexpr float kTorchLightDownInterval = 0.1f;

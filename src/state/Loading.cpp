@@ -3,15 +3,14 @@
 #include <memory>
 
 #include "ads/AdsManager.h"
+#include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Slider.h"
 #include "state/GameConstants.h"
 
-namespace {
-constexpr int kLoadingSceneSound = 31;  // loadingSceneSound
-}  // namespace
+using namespace sound_ids;
 
 void Loading::start() {
     if (AdsManager* ads = AdsManager::Instance()) ads->showInterstitialAdsInCounter();

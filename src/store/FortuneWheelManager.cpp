@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/AdsManager.h"
+#include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
@@ -17,13 +18,9 @@
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
 
-namespace {
+using namespace sound_ids;
 
-constexpr int kSpiningSound = 34;
-constexpr int kSpingingFailed1Sound = 35;
-constexpr int kSpingingFailed2Sound = 36;
-constexpr int kSpingingSuccess1Sound = 37;
-constexpr int kSpingingSuccess2Sound = 38;
+namespace {
 
 constexpr int kAwardGems = 5;
 constexpr int kAwardCoins = 500;

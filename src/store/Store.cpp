@@ -6,6 +6,7 @@
 #include <climits>
 #include <string>
 
+#include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
@@ -22,13 +23,10 @@ using platform::Object;
 using platform::ObjectRef;
 using platform::Sequence;
 
+using namespace sound_ids;
+
 namespace {
 
-constexpr int kButtonClickSound = 0;
-constexpr int kCoinsReducedSound = 32;
-constexpr int kGamePlayMusic = 1;
-constexpr int kOtherMenuMusic = 2;
-constexpr int kMerchantGreetingVoice = 0;
 constexpr const char* kMerchantGreetingClip = "Interact";
 constexpr float kGreetingDelay = 1.2f;
 constexpr float kStoreOpensAfterGreeting = 2.f;

@@ -12,7 +12,6 @@
 
 #include "app/ExampleScene.h"
 #include "app/GameSnapshot.h"
-#include "app/LevelStart.h"
 #include "frontends/headless/HeadlessRunner.h"
 #include "frontends/headless/Scenario.h"
 #include "frontends/headless/ScenarioRunner.h"
@@ -25,6 +24,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/HomeScene.h"
 #include "scenes/LevelFile.h"
+#include "scenes/LevelStart.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/StartupScene.h"
 #include "state/GameConstants.h"
@@ -80,16 +80,16 @@ void registerScenes(platform::Engine& engine) {
 // A level start goes through the real flow: a start-up scene with the services, then the loading screen.
 bool startInLevel(platform::Engine& engine, int level, const std::string& explorerText, std::string& error) {
     int explorer = 0;
-    if (!app::LevelStart::checkLevel(level, error)) {
+    if (!LevelStart::checkLevel(level, error)) {
         error = "field 'level': " + error;
         return false;
     }
-    if (!explorerText.empty() && !app::LevelStart::parseExplorer(explorerText, explorer, error)) {
+    if (!explorerText.empty() && !LevelStart::parseExplorer(explorerText, explorer, error)) {
         error = "field 'explorer': " + error;
         return false;
     }
-    app::LevelStart::registerIn(engine, level, explorer);
-    engine.scenes().loadScene(app::LevelStart::kSceneName);
+    LevelStart::registerIn(engine, level, explorer);
+    engine.scenes().loadScene(LevelStart::kSceneName);
     engine.scenes().endOfFrame();
     return true;
 }
@@ -217,8 +217,8 @@ int runWindowed(const Options& options, bool framesGiven) {
     }
     std::string firstScene = options.scene.empty() ? kWindowFirstScene : options.scene;
     if (options.level) {
-        app::LevelStart::registerIn(engine, *options.level, options.explorer);
-        firstScene = app::LevelStart::kSceneName;
+        LevelStart::registerIn(engine, *options.level, options.explorer);
+        firstScene = LevelStart::kSceneName;
     }
     // The simulated ad networks' panel and banner, drawn on top of every scene and closed by the player.
     // Screenshot and benchmark runs are unattended: nobody would close an ad, so ads answer at once there.

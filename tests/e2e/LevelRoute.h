@@ -29,6 +29,7 @@
 #include "platform/scene/SceneManager.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/HomeScene.h"
+#include "scenes/LevelStart.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/StartupScene.h"
 #include "state/SavedProgress.h"
@@ -347,23 +348,6 @@ class LevelRoute {
     }
 };
 
-// What a level button does, for GameStage: the start-up's saved progress, the level and the
-// explorer, and off through the loading screen (the game program's own level start does the same).
-class LevelButtonPress : public ComponentOf<LevelButtonPress> {
-  public:
-    int level = 0;
-    int explorer = 0;
-    void start() override {
-        SavedProgress::SetGameInitialData();
-        GameConstants::currentGameState = -1;
-        GameConstants::currentLevel = level;
-        GameConstants::currentPlayer = explorer;
-        GameConstants::isGamePlayed = true;
-        GameConstants::Current_Scene = GameConstants::Game_Play_Screen;
-        engine().scenes().loadScene(GameConstants::Loading_Screen);
-    }
-};
-
 // A level played in the game's own scenes, started as the scenario runner starts a scenario's "level"
 // (a start-up scene "LevelStart" with the two services and the level button's choice, the loading
 // screen, then the gameplay scene with the whole level interface), on the runner's headless front end
@@ -386,14 +370,8 @@ class GameStage {
         LoadingScene::registerWith(engine.scenes());
         GameplayScene::registerWith(engine.scenes());
         GameplayScene::useLevelFiles();
-        engine.scenes().registerScene("LevelStart", [level, explorer](platform::SceneBuild& build) {
-            StartupScene::buildServices(build);
-            auto& press = build.engine().createObject("LevelStart").addComponent<LevelButtonPress>();
-            press.level = level;
-            press.explorer = explorer;
-            GameConstants::watchInTrace();
-        });
-        engine.scenes().loadScene("LevelStart");
+        LevelStart::registerIn(engine, level, explorer);
+        engine.scenes().loadScene(LevelStart::kSceneName);
     }
     ~GameStage() {
         Trace::get().clear();

@@ -12,8 +12,6 @@ namespace platform {
 class Engine;
 }
 
-namespace app {
-
 class LevelStart : public platform::ComponentOf<LevelStart> {
   public:
     static constexpr const char* kSceneName = "LevelStart";
@@ -30,5 +28,3 @@ class LevelStart : public platform::ComponentOf<LevelStart> {
     // "0" or "male", "1" or "female".
     static bool parseExplorer(const std::string& text, int& explorer, std::string& error);
 };
-
-}  // namespace app

@@ -1,12 +1,10 @@
-#include "app/LevelStart.h"
+#include "scenes/LevelStart.h"
 
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "scenes/StartupScene.h"
 #include "state/GameConstants.h"
 #include "state/SavedProgress.h"
-
-namespace app {
 
 void LevelStart::start() {
     // What the start-up scene does first, then what a level button does.
@@ -47,5 +45,3 @@ bool LevelStart::parseExplorer(const std::string& text, int& explorer, std::stri
     }
     return true;
 }
-
-}  // namespace app

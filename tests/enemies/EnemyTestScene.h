@@ -3,7 +3,6 @@
 // a sound manager so that sound requests reach the trace, and a main camera with a shake.
 #pragma once
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>

@@ -57,13 +57,14 @@ class GameTestScene {
     void frames(int n, double step) {
         for (int i = 0; i < n; ++i) engine.frame(step);
     }
-    // Runs until the game clock has moved on by `seconds`: frames that end a wait count to the wait.
+    // Runs until the game clock has moved on by `seconds`; a clock held still by a time scale of 0
+    // never gets there, so such scenes step with seconds().
     void run(double seconds) { run(seconds, frameTime); }
     void run(double seconds, double step) {
         const double until = engine.time().time() + seconds - 1e-9;
         while (engine.time().time() < until) engine.frame(step);
     }
-    // Runs the whole number of frames nearest to `seconds`, whatever the game clock does meanwhile.
+    // Runs the whole number of frames nearest to `span`, whatever the game clock does meanwhile.
     void seconds(double span) {
         for (long i = 0, n = std::lround(span / frameTime); i < n; ++i) engine.frame(frameTime);
     }

@@ -61,15 +61,16 @@ AdOverlay& AdOverlay::create(Engine& engine) {
     overlay.close_ = closeButton;
     panel.setActive(false);
 
-    // The banner strip, top centre.
-    Object& banner = element(engine, "AdBanner", root, {0.5f, 1}, {640, 70}, {0, -40});
+    // The banner strip, top centre, the size of a phone's standard banner: the level interface keeps
+    // its bars and counters clear of it.
+    Object& banner = element(engine, "AdBanner", root, {0.5f, 1}, {320, 50}, {0, -27});
     banner.addComponent<Image>().color = {0.93f, 0.93f, 0.88f, 0.95f};
-    label(element(engine, "AdBannerText", banner, {0.5f, 0.5f}, {560, 60}, {-30, 0}), "Advertisement", 26,
+    label(element(engine, "AdBannerText", banner, {0.5f, 0.5f}, {260, 44}, {-18, 0}), "Advertisement", 20,
           {0.2f, 0.2f, 0.25f, 1});
-    Object& closeBanner = element(engine, "AdBannerClose", banner, {1, 0.5f}, {44, 44}, {-30, 0});
+    Object& closeBanner = element(engine, "AdBannerClose", banner, {1, 0.5f}, {36, 36}, {-24, 0});
     closeBanner.addComponent<Image>().sprite = "circle";
     closeBanner.addComponent<Button>().bind("CloseBanner", [&engine] { engine.adNetworks().screen().closeBanner(); });
-    label(element(engine, "AdBannerCloseLabel", closeBanner, {0.5f, 0.5f}, {44, 44}, {0, 0}), "x", 26,
+    label(element(engine, "AdBannerCloseLabel", closeBanner, {0.5f, 0.5f}, {36, 36}, {0, 0}), "x", 20,
           {0.2f, 0.2f, 0.25f, 1});
     overlay.banner_ = banner;
     banner.setActive(false);

@@ -100,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ProgramRefuses,
     testing::Values(
         BadRun{"unknown_option", "", "--headless --bogus", "Usage: torchtomb"},
-        BadRun{"scenario_without_headless", "", "--scenario x.json", "--scenario requires --headless"},
+        BadRun{"screenshot_with_scenario", "", "--scenario x.json --screenshot x.png", "--scenario excludes --screenshot"},
+        BadRun{"frame_time_in_a_plain_window", "", "--frame-time 0.02", "--frame-time needs --headless or --scenario"},
+        BadRun{"shots_without_scenario", "", "--headless --shots /tmp", "--shots requires --scenario"},
         BadRun{"missing_file", "", "--headless --scenario /nonexistent/s.json", "/nonexistent/s.json: cannot be read"},
         BadRun{"not_json", "{\"scene\": ", "--headless", "not valid JSON"},
         BadRun{"missing_field", R"({"scene": "Example"})", "--headless", "field 'timeLimit' is missing"},

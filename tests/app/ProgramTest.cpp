@@ -102,6 +102,7 @@ TEST(Program, TheReadmeTourReachesEveryMomentItPictures) {
         const char* beforeField;
         const char* before;
     } shots[] = {
+        {"home.png", "scene", "MainMenu", "operation", "ShowStoreDialog"},
         {"store.png", "operation", "ShowWeaponsDialog", "operation", "HideCurrentDialog"},
         {"wheel.png", "event", "TurnWheel", "event", "GiveAwardByAngle"},
         {"grid.png", "operation", "PlayerSelected", "operation", "LoadLevel"},

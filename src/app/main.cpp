@@ -65,9 +65,12 @@ struct Options {
 [[maybe_unused]] bool parseWindow(const std::string& text, int& width, int& height) {
     unsigned w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+        h < 64 || w > 16384 || h > 16384) {
+        std::cerr << "torchtomb: --window: expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got '" << text
+                  << "'\n";
         return false;
-    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    }
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
@@ -128,7 +131,7 @@ std::string scriptedSaveDir(const Options& options) {
     return env ? env : "";
 }
 
-// Where a screenshot step's file goes: beside the current directory, or in the --shots folder.
+// Where a screenshot step's file goes: in the current directory, or in the --shots folder.
 [[maybe_unused]] std::string shotPath(const Options& options, const std::string& file) {
     if (options.shots.empty() || file.front() == '/') return file;
     return options.shots + (options.shots.back() == '/' ? "" : "/") + file;
@@ -139,11 +142,7 @@ std::string scriptedSaveDir(const Options& options) {
 // fast as vsync allows. Returns the front end's status (2: no window could be had).
 int playInWindow(const Options& options, platform::Engine& engine, headless::ScenarioRunner& scenarioRunner) {
     desktop::DesktopOptions desk;
-    if (!parseWindow(options.window, desk.width, desk.height)) {
-        std::cerr << "torchtomb: --window: expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got '"
-                  << options.window << "'\n";
-        return headless::kExitBadInput;
-    }
+    if (!parseWindow(options.window, desk.width, desk.height)) return headless::kExitBadInput;
     desk.fullscreen = options.fullscreen;
     desk.frameTime = options.frameTime;
     if (!options.shots.empty()) {
@@ -164,6 +163,8 @@ int playInWindow(const Options& options, platform::Engine& engine, headless::Sce
 
 // A scenario, or a plain headless run of a scene or a level, played headless or in the window.
 int runScenario(const Options& options, bool framesGiven, bool inWindow) {
+    int width = 0, height = 0;
+    if (inWindow && !parseWindow(options.window, width, height)) return headless::kExitBadInput;
     headless::Scenario scenario;
     std::string error;
     if (!options.scenario.empty()) {
@@ -244,11 +245,7 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
 int runWindowed(const Options& options, bool framesGiven) {
 #ifdef TT_DESKTOP_RUN
     desktop::DesktopOptions desk;
-    if (!parseWindow(options.window, desk.width, desk.height)) {
-        std::cerr << "torchtomb: --window: expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got '"
-                  << options.window << "'\n";
-        return headless::kExitBadInput;
-    }
+    if (!parseWindow(options.window, desk.width, desk.height)) return headless::kExitBadInput;
     desk.fullscreen = options.fullscreen;
     desk.screenshotPath = options.screenshot;
     desk.screenshotFrames = options.screenshot.empty() ? 0 : (framesGiven ? options.frames : 60);

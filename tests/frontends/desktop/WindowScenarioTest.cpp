@@ -24,9 +24,12 @@ std::string tempPath(const std::string& name) {
 }
 
 int runProgram(const std::string& args, const std::string& out) {
-    // No sound card on the test machine: the dummy driver keeps the run quiet and quick.
-    const std::string command = "env -u TORCHTOMB_SAVE_DIR SDL_AUDIODRIVER=dummy '" + std::string(TT_TORCHTOMB_BINARY) +
-                                "' " + args + " >'" + out + "' 2>&1";
+    // No sound card on the test machine: the dummy driver keeps the run quiet and quick. Under the
+    // sanitizers the GL driver's own allocations outlive its unloading at exit, where the leak checker
+    // cannot name them (the in-process tests pin those libraries instead), so the program is not
+    // leak-checked here.
+    const std::string command = "env -u TORCHTOMB_SAVE_DIR SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+                                std::string(TT_TORCHTOMB_BINARY) + "' " + args + " >'" + out + "' 2>&1";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }

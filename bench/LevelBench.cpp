@@ -19,6 +19,7 @@
 #include "platform/ui/UiRect.h"
 #include "player/PlayerController.h"
 #include "player/PlayerJoystickLink.h"
+#include "presentation/SeeThroughWalls.h"
 #include "presentation/ShakeCamera.h"
 #include "presentation/SmoothFollowAdv.h"
 #include "scenes/LevelBuilder.h"
@@ -109,6 +110,7 @@ struct BusyLevel {
         camera.addComponent<Camera>();
         camera.addComponent<SmoothFollowAdv>();
         camera.addComponent<ShakeCamera>();
+        camera.addComponent<SeeThroughWalls>();
         Object& hud = engine.ui().createElement("HUD", nullptr, false);
         hud.setTag("HUD");
         hud.addComponent<Canvas>();

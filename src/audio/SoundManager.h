@@ -64,3 +64,14 @@ class SoundManager : public platform::ComponentOf<SoundManager> {
         visitor(VoiceOverAudioSource);
     }
 };
+
+// Requests through the live instance; a scene started without the start-up scene's services is silent.
+inline void playSound(int id) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id);
+}
+inline void playMusic(int id) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayMusic(id);
+}
+inline void playVoiceOver(int id) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayVoiceOverSound(id);
+}

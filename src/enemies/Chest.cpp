@@ -15,10 +15,6 @@ namespace {
 
 constexpr float kFlightTime = 2.5f;
 
-void playSound(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id);
-}
-
 // A copy of `item` at the chest with no rotation, flying to `landing`; false when the template is
 // missing (a scene fault that ends the spill there).
 bool scatter(Object& chest, const platform::ObjectRef& item, Vec3 landing) {

@@ -35,13 +35,6 @@ constexpr Kind kKinds[4] = {
 };
 const Kind* kindOf(int enemyType) { return enemyType >= 0 && enemyType < 4 ? &kKinds[enemyType] : nullptr; }
 
-void playSound(int id) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(id);
-}
-void playVoiceOver(int id) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlayVoiceOverSound(id);
-}
-
 bool playerInvisible() { return GameConstants::isPlayerUseInvisiblePower; }
 bool gamePaused() { return GameConstants::currentGameState == GameConstants::Level_Paused; }
 

@@ -13,10 +13,6 @@ using namespace sound_ids;
 
 namespace {
 
-void playSound(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id);
-}
-
 // The effect, then the two pieces, then the sound; a missing effect or piece is a scene fault that
 // stops there.
 bool breakCoffin(Object& coffin, const platform::ObjectRef& effect) {

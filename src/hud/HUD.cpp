@@ -40,13 +40,6 @@ constexpr int kHitDamage = 10;
 constexpr double kObjectiveDelay = 1.0;
 constexpr double kEndDialogDelay = 2.0;
 
-void playSound(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id);
-}
-void playMusic(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayMusic(id);
-}
-
 void show(const ObjectRef& object, bool shown) {
     if (Object* o = object.get()) o->setActive(shown);
 }

@@ -11,14 +11,14 @@ using platform::Key;
 
 std::vector<KeyboardShortcuts::Shortcut> KeyboardShortcuts::levelKeys() {
     // WASD and the arrows already steer the joystick and Escape is the back key, so the actions take
-    // the keys around them. Enter also starts the level from the objectives and resumes a pause.
+    // the keys around them; M is the window's mute key. Enter also starts the level from the objectives and resumes a pause.
     return {
         {Key::Enter, {"PlayerAttacking", "HideObjectiveDialog", "ResumeGame"}, "Attack"},
         {Key::Space, {"Jump"}, "Jump"},
         {Key::Digit1, {"ShowPreviousWeapon"}, "Previous weapon"},
         {Key::Digit2, {"ShowNextWeapon"}, "Next weapon"},
         {Key::Digit3, {"UseInvisiblePower"}, "Use invisibility"},
-        {Key::M, {"ShowMap"}, "Map on / off"},
+        {Key::Tab, {"ShowMap"}, "Map on / off"},
     };
 }
 

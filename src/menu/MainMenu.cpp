@@ -37,10 +37,6 @@ constexpr size_t kGridChild = 0;
 constexpr size_t kLockChild = 1;
 constexpr size_t kFirstPlayMarkerChild = 2;
 
-void playSound(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id);
-}
-
 void show(const ObjectRef& object, bool shown) {
     if (Object* o = object.get()) o->setActive(shown);
 }

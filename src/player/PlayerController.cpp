@@ -56,14 +56,6 @@ constexpr std::array<Strike, 3> kStrikes{{
 }};
 enum StrikeIndex { kStrikeA = 0, kStrikeB = 1, kStrikeC = 2 };
 
-void playSound(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id);
-}
-
-void playVoiceOver(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayVoiceOverSound(id);
-}
-
 // The entry of a per-level table for the level being played. A level index outside the tables is a
 // fault of whoever set it; the nearest level keeps the game running instead of reading past the end.
 template <size_t N>

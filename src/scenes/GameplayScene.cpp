@@ -13,6 +13,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
 #include "player/PlayerJoystickLink.h"
+#include "presentation/SeeThroughWalls.h"
 #include "presentation/ShakeCamera.h"
 #include "presentation/SmoothFollowAdv.h"
 #include "scenes/LevelBuilder.h"
@@ -64,8 +65,11 @@ void GameplayScene::build(platform::SceneBuild& build) {
     rig.addComponent<SmoothFollowAdv>();
     Object& camera = engine.createObject("MainCamera", &rig);
     camera.setTag("MainCamera");
-    camera.addComponent<platform::Camera>();
+    // The rig hangs about 18 m from the explorer; a narrow lens keeps the explorer and the enemies
+    // around it large enough to read on a phone, with the room ahead still in view.
+    camera.addComponent<platform::Camera>().fieldOfView = 40.f;
     camera.addComponent<ShakeCamera>();
+    camera.addComponent<SeeThroughWalls>();
 
     // The tomb is dark; the explorer's torch is the light that matters.
     engine.createObject("Ambient").addComponent<platform::Light>(

@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Light.h"
+#include "presentation/SeeThroughWalls.h"
 #include "scenes/CharacterModels.h"
 #include "scenes/LevelGeometry.h"
 #include "scenes/Meshes.h"
@@ -67,7 +68,7 @@ Object& LevelBuilder::build(Engine& e, const LevelDescription& level) {
     }
     for (size_t i = 0; i < level.walls.size(); ++i) {
         const LevelBox& w = level.walls[i];
-        box(e, ground, "Wall-" + std::to_string(i), w, "Wall", true);
+        box(e, ground, "Wall-" + std::to_string(i), w, "Wall", true).setTag(SeeThroughWalls::kWallTag);
         nav.walls.push_back(platform::NavBox{w.center, w.size});
     }
 

@@ -30,10 +30,6 @@ constexpr float kSaveAfterSeconds = 0.5f;
 constexpr platform::Color kEnabledTint{255.f, 255.f, 255.f, 1.f};
 constexpr platform::Color kDisabledTint{255.f, 255.f, 255.f, 0.5f};
 
-void playSound(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id);
-}
-
 void setButton(const platform::Ref<platform::Button>& ref, bool enabled) {
     platform::Button* button = ref.get();
     if (!button) return;

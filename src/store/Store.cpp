@@ -38,16 +38,6 @@ constexpr float kPredictShakeSeconds = 1.f;
 constexpr size_t kWeaponNotOwnedMarker = 0;
 constexpr size_t kWeaponSecondMarker = 2;
 
-void playSound(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id);
-}
-void playMusic(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayMusic(id);
-}
-void playVoiceOver(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayVoiceOverSound(id);
-}
-
 void show(Object* object, bool shown) {
     if (object) object->setActive(shown);
 }

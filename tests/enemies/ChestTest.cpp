@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/SoundManager.h"
 #include "enemies/Chest.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Trace.h"
 #include "player/PlayerController.h"
+#include "support/GameTestScene.h"
 
 using namespace platform;
 
@@ -19,11 +17,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 64;  // exact in binary: every wait of the spill ends on a frame boundary
 
-struct ChestScene {
-    explicit ChestScene(uint32_t seed) : engine(EngineConfig{seed}) {
-        Trace::get().clear();
-        Trace::get().setKeepInMemory(true);
-        engine.createObject("Sounds").addComponent<SoundManager>();
+struct ChestScene : test_support::GameTestScene {
+    explicit ChestScene(uint32_t seed) : GameTestScene({.frameTime = kFrame, .engine = EngineConfig{seed}}) {
+        addSoundManager("Sounds");
         chestObject = &engine.createObject("TreasureChest");
         chestObject->setTag("Chest");
         chestObject->setPosition({2.f, 1.5f, -3.f});
@@ -36,10 +32,6 @@ struct ChestScene {
         explorer = &player->addComponent<PlayerController>();
         for (const char* tag : {"Key", "Mask", "Scroll"})
             chest->mExtraIteams.emplace_back(&pickUpTemplate(tag));
-    }
-    ~ChestScene() {
-        Trace::get().setKeepInMemory(false);
-        Trace::get().clear();
     }
 
     Object& pickUpTemplate(const std::string& tag) {
@@ -57,19 +49,6 @@ struct ChestScene {
         return out;
     }
 
-    std::vector<double> soundTimes(int id) const {
-        std::vector<double> out;
-        for (const TraceEvent& e : Trace::get().events())
-            if (e.kind == "sound" && e.data.value("id", -1) == id) out.push_back(e.time);
-        return out;
-    }
-
-    void run(double seconds) {
-        const long frames = std::lround(seconds / kFrame);
-        for (long i = 0; i < frames; ++i) engine.frame(kFrame);
-    }
-
-    Engine engine;
     Object* chestObject = nullptr;
     Chest* chest = nullptr;
     Object* player = nullptr;
@@ -98,8 +77,8 @@ TEST(Chest, SpillsOneCopyEveryQuarterSecondAndVanishesTwoSecondsAfterTheLast) {
         scene.chest->gemsHold = c.gems;
         scene.chest->isExtraItemsExist = c.extras;
         scene.explorer->mExtraItemsCount = 7;  // an enemy's drop left some to find
-        scene.run(1.0);                        // the spill starts well into the level
-        const double t0 = scene.engine.time().time();
+        scene.seconds(1.0);                    // the spill starts well into the level
+        const double t0 = scene.now();
         scene.chest->GiveCoinsGems(scene.player);
 
         // Each copy appears in the call's frame or 0.25 s after the one before; the items wait 0.5 s more.
@@ -112,7 +91,7 @@ TEST(Chest, SpillsOneCopyEveryQuarterSecondAndVanishesTwoSecondsAfterTheLast) {
         size_t seen = 0;
         double gone = -1, counted = -1;
         for (int frame = 0; frame < 64 * 8; ++frame) {
-            const double t = scene.engine.time().time() - t0;
+            const double t = scene.now() - t0;
             size_t now = 0;
             for (const char* tag : kItemTags) now += scene.copies(tag).size();
             for (; seen < now; ++seen) appeared.push_back(t);
@@ -152,7 +131,7 @@ TEST(Chest, CoinsAndGemsLandAtTheChestHeightOnTheSignedRemainderOfEachDraw) {
         scene.chest->isExtraItemsExist = true;
         Random replay(seed);
         scene.chest->GiveCoinsGems(scene.player);
-        scene.run(6.0);  // every copy has finished its 2.5 s flight
+        scene.seconds(6.0);  // every copy has finished its 2.5 s flight
 
         std::vector<Object*> items;
         for (const char* tag : kItemTags)
@@ -180,7 +159,7 @@ TEST(Chest, ZeroOffsetIsTwiceAsLikelyAsEitherDirection) {
     ChestScene scene(5);
     scene.chest->coinsHold = 400;
     scene.chest->GiveCoinsGems(scene.player);
-    scene.run(400 * 0.25 + 3.0);
+    scene.seconds(400 * 0.25 + 3.0);
     int counts[3] = {0, 0, 0};  // offsets -1, 0, +1 on both axes together
     for (Object* coin : scene.copies("Coin")) {
         const Vec3 offset = coin->position() - Vec3(2.f, 1.5f, -3.f);

@@ -3,7 +3,6 @@
 // a sound manager so that sound requests reach the trace, and a main camera with a shake.
 #pragma once
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +11,6 @@
 #include "enemies/EnemyAI.h"
 #include "enemies/FireGreenBall.h"
 #include "platform/animation/AnimationPlayer.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Trace.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -22,6 +19,7 @@
 #include "platform/render/Light.h"
 #include "presentation/ShakeCamera.h"
 #include "state/GameConstants.h"
+#include "support/GameTestScene.h"
 
 // Reads and sets the enemy's private state.
 struct EnemyAIInspector {
@@ -82,25 +80,14 @@ struct Enemy {
     Object* launchPoint = nullptr;
 };
 
-class EnemyScene {
+class EnemyScene : public test_support::GameTestScene {
 public:
-    Engine engine;
-
-    EnemyScene() {
-        GameConstants::restoreStartValues();
-        Trace::get().setKeepInMemory(true);
-        Trace::get().clear();
-        Object& sound = engine.createObject("SoundManager");
-        sound.addComponent<SoundManager>();
+    EnemyScene() : GameTestScene({.frameTime = kFrame}) {
+        addSoundManager();
         Object& camera = engine.createObject("Main Camera");
         camera.setTag("MainCamera");
         camera.addComponent<Camera>();
         shake = &camera.addComponent<ShakeCamera>();
-    }
-    ~EnemyScene() {
-        Trace::get().clear();
-        Trace::get().setKeepInMemory(false);
-        GameConstants::restoreStartValues();
     }
 
     ShakeCamera* shake = nullptr;
@@ -174,21 +161,6 @@ public:
         if (setup.active) o.setActive(true);
         return {o, ai, agent, animation, launch};
     }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
-    void seconds(double s) { frames(static_cast<int>(std::lround(s / kFrame))); }
-    double now() const { return engine.time().time(); }
-
-    // Trace events of one kind ("sound", "voice") with the given id.
-    static std::vector<double> times(const char* kind, int id) {
-        std::vector<double> out;
-        for (const TraceEvent& e : Trace::get().events())
-            if (e.kind == kind && e.data.value("id", -1000) == id) out.push_back(e.time);
-        return out;
-    }
-    static size_t count(const char* kind, int id) { return times(kind, id).size(); }
 
     size_t balls() const { return engine.findAllWithTag("MagicBall").size(); }
 

@@ -7,13 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "audio/SoundManager.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/StoneCoffin.h"
 #include "platform/animation/AnimationPlayer.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Trace.h"
 #include "platform/nav/NavAgent.h"
+#include "support/GameTestScene.h"
 
 using namespace platform;
 
@@ -21,11 +19,9 @@ namespace {
 
 constexpr double kFrame = 1.0 / 500;
 
-struct CoffinScene {
-    CoffinScene(bool standing, bool exists, int enemyCount = 2) {
-        Trace::get().clear();
-        Trace::get().setKeepInMemory(true);
-        engine.createObject("Sounds").addComponent<SoundManager>();
+struct CoffinScene : test_support::GameTestScene {
+    CoffinScene(bool standing, bool exists, int enemyCount = 2) : GameTestScene({.frameTime = kFrame}) {
+        addSoundManager("Sounds");
         Object& player = engine.createObject("Player");
         player.setTag("Player");
 
@@ -64,11 +60,7 @@ struct CoffinScene {
             coffin->mEnemies.emplace_back(&enemy);
         }
         coffinObject->setActive(true);
-        engine.frame(kFrame);
-    }
-    ~CoffinScene() {
-        Trace::get().setKeepInMemory(false);
-        Trace::get().clear();
+        frames(1);
     }
 
     size_t effects() const {
@@ -76,15 +68,7 @@ struct CoffinScene {
         for (Object* o : engine.roots()) n += o->compareTag("Finish");
         return n;
     }
-    std::vector<int> sounds() const {
-        std::vector<int> out;
-        for (const TraceEvent& e : Trace::get().events())
-            if (e.kind == "sound") out.push_back(e.data.value("id", -1));
-        return out;
-    }
-    double now() const { return engine.time().time(); }
 
-    Engine engine;
     Object* effect = nullptr;
     Object* coffinObject = nullptr;
     Object* lid = nullptr;
@@ -167,7 +151,7 @@ TEST(StoneCoffin, ABrokenSceneStopsWhereTheFaultIs) {
         CoffinScene scene(true, true);
         scene.coffin->endingParticals = nullptr;
         scene.coffin->ShowOpenCoffinAnimation();
-        for (int i = 0; i < 3000; ++i) scene.engine.frame(kFrame);
+        scene.frames(3000);
         for (Object* e : scene.enemies) EXPECT_TRUE(e->activeSelf());
         EXPECT_EQ(scene.coffinObject->childCount(), 3u);
         EXPECT_EQ(scene.effects(), 0u);
@@ -178,7 +162,7 @@ TEST(StoneCoffin, ABrokenSceneStopsWhereTheFaultIs) {
         CoffinScene scene(false, true);
         scene.coffin->mEnemies.insert(scene.coffin->mEnemies.begin() + 1, ObjectRef());
         scene.coffin->ShowOpenCoffinAnimation();
-        for (int i = 0; i < 3000; ++i) scene.engine.frame(kFrame);
+        scene.frames(3000);
         for (Object* e : scene.enemies) EXPECT_FALSE(e->activeSelf());
         EXPECT_EQ(scene.coffinObject->childCount(), 3u);
         EXPECT_TRUE(scene.agent->enabled());

@@ -137,7 +137,7 @@ TEST(HUDKeys, AKeyPressesItsShownButtonAndNothingElse) {
     EXPECT_EQ(GameConstants::currentWeapon, 1);
     scene.key(Key::Digit1);
     EXPECT_EQ(GameConstants::currentWeapon, -1);
-    scene.key(Key::M);
+    scene.key(Key::Tab);
     EXPECT_FALSE(LevelScene::shown(hud.mMap));
     scene.key(Key::Digit3);  // no stored time: its button is hidden
     EXPECT_FALSE(GameConstants::isPlayerUseInvisiblePower);
@@ -148,14 +148,14 @@ TEST(HUDKeys, AKeyPressesItsShownButtonAndNothingElse) {
     Object& field = scene.engine.ui().createElement("Field", &hud.object());
     InputField& input = field.addComponent<InputField>();
     scene.engine.ui().setFocus(&input);
-    scene.key(Key::M);
+    scene.key(Key::Tab);
     EXPECT_FALSE(LevelScene::shown(hud.mMap));
     scene.engine.ui().setFocus(nullptr);
 
     // Behind the pause dialog the panel's buttons are gone, and Enter resumes.
     ASSERT_TRUE(scene.press("PauseGame"));
     scene.run(2.1);
-    scene.key(Key::M);
+    scene.key(Key::Tab);
     EXPECT_FALSE(LevelScene::shown(hud.mMap));
     scene.key(Key::Enter);  // resumes
     EXPECT_TRUE(LevelScene::shown(hud.mHUDMenu));

@@ -23,26 +23,23 @@ TEST(HUDStartUp, TheObjectivesComeAfterOneSecondWhicheverStartsFirstAndClosingTh
     // objectives. Started the other way round, the interface's paused state holds.
     for (bool interfaceFirst : {true, false}) {
         SCOPED_TRACE(interfaceFirst ? "interface first" : "explorer first");
-        GameConstants::restoreStartValues();
-        Trace::get().setKeepInMemory(true);
-        Trace::get().clear();
+        test_support::GameTestScene scene({.frameTime = kFrame});
+        Engine& engine = scene.engine;
         GameConstants::currentLevel = 1;
         GameConstants::paidVisiblePowerTime = interfaceFirst ? 0 : 20;
-        Engine engine;
-        engine.createObject("SoundManager").addComponent<SoundManager>();
+        scene.addSoundManager();
         Object& level = LevelBuilder::build(engine, room());
         HUD* hud = nullptr;
         if (interfaceFirst) {
             hud = LevelInterface::build(engine).getComponent<HUD>();
-            engine.frame(kFrame);
+            scene.frames(1);
             engine.instantiate(level);
         } else {
             engine.instantiate(level);
-            engine.frame(kFrame);
+            scene.frames(1);
             hud = LevelInterface::build(engine).getComponent<HUD>();
         }
-        engine.frame(kFrame);
-        engine.frame(kFrame);
+        scene.frames(2);
 
         EXPECT_EQ(GameConstants::currentGameState,
                   interfaceFirst ? GameConstants::Level_Play : GameConstants::Level_Paused);
@@ -62,7 +59,7 @@ TEST(HUDStartUp, TheObjectivesComeAfterOneSecondWhicheverStartsFirstAndClosingTh
         ASSERT_TRUE(LevelScene::shown(hud->mObjectiveMenu));
 
         ASSERT_TRUE(engine.ui().press("HideObjectiveDialog"));
-        engine.frame(kFrame);
+        scene.frames(1);
         EXPECT_EQ(GameConstants::currentGameState, GameConstants::Level_Play);
         EXPECT_FALSE(LevelScene::shown(hud->mObjectiveMenu));
         EXPECT_TRUE(LevelScene::shown(hud->mHUDMenu));
@@ -75,9 +72,6 @@ TEST(HUDStartUp, TheObjectivesComeAfterOneSecondWhicheverStartsFirstAndClosingTh
         EXPECT_FLOAT_EQ(hud->playerVisibilitySlider->maxValue(), 1.f);
         EXPECT_FLOAT_EQ(hud->playerHealthBarSlider->value(), 120.f);
     }
-    Trace::get().clear();
-    Trace::get().setKeepInMemory(false);
-    GameConstants::restoreStartValues();
 }
 
 TEST(HUDObjectives, TheFirstThreeLevelsStartWithTheMapAndLevelThreeIntroducesTheWeaponsOnce) {

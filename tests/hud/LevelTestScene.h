@@ -12,8 +12,6 @@
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "hud/HUD.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -26,6 +24,7 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelDescription.h"
 #include "state/GameConstants.h"
+#include "support/GameTestScene.h"
 
 namespace hud_test {
 
@@ -48,16 +47,11 @@ inline LevelDescription room() {
     return level;
 }
 
-class LevelScene {
+class LevelScene : public test_support::GameTestScene {
   public:
-    Engine engine;
-
     // Level `level` with explorer `explorer`; the scene is in place, its first frame not yet run.
-    explicit LevelScene(int level = 0, int explorer = 0) {
-        GameConstants::restoreStartValues();
-        Trace::get().setKeepInMemory(true);
-        Trace::get().clear();
-        engine.createObject("SoundManager").addComponent<SoundManager>();
+    explicit LevelScene(int level = 0, int explorer = 0) : GameTestScene({.frameTime = kFrame}) {
+        addSoundManager();
         ads = &engine.createObject("AdsManager").addComponent<AdsManager>();
         GameConstants::currentLevel = level;
         GameConstants::currentPlayer = explorer;
@@ -67,12 +61,7 @@ class LevelScene {
         engine.scenes().loadScene(GameConstants::Game_Play_Screen);
         engine.scenes().endOfFrame();
     }
-    ~LevelScene() {
-        GameplayScene::useLevelFiles();
-        Trace::get().clear();
-        Trace::get().setKeepInMemory(false);
-        GameConstants::restoreStartValues();
-    }
+    ~LevelScene() { GameplayScene::useLevelFiles(); }
 
     HUD& hud() {
         Object* root = engine.findWithTag("HUD");
@@ -84,14 +73,6 @@ class LevelScene {
         return o ? o->getComponent<PlayerController>() : nullptr;
     }
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(kFrame);
-    }
-    // Runs until the game clock has moved on by `seconds`.
-    void run(double seconds) {
-        const double until = engine.time().time() + seconds - 1e-9;
-        while (engine.time().time() < until) engine.frame(kFrame);
-    }
     // From the start to play: the objectives shown after 1 s and closed with their button.
     void play() {
         run(1.1);
@@ -100,29 +81,16 @@ class LevelScene {
     }
     UiResult press(std::string_view operation) { return engine.ui().press(operation); }
     // One frame with the back key going down.
-    void back() {
-        engine.input().keyDown(Key::Escape);
-        frames(1);
-        engine.input().keyUp(Key::Escape);
-    }
+    void back() { key(Key::Escape); }
     void key(Key k) {
         engine.input().keyDown(k);
         frames(1);
         engine.input().keyUp(k);
     }
 
-    static bool shown(const ObjectRef& o) { return o && o->activeInHierarchy(); }
     static std::string textOf(const ObjectRef& o) { return o->getComponent<Text>()->text; }
 
-    // Trace reading.
-    static std::vector<int> ids(const char* kind) {
-        std::vector<int> out;
-        for (const TraceEvent& e : Trace::get().events())
-            if (e.kind == kind) out.push_back(e.data.value("id", -1));
-        return out;
-    }
-    static std::vector<int> sounds() { return ids("sound"); }
-    static std::vector<int> music() { return ids("music"); }
+    // The scene loads in the trace, as "scene mode".
     static std::vector<std::string> sceneLoads() {
         std::vector<std::string> out;
         for (const TraceEvent& e : Trace::get().events())
@@ -130,7 +98,6 @@ class LevelScene {
                 out.push_back(e.data.value("scene", "") + " " + e.data.value("mode", ""));
         return out;
     }
-    static void clearTrace() { Trace::get().clear(); }
 
     AdsManager* ads = nullptr;
 };

@@ -10,8 +10,6 @@
 #include "menu/SmoothFollowMainMenu.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/app/Application.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -23,6 +21,7 @@
 #include "scenes/StartupScene.h"
 #include "state/GameConstants.h"
 #include "state/SavedProgress.h"
+#include "support/GameTestScene.h"
 
 using namespace platform;
 
@@ -30,41 +29,30 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-struct Game {
-    Engine engine;
+struct Game : test_support::GameTestScene {
     int loadingBuilds = 0;
 
-    Game() {
-        GameConstants::restoreStartValues();
-        Log::setQuiet(true);
+    Game() : GameTestScene({.frameTime = kFrame, .quietLog = true}) {
         HomeScene::registerWith(engine.scenes());
         engine.scenes().registerScene(GameConstants::Loading_Screen, [this](SceneBuild& build) {
             ++loadingBuilds;
             build.engine().createObject("LoadingScreen");
         });
     }
-    ~Game() {
-        Trace::get().unwatch("GameConstants.");
-        Log::setQuiet(false);
-        GameConstants::restoreStartValues();
-    }
+    ~Game() { Trace::get().unwatch("GameConstants."); }
     void open(const char* scene) {
         engine.scenes().loadScene(scene);
         engine.scenes().endOfFrame();
     }
-    void run(double seconds) {
-        const double until = engine.time().time() + seconds - 1e-9;
-        while (engine.time().time() < until) engine.frame(kFrame);
-    }
     void press(const char* operation, const char* button = "") {
         UiResult r = engine.ui().press(operation, button);
         ASSERT_TRUE(r.ok) << operation << " " << button << ": " << r.reason;
-        engine.frame(kFrame);
+        frames(1);
     }
     void back() {
         engine.input().keyDown(Key::Escape);
         engine.input().keyUp(Key::Escape);
-        engine.frame(kFrame);
+        frames(1);
     }
     MainMenu& menu() { return *HomeScene::mainMenu(engine); }
 };

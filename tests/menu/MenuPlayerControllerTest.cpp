@@ -6,9 +6,9 @@
 
 #include "menu/MenuPlayerController.h"
 #include "platform/animation/AnimationPlayer.h"
-#include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "scenes/CharacterClips.h"
+#include "support/GameTestScene.h"
 
 using namespace platform;
 
@@ -16,14 +16,13 @@ namespace {
 
 constexpr double kStep = 0.02;
 
-struct Runner {
-    Engine engine;
+struct Runner : test_support::GameTestScene {
     Object* character = nullptr;
     MenuPlayerController* runner = nullptr;
     NavAgent* agent = nullptr;
     AnimationPlayer* animation = nullptr;
 
-    explicit Runner(const std::vector<Vec3>& route, float stopping = 0.f) {
+    explicit Runner(const std::vector<Vec3>& route, float stopping = 0.f) : GameTestScene({.frameTime = kStep}) {
         character = &engine.createObject("MenuPlayer", nullptr, false);
         agent = &character->addComponent<NavAgent>();
         agent->stoppingDistance = stopping;
@@ -40,10 +39,6 @@ struct Runner {
             runner->patrolWayPoints.emplace_back(point);
         }
         character->setActive(true);
-    }
-    void run(double seconds) {
-        const double until = engine.time().time() + seconds - 1e-9;
-        while (engine.time().time() < until) engine.frame(kStep);
     }
 };
 

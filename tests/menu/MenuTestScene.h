@@ -15,9 +15,6 @@
 #include "menu/MenuPlayerController.h"
 #include "menu/SmoothFollowMainMenu.h"
 #include "platform/animation/AnimationPlayer.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/render/Camera.h"
@@ -25,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "scenes/CharacterClips.h"
 #include "state/GameConstants.h"
+#include "support/GameTestScene.h"
 
 namespace menu_test {
 
@@ -32,9 +30,8 @@ using namespace platform;
 
 constexpr double kFrame = 0.02;  // one physics step per frame
 
-class MenuScene {
+class MenuScene : public test_support::GameTestScene {
   public:
-    Engine engine;
     MainMenu* menu = nullptr;
     SmoothFollowMainMenu* camera = nullptr;
     Object* aim = nullptr;
@@ -43,26 +40,16 @@ class MenuScene {
     std::vector<Object*> levelButtons;  // by level
     int loadingBuilds = 0;
 
-    MenuScene() {
-        GameConstants::restoreStartValues();
-        Log::setQuiet(true);
-        Trace::get().setKeepInMemory(true);
-        Trace::get().clear();
+    MenuScene() : GameTestScene({.frameTime = kFrame, .quietLog = true}) {
         // The loading screen only counts that it was built.
         engine.scenes().registerScene(GameConstants::Loading_Screen, [this](SceneBuild& build) {
             ++loadingBuilds;
             build.engine().createObject("LoadingScreen");
         });
     }
-    ~MenuScene() {
-        Trace::get().clear();
-        Trace::get().setKeepInMemory(false);
-        Log::setQuiet(false);
-        GameConstants::restoreStartValues();
-    }
 
     void build() {
-        engine.createObject("SoundManager").addComponent<SoundManager>();
+        addSoundManager();
         buildCamera();
         Object& canvas = engine.createObject("Menu", nullptr, false);
         menu = &canvas.addComponent<MainMenu>();
@@ -161,21 +148,11 @@ class MenuScene {
     AnimationPlayer& animation(int player) {
         return *players[player]->child(0)->getComponent<AnimationPlayer>();
     }
-    bool shown(const ObjectRef& object) const { return object && object->activeInHierarchy(); }
     bool lockShown(int level) const {
         return levelButtons[static_cast<size_t>(level)]->child(1)->activeSelf();
     }
     bool markerShown() const { return levelButtons[0]->child(2)->activeSelf(); }
 
-    void frames(int n, double frameTime = kFrame) {
-        for (int i = 0; i < n; ++i) engine.frame(frameTime);
-    }
-    // Runs until the game clock has moved on by `seconds`.
-    void run(double seconds, double frameTime = kFrame) {
-        const double until = engine.time().time() + seconds - 1e-9;
-        while (engine.time().time() < until) engine.frame(frameTime);
-    }
-    double now() const { return engine.time().time(); }
     // Past the intro, on the main menu.
     void toMainMenu() { run(2.0); }
     void backKey() {
@@ -183,22 +160,6 @@ class MenuScene {
         engine.input().keyUp(Key::Escape);
         frames(1);
     }
-
-    static std::vector<int> ids(const char* kind) {
-        std::vector<int> out;
-        for (const TraceEvent& e : Trace::get().events())
-            if (e.kind == kind) out.push_back(e.data.value("id", -1));
-        return out;
-    }
-    static std::vector<int> sounds() { return ids("sound"); }
-    // Game times of the requests of sound `id`, in order.
-    static std::vector<double> soundTimes(int id) {
-        std::vector<double> out;
-        for (const TraceEvent& e : Trace::get().events())
-            if (e.kind == "sound" && e.data.value("id", -1) == id) out.push_back(e.time);
-        return out;
-    }
-    static void clearTrace() { Trace::get().clear(); }
 };
 
 }  // namespace menu_test

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "menu/SmoothFollowMainMenu.h"
-#include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "support/GameTestScene.h"
 
 using namespace platform;
 
@@ -15,13 +15,12 @@ namespace {
 
 constexpr double kStep = 0.02;  // one physics step per frame
 
-struct CameraScene {
-    Engine engine;
+struct CameraScene : test_support::GameTestScene {
     Object* aim = nullptr;
     Object* lens = nullptr;
     SmoothFollowMainMenu* follow = nullptr;
 
-    CameraScene(Vec3 main, Vec3 male, Vec3 female) {
+    CameraScene(Vec3 main, Vec3 male, Vec3 female) : GameTestScene({.frameTime = kStep}) {
         aim = &engine.createObject("Aim");
         aim->setPosition(main);
         lens = &engine.createObject("MainCamera", nullptr, false);
@@ -39,9 +38,6 @@ struct CameraScene {
         follow->targetFemale = view("Female", female);
         lens->setActive(true);
     }
-    void step(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.frame(kStep);
-    }
 };
 
 }  // namespace
@@ -50,14 +46,14 @@ TEST(SmoothFollowMainMenu, TheAimPointGlidesAtAConstantSpeedAndStopsOnTheViewpoi
     CameraScene scene({0, 1, 0}, {3, 1, 4}, {-3, 1, 4});  // the man's view is 5 units away
     scene.follow->moveToMale();
     for (int i = 1; i <= 50; ++i) {
-        scene.step();
+        scene.frames(1);
         ASSERT_NEAR(glm::length(scene.aim->position() - Vec3(0, 1, 0)), 0.1f * static_cast<float>(i), 1e-4f)
             << i;
         ASSERT_TRUE(scene.follow->isMale) << i;
     }
     const Vec3 arrived = scene.aim->position();
     EXPECT_LT(glm::length(arrived - scene.follow->targetMale->position()), 1e-4f);
-    scene.step();
+    scene.frames(1);
     EXPECT_FALSE(scene.follow->isMale);
     EXPECT_EQ(scene.aim->position(), arrived);
 }
@@ -65,7 +61,7 @@ TEST(SmoothFollowMainMenu, TheAimPointGlidesAtAConstantSpeedAndStopsOnTheViewpoi
 TEST(SmoothFollowMainMenu, AnAimPointWithinAHundredthOfItsViewpointClearsTheMoveWithoutMoving) {
     CameraScene scene({0, 1, 0}, {0.005f, 1, 0}, {-3, 1, 4});
     scene.follow->moveToMale();
-    scene.step();
+    scene.frames(1);
     EXPECT_FALSE(scene.follow->isMale);
     EXPECT_EQ(scene.aim->position(), Vec3(0, 1, 0));
 }
@@ -75,18 +71,18 @@ TEST(SmoothFollowMainMenu, PendingMovesAreServedOneAfterAnotherManWomanMainView)
     CameraScene scene(main, male, female);
     // Asked in the opposite order, and the woman while the trip to the man is under way.
     scene.follow->moveToMainTarget();
-    scene.step(3);
+    scene.frames(3);
     EXPECT_EQ(scene.aim->position(), main);  // the main view is where it is: cleared, nothing moved
     EXPECT_FALSE(scene.follow->isMainMenu);
     scene.follow->moveToMale();
-    scene.step(5);
+    scene.frames(5);
     scene.follow->moveToFemale();
     scene.follow->moveToMainTarget();
     std::vector<int> arrivals;  // 0 man, 1 woman, 2 main view, in the order the flags clear
     bool wasMale = true, wasFemale = true, wasMain = true;
     float farthestRight = 0;
     for (int i = 0; i < 400 && (wasMale || wasFemale || wasMain); ++i) {
-        scene.step();
+        scene.frames(1);
         farthestRight = std::max(farthestRight, scene.aim->position().x);
         if (wasMale && !scene.follow->isMale) arrivals.push_back(0);
         if (wasFemale && !scene.follow->isFemale) arrivals.push_back(1);
@@ -107,7 +103,7 @@ TEST(SmoothFollowMainMenu, TheCameraStaysItsDistanceBehindTheAimPointAndEasesIts
     scene.aim->setRotation(eulerDegrees(0, 10, 0));
     scene.lens->setPosition({0, 0, -6});
     scene.lens->setRotation(eulerDegrees(0, 350, 0));
-    scene.step();
+    scene.frames(1);
     const float dt = static_cast<float>(kStep);
     const float yaw = 350.f + 20.f * 3.f * dt;  // the shorter way round, by rotationDamping x dt
     const Vec3 back = -(eulerDegrees(0, yaw, 0) * kForward) * 6.f;
@@ -119,7 +115,7 @@ TEST(SmoothFollowMainMenu, TheCameraStaysItsDistanceBehindTheAimPointAndEasesIts
     EXPECT_NEAR(glm::dot(scene.lens->forward(), look), 1.f, 1e-5f);
 
     // Given time, it settles exactly behind the aim point.
-    scene.step(500);
+    scene.frames(500);
     const Vec3 settled = scene.aim->position() - (eulerDegrees(0, 10, 0) * kForward) * 6.f + Vec3(0, 2, 0);
     EXPECT_LT(glm::length(scene.lens->position() - settled), 1e-3f);
 }

@@ -17,8 +17,6 @@
 #include "enemies/EnemyAI.h"
 #include "hud/HUD.h"
 #include "platform/animation/AnimationPlayer.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Trace.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -33,6 +31,7 @@
 #include "player/PlayerController.h"
 #include "player/PlayerJoystickLink.h"
 #include "state/GameConstants.h"
+#include "support/GameTestScene.h"
 
 namespace player_test {
 
@@ -85,20 +84,16 @@ struct ExplorerOptions {
     bool materials = true;
 };
 
-class PlayerScene {
+class PlayerScene : public test_support::GameTestScene {
 public:
-    Engine engine;
     Object* camera = nullptr;
     Object* hudObject = nullptr;
     HUD* hud = nullptr;
     Slider* visibilityBar = nullptr;
     Joystick* joystick = nullptr;
 
-    PlayerScene() {
-        GameConstants::restoreStartValues();
-        Trace::get().setKeepInMemory(true);
-        Trace::get().clear();
-        engine.createObject("SoundManager").addComponent<SoundManager>();
+    PlayerScene() : GameTestScene({.frameTime = kFrame}) {
+        addSoundManager();
         // Behind and above the explorer, looking down at it.
         camera = &engine.createObject("Main Camera");
         camera->setTag("MainCamera");
@@ -106,11 +101,6 @@ public:
         camera->lookAt({0, 0, 0});
         camera->addComponent<Camera>();
         buildInterface();
-    }
-    ~PlayerScene() {
-        Trace::get().clear();
-        Trace::get().setKeepInMemory(false);
-        GameConstants::restoreStartValues();
     }
 
     // The level interface with the objects the explorer's rules reach; its dialogs start hidden.
@@ -222,36 +212,6 @@ public:
         o.setActive(true);
         return o;
     }
-
-    // Frame time of frames() and run(); timing tests shorten it to see a wait end close to its time.
-    double frameTime = kFrame;
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(frameTime);
-    }
-    // Runs until the game clock has moved on by `seconds`.
-    void run(double seconds) {
-        const double until = engine.time().time() + seconds - 1e-9;
-        while (engine.time().time() < until) engine.frame(frameTime);
-    }
-    double now() const { return engine.time().time(); }
-
-    // Trace reading.
-    static std::vector<int> ids(const char* kind) {
-        std::vector<int> out;
-        for (const TraceEvent& e : Trace::get().events())
-            if (e.kind == kind) out.push_back(e.data.value("id", -1));
-        return out;
-    }
-    static std::vector<int> sounds() { return ids("sound"); }
-    static std::vector<int> voices() { return ids("voice"); }
-    static std::vector<int> music() { return ids("music"); }
-    static int count(const std::string& event) {
-        int n = 0;
-        for (const TraceEvent& e : Trace::get().events())
-            if (e.kind == "game" && e.data.value("event", "") == event) ++n;
-        return n;
-    }
-    static void clearTrace() { Trace::get().clear(); }
 };
 
 // The clip the explorer shows: the enabled clip with the most weight (ties go to the later one).

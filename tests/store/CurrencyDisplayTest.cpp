@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cmath>
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "state/GameConstants.h"
 #include "store/CurrencyDisplay.h"
+#include "support/GameTestScene.h"
 
 using namespace platform;
 
@@ -23,9 +22,8 @@ constexpr double kFrame = 1.0 / 64;  // exact in binary
 
 struct Host : ComponentOf<Host> {};
 
-struct CurrencyDisplayTest : ::testing::Test {
-    void SetUp() override { GameConstants::restoreStartValues(); }
-    void TearDown() override { GameConstants::restoreStartValues(); }
+struct CurrencyDisplayTest : ::testing::Test, test_support::GameTestScene {
+    CurrencyDisplayTest() : GameTestScene({.frameTime = kFrame}) {}
 
     Text& text(const char* name, Object* parent, const char* tag = nullptr) {
         Object& o = engine.ui().createElement(name, parent);
@@ -34,11 +32,6 @@ struct CurrencyDisplayTest : ::testing::Test {
         t.text = "old";
         return t;
     }
-    void run(double seconds) {
-        for (long i = 0, n = std::lround(seconds / kFrame); i < n; ++i) engine.frame(kFrame);
-    }
-
-    Engine engine;
     Object& canvas = [this]() -> Object& {
         Object& c = engine.createObject("Canvas");
         c.addComponent<Canvas>();
@@ -81,7 +74,7 @@ TEST_F(CurrencyDisplayTest, RefreshWritesShownTaggedTextsOnlyAndTheMenuDoesNotPu
     GameConstants::currentGemInHand = 4;
 
     CurrencyDisplay::UpdateCoinsAndGemsText(CurrencyDisplay::Pulse::Off);
-    run(0.5);
+    seconds(0.5);
     EXPECT_EQ(coins.text, "1,234,567");
     EXPECT_EQ(gems.text, "4");
     EXPECT_EQ(hiddenCoins.text, "old");
@@ -108,20 +101,20 @@ TEST_F(CurrencyDisplayTest, PulseSwingsTheHeightFrom125ToTheOwnScaleAndBackEvenW
     CurrencyDisplay::UpdateCoinsAndGemsText(CurrencyDisplay::Pulse::On);
     EXPECT_EQ(coins.text, "2,500");
     EXPECT_EQ(coins.object().localScale(), Vec3(0.8f, 1.25f, 1.f));
-    run(1.0);
+    seconds(1.0);
     EXPECT_EQ(coins.object().localScale(), own);
-    run(1.0);
+    seconds(1.0);
     EXPECT_EQ(coins.object().localScale(), Vec3(0.8f, 1.25f, 1.f));
 
     // A refresh in mid-swing (and a second text pulsing beside it) still returns to the own scale.
-    run(1.0 / 16);
+    seconds(1.0 / 16);
     ASSERT_GT(coins.object().localScale().y, own.y + 0.1f);
     ASSERT_LT(coins.object().localScale().y, 1.25f - 0.1f);
     Text& gems = text("Gems", &canvas, CurrencyDisplay::GemsInHandTag);
     CurrencyDisplay::UpdateCoinsAndGemsText(CurrencyDisplay::Pulse::On);
     EXPECT_EQ(CurrencyDisplay::ownScale(coins.object()), own);
     EXPECT_EQ(coins.object().localScale(), Vec3(0.8f, 1.25f, 1.f));
-    run(1.0);
+    seconds(1.0);
     EXPECT_EQ(coins.object().localScale(), own);
     EXPECT_EQ(gems.object().localScale(), Vec3(1));
     EXPECT_EQ(gems.text, "4");
@@ -184,13 +177,13 @@ TEST_F(CurrencyDisplayTest, CountUpEndsQuietlyWhenItsTextGoesOrItsHostIsHidden) 
     Text& kept = text("Kept", &canvas);
     host.startSequence(CurrencyDisplay::showCountDigitAnimation(5000, &gone));
     host.startSequence(CurrencyDisplay::showCountDigitAnimation(5000, &kept));
-    run(1.0);
+    seconds(1.0);
     ASSERT_NE(kept.text, "5000");
     engine.destroy(gone.object());
-    run(0.1);
+    seconds(0.1);
     hostObject.setActive(false);
     const std::string stopped = kept.text;
     hostObject.setActive(true);
-    run(1.0);
+    seconds(1.0);
     EXPECT_EQ(kept.text, stopped);
 }

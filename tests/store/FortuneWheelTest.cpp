@@ -27,7 +27,7 @@ struct WheelScene : StoreScene<MenuHost> {
     // The panel is shown and has created its counters.
     void showWheel() {
         host->ShowSpinMenu();
-        run(kFrame);
+        seconds(kFrame);
     }
     // The next spin draws sector `index` (0 .. 7 for 45 .. 360 degrees).
     void drawNext(int index) {
@@ -71,7 +71,7 @@ struct WheelScene : StoreScene<MenuHost> {
     }
     AdsManager& startAds() {
         AdsManager& ads = engine.createObject("AdsManager").addComponent<AdsManager>();
-        run(0.1);
+        seconds(0.1);
         return ads;
     }
 };
@@ -116,7 +116,7 @@ TEST(FortuneWheel, EachSectorStopsUnderThePointerAndPaysItsAward) {
         EXPECT_EQ(s.audio(from), Strings{"sound:34"});
         EXPECT_EQ(GameConstants::currentCoinsInHand, 900);
         EXPECT_EQ(s.manager()._finalAngle, -(c.angle + 1800));
-        s.run(3.9);
+        s.seconds(3.9);
         ASSERT_TRUE(s.manager()._isStarted);
         const size_t end = s.mark();
         s.runToEnd();
@@ -167,11 +167,11 @@ TEST(FortuneWheel, SpinButtonsFollowTheCoinsAndTheRunningSpin) {
             continue;
         }
         EXPECT_EQ(GameConstants::currentCoinsInHand, 0);
-        s.run(1);
+        s.seconds(1);
         EXPECT_FALSE(w.TurnButton1->interactable);
         EXPECT_FALSE(w.TurnButton2->interactable);
         s.runToEnd();
-        s.run(kFrame);
+        s.seconds(kFrame);
         for (Button* b : {w.TurnButton1.get(), w.TurnButton2.get()}) {
             EXPECT_EQ(b->interactable, c.canSpinAfter);
             EXPECT_EQ(b->object().getComponent<Image>()->color.a, c.canSpinAfter ? 1.f : 0.5f);
@@ -217,7 +217,7 @@ TEST(FortuneWheel, SpinsEaseOverTheirSpanAndStartWhereTheLastStopped) {
         EXPECT_EQ(s.manager()._finalAngle, c.final);
         EXPECT_FLOAT_EQ(std::fabs(c.final - c.start), c.span);
         for (const float e : eased) {
-            s.run(1.0);
+            s.seconds(1.0);
             expectSameTurn(s.shownAngle(), c.start - c.span * e);
         }
         s.runToEnd();
@@ -233,10 +233,10 @@ TEST(FortuneWheel, ThePaymentIsSavedHalfASecondIntoTheSpin) {
     s.showWheel();
     s.panels.mStoreMenu->setActive(true);  // a tagged total on screen
     s.spin(2);
-    s.run(0.4);
+    s.seconds(0.4);
     EXPECT_EQ(s.saved(SavedProgress::CoinsInHand), -1);
     EXPECT_EQ(s.shownTotal(CurrencyDisplay::CoinsInHandTag)->text, "0");
-    s.run(0.15);
+    s.seconds(0.15);
     EXPECT_EQ(s.saved(SavedProgress::CoinsInHand), 1400);
     EXPECT_EQ(s.saved(SavedProgress::GemsInHand), GameConstants::currentGemInHand);
     // The panel's counters show plain digits, the tagged totals the grouped form, pulsing.
@@ -251,17 +251,17 @@ TEST(FortuneWheel, AHiddenPanelHoldsTheSpinUntilItIsShownAgain) {
     GameConstants::currentCoinsInHand = 1000;
     s.showWheel();
     s.spin(6);
-    s.run(1.0);
+    s.seconds(1.0);
     s.host->HideSpinMenu();
     const float held = s.shownAngle();
     const float spun = s.manager()._currentLerpRotationTime;
-    s.run(5.0);
+    s.seconds(5.0);
     EXPECT_TRUE(s.manager()._isStarted);
     EXPECT_EQ(s.manager()._currentLerpRotationTime, spun);
     EXPECT_EQ(s.shownAngle(), held);
     EXPECT_EQ(GameConstants::currentCoinsInHand, 900);
     s.host->ShowSpinMenu();
-    s.run(2.9);
+    s.seconds(2.9);
     EXPECT_TRUE(s.manager()._isStarted);
     s.runToEnd();
     EXPECT_EQ(GameConstants::currentCoinsInHand, 1400);
@@ -303,13 +303,13 @@ TEST(FortuneWheel, AWatchedRewardVideoGrantsOneSpinsPrice) {
                 break;
             case End::WheelGone:
                 s.engine.destroy(*s.wheel.spinMenu);
-                s.run(kFrame);
+                s.seconds(kFrame);
                 ads.OnVideoAdShowComplete("rewardedVideo", VideoAdCompletion::Completed);
                 break;
             default:
                 break;
         }
-        s.run(0.5);
+        s.seconds(0.5);
         EXPECT_EQ(GameConstants::currentCoinsInHand, 900 + c.reward);
         if (c.reward) {
             EXPECT_EQ(s.saved(SavedProgress::CoinsInHand), 1000);

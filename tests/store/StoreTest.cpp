@@ -326,14 +326,14 @@ TEST(StoreBuying, TheFirstWeaponBoughtInTheIntroductionStopsPulsingAtItsOwnSize)
     pulse.duration = 2;
     pulse.loop = LoopType::Loop;
     const TweenId id = s.engine.tweens().scaleFrom(first, pulse);
-    s.run(0.5);
+    s.seconds(0.5);
     ASSERT_NE(first.localScale(), Vec3(1));
 
     s.host->AddWeaponOnGems(&first);
     EXPECT_TRUE(GameConstants::unlockedWeapons[0]);
     EXPECT_FALSE(s.engine.tweens().isRunning(id));
     EXPECT_EQ(first.localScale(), Vec3(1));
-    s.run(0.5);
+    s.seconds(0.5);
     EXPECT_EQ(first.localScale(), Vec3(1));
 }
 
@@ -412,13 +412,13 @@ TEST(StoreExchange, TypedDigitsPreviewAndTheShakeEndsAtTheOwnScale) {
     s.host->ShowConverGemsIntoCoinsDialog();
     // The level leaves the store panel behind the exchange dialog; its totals pulse.
     EXPECT_TRUE(s.panels.mStoreMenu->activeSelf());
-    s.run(0.3);
+    s.seconds(0.3);
     InputField& field = *s.host->mGemsConvertInFd;
     field.type("2");
     Text* coins = s.shownTotal(CurrencyDisplay::CoinsInHandTag);
     EXPECT_EQ(coins->text, "400");
     EXPECT_EQ(s.host->mCoinsConvertTxt->text, "200");
-    s.run(1.0);
+    s.seconds(1.0);
     for (Object* o : s.engine.findAllWithTag(CurrencyDisplay::CoinsInHandTag)) {
         EXPECT_EQ(o->getComponent<Text>()->text, "400");
         EXPECT_EQ(o->localScale(), Vec3(1));
@@ -457,14 +457,14 @@ TEST(StoreOpening, TheMerchantGreetsThenTheStoreOpensAndClosingLeavesItsEffect) 
     EXPECT_EQ(s.joystick->axes(), Vec2(0, 0));
     EXPECT_FALSE(s.backdrop->activeSelf());
     EXPECT_FALSE(s.map->activeSelf());
-    s.run(1.15);
+    s.seconds(1.15);
     EXPECT_EQ(s.audio(from), Strings{});
-    s.run(0.1);
+    s.seconds(0.1);
     EXPECT_EQ(s.audio(from), Strings{"voice:0"});
     EXPECT_TRUE(s.merchantAnimation->isPlaying("Interact"));
-    s.run(1.9);
+    s.seconds(1.9);
     EXPECT_FALSE(s.panels.mStoreMenu->activeSelf());
-    s.run(0.1);
+    s.seconds(0.1);
     EXPECT_EQ(s.audio(from), (Strings{"voice:0", "music:2"}));
     EXPECT_TRUE(s.panels.mStoreMenu->activeSelf());
     EXPECT_EQ(s.shownTotal(CurrencyDisplay::CoinsInHandTag)->text, "1,234");
@@ -485,7 +485,7 @@ TEST(StoreOpening, TheMerchantGreetsThenTheStoreOpensAndClosingLeavesItsEffect) 
     EXPECT_EQ(effect->position(), at);
 
     s.host->HideStore();  // the merchant is gone: no second effect
-    s.run(0.1);
+    s.seconds(0.1);
     int effects = 0;
     for (Object* root : s.engine.roots())
         effects += root->name() == "MerchantParticals" && !root->isTemplate();
@@ -504,7 +504,7 @@ TEST(StoreOpening, TheMenuStoreOpensSilentlyOverTheMainMenuAndClosesBackToIt) {
     EXPECT_FALSE(s.backdrop->activeSelf());
     Text* coins = s.shownTotal(CurrencyDisplay::CoinsInHandTag);
     EXPECT_EQ(coins->text, "1,500");
-    s.run(0.25);
+    s.seconds(0.25);
     EXPECT_EQ(coins->object().localScale(), Vec3(1));  // the menu does not pulse
 
     s.host->HideStore();
@@ -562,7 +562,7 @@ TEST(StoreClosing, EveryDialogLeadsBackToTheStoreOrToPlay) {
             ASSERT_FALSE(s.panels.mNeedToBuyCoinsAndGemsDialog->activeSelf());
             last = s.wheel.spinMenu;
         }
-        s.run(2.5);  // the dialog has slid in
+        s.seconds(2.5);  // the dialog has slid in
         const size_t from = s.mark();
         ASSERT_TRUE(s.engine.ui().press("HideCurrentDialog")) << "no close control shown";
         EXPECT_EQ(s.audio(from), kClick);
@@ -588,7 +588,7 @@ TEST(StoreClosing, TheMenuWheelClosesBackToTheStoreOrTheMainMenu) {
         }
         s.host->ShowSpinMenu();
         EXPECT_FALSE(s.panels.mNeedToBuyCoinsAndGemsDialog->activeSelf());
-        s.run(0.1);
+        s.seconds(0.1);
         ASSERT_TRUE(s.engine.ui().press("HideCurrentDialog"));
         EXPECT_FALSE(s.wheel.spinMenu->activeSelf());
         EXPECT_EQ(s.panels.mStoreMenu->activeSelf(), fromStore);
@@ -630,9 +630,9 @@ TEST(StorePanels, AMenuVisitByButtons) {
     GameConstants::currentGemInHand = 60;
     GameConstants::currentCoinsInHand = 100;
     s.host->ShowStoreDialog();
-    s.run(0.1);
+    s.seconds(0.1);
     ASSERT_TRUE(s.engine.ui().press("ShowWeaponsDialog"));
-    s.run(2.5);
+    s.seconds(2.5);
     ASSERT_TRUE(s.engine.ui().press("AddWeaponOnGems", "1"));
     EXPECT_TRUE(GameConstants::unlockedWeapons[1]);
     EXPECT_EQ(s.saved("Weapon1"), 1);
@@ -640,7 +640,7 @@ TEST(StorePanels, AMenuVisitByButtons) {
     ASSERT_TRUE(s.engine.ui().press("HideCurrentDialog"));
     EXPECT_TRUE(s.panels.mStoreMenu->activeSelf());
     ASSERT_TRUE(s.engine.ui().press("ShowConverGemsIntoCoinsDialog"));
-    s.run(2.5);
+    s.seconds(2.5);
     InputField* field = s.engine.ui().findInputField("GemsForConvert");
     ASSERT_NE(field, nullptr);
     field->type("4");

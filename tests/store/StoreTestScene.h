@@ -12,9 +12,6 @@
 
 #include "audio/SoundManager.h"
 #include "platform/animation/AnimationPlayer.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "platform/core/Trace.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
@@ -25,6 +22,7 @@
 #include "state/GameConstants.h"
 #include "store/FortuneWheelManager.h"
 #include "store/Store.h"
+#include "support/GameTestScene.h"
 
 namespace store_test {
 
@@ -102,11 +100,10 @@ struct MenuHost : ComponentOf<MenuHost> {
 };
 
 template <class Host>
-class StoreScene {
+class StoreScene : public test_support::GameTestScene {
   public:
     static constexpr bool kLevel = std::is_same_v<Host, LevelHost>;
 
-    Engine engine;
     Object* canvas = nullptr;
     Host* host = nullptr;
     StorePanels::Panels panels;
@@ -119,12 +116,8 @@ class StoreScene {
     AnimationPlayer* merchantAnimation = nullptr;
     Object* effect = nullptr;
 
-    StoreScene() {
-        GameConstants::restoreStartValues();
-        Log::setQuiet(true);
-        Trace::get().setKeepInMemory(true);
-        Trace::get().clear();
-        engine.createObject("SoundManager").addComponent<SoundManager>();
+    StoreScene() : GameTestScene({.frameTime = kFrame, .quietLog = true}) {
+        addSoundManager();
         canvas = &engine.createObject(kLevel ? "HUD" : "MenuCanvas");
         canvas->addComponent<Canvas>();
         host = &canvas->addComponent<Host>();
@@ -161,16 +154,6 @@ class StoreScene {
         }
         wheel = WheelPanel::build(engine, *canvas);
         WheelPanel::bind(*host, wheel);
-    }
-    ~StoreScene() {
-        Trace::get().clear();
-        Trace::get().setKeepInMemory(false);
-        Log::setQuiet(false);
-        GameConstants::restoreStartValues();
-    }
-
-    void run(double seconds) {
-        for (long i = 0, n = std::lround(seconds / kFrame); i < n; ++i) engine.frame(kFrame);
     }
 
     // Trace position, and the sound, music and voice-over requests since then ("sound:0", "music:2").

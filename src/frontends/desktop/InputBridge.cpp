@@ -42,6 +42,7 @@ Key InputBridge::keyFor(SDL_Keycode key) {
         case SDLK_KP_MINUS: return Key::Minus;
         case SDLK_F11: return Key::F11;
         case SDLK_m: return Key::M;
+        case SDLK_TAB: return Key::Tab;
         default: break;
     }
     if (key >= SDLK_0 && key <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (key - SDLK_0));

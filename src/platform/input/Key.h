@@ -20,6 +20,7 @@ enum class Key : uint8_t {
     Minus,
     F11,
     M,
+    Tab,
     Count
 };
 

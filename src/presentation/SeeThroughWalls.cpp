@@ -1,0 +1,112 @@
+#include "presentation/SeeThroughWalls.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
+
+using platform::Object;
+using platform::Vec3;
+
+namespace {
+
+// The explorer's feet and head: a wall that hides either is in the way.
+constexpr float kLowSight = 0.3f;
+constexpr float kHighSight = 1.6f;
+
+// Whether the segment from `from` to `to` passes through the box (slab test).
+bool segmentMeetsBox(Vec3 from, Vec3 to, Vec3 min, Vec3 max) {
+    const Vec3 d = to - from;
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < 1e-6f) {
+            if (from[axis] < min[axis] || from[axis] > max[axis]) return false;
+            continue;
+        }
+        float t0 = (min[axis] - from[axis]) / d[axis];
+        float t1 = (max[axis] - from[axis]) / d[axis];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SeeThroughWalls::SeeThroughWalls() {
+    setTicks(platform::tick::kLateUpdate);
+}
+
+void SeeThroughWalls::visitRefs(platform::RefVisitor& visitor) {
+    visitor(target);
+    visitor(collectedFor_);
+    for (Wall& wall : walls_) visitor(wall.renderer);
+}
+
+void SeeThroughWalls::collectWalls() {
+    walls_.clear();
+    for (Object* o : engine().findAllWithTag(kWallTag)) {
+        auto* renderer = o->getComponent<platform::MeshRenderer>();
+        if (!renderer || !renderer->material) continue;
+        // The box's world bounds from its eight corners (exact for the level's unturned walls).
+        const platform::Mat4 m = renderer->shapeMatrix(o->localToWorld());
+        Wall wall;
+        wall.min = Vec3(1e30f);
+        wall.max = Vec3(-1e30f);
+        for (int corner = 0; corner < 8; ++corner) {
+            const platform::Vec4 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                       (corner & 4) ? 0.5f : -0.5f, 1.f);
+            const Vec3 p(m * local);
+            wall.min = glm::min(wall.min, p);
+            wall.max = glm::max(wall.max, p);
+        }
+        wall.renderer = renderer;
+        wall.plain = renderer->material;
+        walls_.push_back(std::move(wall));
+    }
+}
+
+bool SeeThroughWalls::hides(const Wall& wall, Vec3 from, Vec3 to) const {
+    const Vec3 low = to + Vec3(0, kLowSight, 0);
+    const Vec3 high = to + Vec3(0, kHighSight, 0);
+    return segmentMeetsBox(from, low, wall.min, wall.max) || segmentMeetsBox(from, high, wall.min, wall.max);
+}
+
+void SeeThroughWalls::lateUpdate() {
+    if (!target)
+        if (Object* player = engine().find("Player")) target = player;
+    Object* followed = target.get();
+    if (!followed) return;
+    if (collectedFor_.get() != followed) {
+        collectWalls();
+        collectedFor_ = followed;
+    }
+
+    const Vec3 eye = object().position();
+    const Vec3 at = followed->position();
+    const float step = fadeSpeed * engine().time().deltaTime();
+    for (Wall& wall : walls_) {
+        platform::MeshRenderer* renderer = wall.renderer.get();
+        if (!renderer) continue;
+        const float wanted = hides(wall, eye, at) ? fadedAlpha : 1.f;
+        if (wall.alpha == wanted) continue;
+        wall.alpha = wanted < wall.alpha ? std::max(wanted, wall.alpha - step) : std::min(wanted, wall.alpha + step);
+        if (wall.alpha >= 1.f) {
+            renderer->material = wall.plain;
+            continue;
+        }
+        if (!wall.faded)
+            wall.faded = platform::Material::create(wall.plain->mainColor, platform::Material::kTransparentVertexColor);
+        wall.faded->color.a = wall.alpha;
+        renderer->material = wall.faded;
+    }
+}
+
+float SeeThroughWalls::alphaOf(const Object& wall) const {
+    for (const Wall& w : walls_)
+        if (w.renderer && &w.renderer->object() == &wall) return w.alpha;
+    return 1.f;
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -19,6 +20,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "platform/ads/AdOverlay.h"
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "scenes/GameplayScene.h"
@@ -51,6 +54,7 @@ struct Options {
     std::optional<int> level;  // start straight in this level...
     int explorer = 0;          // ...with this explorer
     std::string levelFile;     // levels built from this file instead of the game's own
+    std::string shots;  // folder of a scenario's screenshots
     std::string screenshot;
     int frames = 0;
     int benchFrames = 0;
@@ -61,9 +65,12 @@ struct Options {
 [[maybe_unused]] bool parseWindow(const std::string& text, int& width, int& height) {
     unsigned w = 0, h = 0;
     char x = 0, extra = 0;
-    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X'))
+    if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+        h < 64 || w > 16384 || h > 16384) {
+        std::cerr << "torchtomb: --window: expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got '" << text
+                  << "'\n";
         return false;
-    if (w < 64 || h < 64 || w > 16384 || h > 16384) return false;
+    }
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
@@ -118,13 +125,46 @@ std::string scenarioLevelFile(const std::string& scenarioPath, const std::string
 }
 
 // A scripted run never touches the player's own progress: it saves only where it is told to.
-std::string headlessSaveDir(const Options& options) {
+std::string scriptedSaveDir(const Options& options) {
     if (!options.saveDir.empty()) return options.saveDir;
     const char* env = std::getenv("TORCHTOMB_SAVE_DIR");
     return env ? env : "";
 }
 
-int runHeadless(const Options& options, bool framesGiven) {
+// Where a screenshot step's file goes: in the current directory, or in the --shots folder.
+[[maybe_unused]] std::string shotPath(const Options& options, const std::string& file) {
+    if (options.shots.empty() || file.front() == '/') return file;
+    return options.shots + (options.shots.back() == '/' ? "" : "/") + file;
+}
+
+#ifdef TT_DESKTOP_RUN
+// Plays the scenario in the window: the runner's work between frames, at the headless frame time, as
+// fast as vsync allows. Returns the front end's status (2: no window could be had).
+int playInWindow(const Options& options, platform::Engine& engine, headless::ScenarioRunner& scenarioRunner) {
+    desktop::DesktopOptions desk;
+    if (!parseWindow(options.window, desk.width, desk.height)) return headless::kExitBadInput;
+    desk.fullscreen = options.fullscreen;
+    desk.frameTime = options.frameTime;
+    if (!options.shots.empty()) {
+        std::error_code failed;
+        std::filesystem::create_directories(options.shots, failed);
+    }
+    // Nobody would close an ad in a scripted run: there is no ad overlay, the networks answer at once.
+    desk.betweenFrames = [&](const desktop::DesktopOptions::Screenshot& shoot) {
+        return scenarioRunner.betweenFrames([&](const std::string& file) { return shoot(shotPath(options, file)); });
+    };
+    const int status = desktop::runDesktop(engine, desk, "");
+    if (status == 0 && !scenarioRunner.over())
+        platform::Log::line("scenario: the window was closed at " + std::to_string(engine.time().time()) +
+                            " s, before the end of the run");
+    return status;
+}
+#endif
+
+// A scenario, or a plain headless run of a scene or a level, played headless or in the window.
+int runScenario(const Options& options, bool framesGiven, bool inWindow) {
+    int width = 0, height = 0;
+    if (inWindow && !parseWindow(options.window, width, height)) return headless::kExitBadInput;
     headless::Scenario scenario;
     std::string error;
     if (!options.scenario.empty()) {
@@ -158,16 +198,30 @@ int runHeadless(const Options& options, bool framesGiven) {
     else if (scenario.seed)
         config.seed = *scenario.seed;
     platform::Engine engine(config);
-    headless::HeadlessRunner runner(engine, options.frameTime);
+    std::optional<headless::HeadlessRunner> headlessRunner;
+    if (!inWindow) headlessRunner.emplace(engine, options.frameTime);
+    // A scripted window run opens no browser either: links are recorded (and traced) only.
+    else engine.application().setUrlMode(platform::Application::UrlMode::Record);
     registerScenes(engine);
 
-    headless::ScenarioRunner scenarioRunner(runner);
+    headless::ScenarioRunner scenarioRunner(engine, options.frameTime);
     scenarioRunner.setLevelStarter([&engine](int level, const std::string& explorer, std::string& error) {
         return startInLevel(engine, level, explorer, error);
     });
     scenarioRunner.addSnapshotPart("GameConstants", [] { return app::GameSnapshot::sharedState(); });
     scenarioRunner.addSnapshotPart("player", [&engine] { return app::GameSnapshot::player(engine); });
-    headless::ScenarioResult result = scenarioRunner.run(scenario, options.trace, headlessSaveDir(options));
+    headless::ScenarioResult result;
+    if (!inWindow) {
+        result = scenarioRunner.run(scenario, options.trace, scriptedSaveDir(options));
+    } else {
+        int status = 0;
+#ifdef TT_DESKTOP_RUN
+        if (scenarioRunner.start(scenario, options.trace, scriptedSaveDir(options)))
+            status = playInWindow(options, engine, scenarioRunner);
+#endif
+        result = scenarioRunner.finish();
+        if (status != 0) return status;
+    }
     if (!result.error.empty()) {
         std::cerr << "torchtomb: " << (options.scenario.empty() ? "" : "scenario " + options.scenario + ": ")
                   << result.error << '\n';
@@ -178,7 +232,7 @@ int runHeadless(const Options& options, bool framesGiven) {
                              : scenario.level          ? "level " + std::to_string(*scenario.level)
                                                        : "scene " + scenario.scene;
     std::cout << "torchtomb: " << what << ", " << engine.frameCount() << " frames of " << options.frameTime
-              << " s, seed " << config.seed << '\n';
+              << " s, seed " << config.seed << (inWindow ? ", in the window" : "") << '\n';
     if (!scenario.description.empty()) std::cout << "  " << scenario.description << '\n';
     headless::TraceSummary::write(platform::Trace::get().events(), std::cout);
     if (result.failedSteps > 0)
@@ -191,11 +245,7 @@ int runHeadless(const Options& options, bool framesGiven) {
 int runWindowed(const Options& options, bool framesGiven) {
 #ifdef TT_DESKTOP_RUN
     desktop::DesktopOptions desk;
-    if (!parseWindow(options.window, desk.width, desk.height)) {
-        std::cerr << "torchtomb: --window: expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got '"
-                  << options.window << "'\n";
-        return headless::kExitBadInput;
-    }
+    if (!parseWindow(options.window, desk.width, desk.height)) return headless::kExitBadInput;
     desk.fullscreen = options.fullscreen;
     desk.screenshotPath = options.screenshot;
     desk.screenshotFrames = options.screenshot.empty() ? 0 : (framesGiven ? options.frames : 60);
@@ -210,6 +260,10 @@ int runWindowed(const Options& options, bool framesGiven) {
     if (!saveDir.empty()) engine.preferences().open(saveDir);
     registerScenes(engine);
     desktop::registerDemoScene(engine);
+    if (!options.trace.empty() && !platform::Trace::get().openFile(options.trace)) {
+        std::cerr << "torchtomb: cannot write the trace to " << options.trace << '\n';
+        return headless::kExitBadInput;
+    }
     std::string error;
     if (!options.levelFile.empty() && !useLevelFile(options.levelFile, error)) {
         std::cerr << "torchtomb: --level-file: " << error << '\n';
@@ -243,21 +297,24 @@ int main(int argc, char** argv) {
     CLI::Option* headlessFlag = cli.add_flag("--headless", options.headless,
                                              "Run without a window or sound (scenarios, scripted runs)");
     CLI::Option* scenarioOption =
-        cli.add_option("--scenario", options.scenario, "Scenario file to play (JSON; see docs/scenarios.md)")
-            ->needs(headlessFlag)
+        cli.add_option("--scenario", options.scenario,
+                       "Scenario file to play, in the window or with --headless (JSON; see docs/scenarios.md)")
             ->type_name("FILE");
     cli.add_option("--trace", options.trace, "Write the trace of the run as JSON lines (see docs/trace.md)")
-        ->needs(headlessFlag)
         ->type_name("OUT.jsonl");
+    cli.add_option("--shots", options.shots,
+                   "Folder for the scenario's screenshot steps (else the current directory)")
+        ->needs(scenarioOption)
+        ->type_name("DIR");
     cli.add_option("--seed", options.seed, "Seed of the game's random source")
         ->check(CLI::Range(uint64_t{0}, uint64_t{4294967295u}))
         ->type_name("N");
     cli.add_option("--save-dir", options.saveDir,
                    "Folder of the saved progress (else $TORCHTOMB_SAVE_DIR; headless: else none)")
         ->type_name("DIR");
-    cli.add_option("--frame-time", options.frameTime, "Fixed frame time of a headless run (default 1/60)")
+    CLI::Option* frameTimeOption = cli.add_option("--frame-time", options.frameTime,
+                   "Fixed frame time of a headless or scenario run (default 1/60)")
         ->check(CLI::Range(0.0001, 1.0))
-        ->needs(headlessFlag)
         ->type_name("SECONDS");
     CLI::Option* sceneOption =
         cli.add_option("--scene", options.scene,
@@ -287,11 +344,13 @@ int main(int argc, char** argv) {
             ->type_name("N");
     cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --frames frames")
         ->excludes(headlessFlag)
+        ->excludes(scenarioOption)
         ->type_name("FILE");
     cli.add_option("--bench-frames", options.benchFrames,
                    "Run N frames as fast as possible and report frame times")
         ->check(CLI::PositiveNumber)
         ->excludes(headlessFlag)
+        ->excludes(scenarioOption)
         ->type_name("N");
     cli.add_option("--window", options.window, "Window size")
         ->capture_default_str()
@@ -311,5 +370,14 @@ int main(int argc, char** argv) {
     }
 
     const bool framesGiven = framesOption->count() > 0;
-    return options.headless ? runHeadless(options, framesGiven) : runWindowed(options, framesGiven);
+    if (frameTimeOption->count() > 0 && !options.headless && options.scenario.empty()) {
+        std::cerr << "torchtomb: --frame-time needs --headless or --scenario (a plain window run keeps the clock)\n\n"
+                  << cli.help();
+        return headless::kExitBadInput;
+    }
+    if (options.headless) return runScenario(options, framesGiven, false);
+#ifdef TT_DESKTOP_RUN
+    if (!options.scenario.empty()) return runScenario(options, framesGiven, true);
+#endif
+    return runWindowed(options, framesGiven);
 }

@@ -334,6 +334,12 @@ void buildMainMenuPanel(Engine& e, Object& canvas, MainMenu& menu) {
     Object& main = panel(e, "MainMenuPanel", canvas, true);
     menu.mMainMenu = main;
     text(e, main, "Title", "TORCH TOMB", 78, kGold, {0.5f, 1}, {900, 110}, {0, -90});
+    // The tagline crosses the doorway's gilded lintel: a dark band keeps it readable there.
+    Object& band = element(e, "TaglineBand", main, {0.5f, 1}, {600, 42}, {0, -160});
+    auto& bandImage = band.addComponent<platform::Image>();
+    bandImage.sprite = "panel";
+    bandImage.color = Color{0.09f, 0.06f, 0.035f, 0.55f};
+    bandImage.raycastTarget = false;
     text(e, main, "Tagline", "Light your way through the pharaoh's halls", 26, kParchment, {0.5f, 1},
          {900, 40}, {0, -160});
 
@@ -417,7 +423,7 @@ void levelButton(Engine& e, Object& grid, MainMenu& menu, int level) {
     lock.getComponent<platform::UiRect>()->stretch();
     auto& veil = lock.addComponent<platform::Image>();
     veil.sprite = "panel";
-    veil.color = Color{0.22f, 0.16f, 0.09f, 0.97f};
+    veil.color = Color{0.22f, 0.16f, 0.09f, 1.f};  // opaque: the number under it must not show through
     veil.raycastTarget = false;
     icon(e, lock, "lock", {0.5f, 0.5f}, {58, 58}, {0, 0}, Color{0.85f, 0.8f, 0.7f, 1});
 
@@ -436,7 +442,8 @@ void buildLevelSelectionPanel(Engine& e, Object& canvas, MainMenu& menu) {
     selection.getComponent<platform::UiRect>()->stretch({110, 40});
     auto& backing = selection.addComponent<platform::Image>();
     backing.sprite = "panel";
-    backing.color = kDarkPanel;
+    // Nearly opaque: the explorers standing behind the grid would clutter the level buttons.
+    backing.color = Color{kDarkPanel.r, kDarkPanel.g, kDarkPanel.b, 0.95f};
 
     // Child 0: the pages, each with its grid as child 0, then its arrow and its page number.
     Object& pages = panel(e, "Pages", selection, true);

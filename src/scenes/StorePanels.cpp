@@ -116,15 +116,22 @@ Button& StorePanels::button(Engine& engine, std::string name, Object& parent, st
 
 StorePanels::Frame StorePanels::frame(Engine& engine, std::string name, Object& parent, Vec2 cardSize,
                                       std::string title, std::string subtitle, bool slides, bool withTotals) {
-    // Hidden until its operation shows it; a sliding dialog takes its slide-in from there.
+    // Hidden until its operation shows it; a sliding dialog takes its slide-in from there. Only the
+    // card slides: the dimmed screen behind it is there at once, so no edge of the screen shows
+    // undimmed while the card comes in.
     Object& dialog = engine.ui().createElement(std::move(name), &parent, false);
     dialog.getComponent<platform::UiRect>()->stretch();
     image(dialog, "", Style::kOverlay);
-    if (slides) dialog.addComponent<DialogAnimation>();
+    Object* holder = &dialog;
+    if (slides) {
+        holder = &engine.ui().createElement("Slide", &dialog);
+        holder->getComponent<platform::UiRect>()->stretch();
+        holder->addComponent<DialogAnimation>();
+    }
 
-    Object& rim = element(engine, "Rim", dialog, kCentre, cardSize + Vec2(10, 10));
+    Object& rim = element(engine, "Rim", *holder, kCentre, cardSize + Vec2(10, 10));
     image(rim, "panel", Style::kRim);
-    Object& card = element(engine, "Card", dialog, kCentre, cardSize);
+    Object& card = element(engine, "Card", *holder, kCentre, cardSize);
     image(card, "panel", Style::kCard);
 
     // With the totals in the top-right corner the title keeps to the left; without, it is centred.

@@ -110,8 +110,8 @@ class StorePanels {
                                     platform::Vec2 position, platform::Vec2 anchor = {0.5f, 0.5f});
 
     // A full-screen dimmed dialog (hidden) holding a card with a title, an optional subtitle, the totals
-    // (unless told not to) and a close control in its top-right corner; `slides` gives it a
-    // DialogAnimation.
+    // (unless told not to) and a close control in its top-right corner; with `slides` the card slides
+    // in (a DialogAnimation on the dialog's child "Slide", which holds the card) over the dimming.
     struct Frame {
         platform::Object* dialog;
         platform::Object* card;

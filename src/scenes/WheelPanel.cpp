@@ -56,10 +56,11 @@ struct Look {
 
 Look lookOf(Outcome outcome) {
     switch (outcome) {
+        // The value is written across the coin or the gem.
         case Outcome::Coins:
             return {{0.96f, 0.78f, 0.30f, 1}, Style::kDark, "coin", nullptr, "500"};
         case Outcome::Gems:
-            return {{0.10f, 0.55f, 0.44f, 1}, {1, 1, 1, 1}, "gem", nullptr, "5"};
+            return {{0.10f, 0.55f, 0.44f, 1}, Style::kDark, "gem", nullptr, "5"};
         case Outcome::Video:
             return {{0.46f, 0.27f, 0.66f, 1}, {1, 1, 1, 1}, nullptr, "\u25B6", "VIDEO"};
         case Outcome::Nothing:
@@ -113,14 +114,21 @@ WheelPanel::Panel WheelPanel::build(Engine& engine, Object& parent) {
         const Look look = lookOf(outcomeAt(angle));
         Object& sector = disc(engine, "Sector" + std::to_string(static_cast<int>(angle)), circle, 94,
                               look.badge, polar(angle, kSectorRadius));
+        // Everything in a sector is centred on it. The wheel carries its pieces round with it but text
+        // stays upright, so a label set below its icon would end up beside or over it after a turn.
         if (look.icon) {
-            disc(engine, "Icon", sector, 42, {1, 1, 1, 1}, {0, 14}, look.icon);
+            disc(engine, "Icon", sector, 64, {1, 1, 1, 1}, {0, 0}, look.icon);
+            Text& value = StorePanels::label(engine, "Label", sector, look.label, 24, look.text, kCentre,
+                                             {80, 30});
+            value.wrap = false;
         } else {
-            StorePanels::label(engine, "Icon", sector, look.glyph, 28, look.text, kCentre, {60, 36}, {0, 14});
+            // The glyph at the top of a box centred on the sector, the word at its bottom.
+            StorePanels::label(engine, "Icon", sector, look.glyph, 24, look.text, kCentre, {84, 54}).alignment =
+                platform::TextAlign::UpperCenter;
+            Text& word = StorePanels::label(engine, "Label", sector, look.label, 18, look.text, kCentre, {84, 54});
+            word.alignment = platform::TextAlign::LowerCenter;
+            word.wrap = false;
         }
-        Text& label = StorePanels::label(engine, "Label", sector, look.label, 18, look.text, kCentre,
-                                         {84, 26}, {0, -20});
-        label.wrap = false;
         p.sectors[k] = &sector;
     }
 

@@ -78,6 +78,49 @@ TEST(Program, TheExampleScenarioTracesEveryKindOfEventItShows) {
     EXPECT_NE(o.out.rfind("snapshot: {"), std::string::npos);
 }
 
+// The README's pictures come from content/scenarios/readme-tour.json played in the window; headless
+// it must still reach every moment it pictures, so that a change to the game cannot quietly spoil them.
+TEST(Program, TheReadmeTourReachesEveryMomentItPictures) {
+    const std::string trace = tempPath("tour.jsonl");
+    // Its own save folder: the tour saves the wheel's spin, which no other test should start from.
+    Outcome o = runProgram("--headless --scenario '" TT_SOURCE_DIR "/content/scenarios/readme-tour.json' --trace '" +
+                           trace + "' --save-dir '" + tempPath("tour-saves") + "'");
+    ASSERT_EQ(o.status, 0) << o.err;  // strict: every press found its button
+    std::vector<nlohmann::json> events;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+    // The first event matching `field` = `value` (a button's operation, a game event, a shot's file).
+    auto first = [&](const char* field, const char* value) {
+        for (size_t i = 0; i < events.size(); ++i)
+            if (events[i].value(field, "") == value) return i;
+        return events.size();
+    };
+    const struct {
+        const char* file;
+        const char* afterField;
+        const char* after;
+        const char* beforeField;
+        const char* before;
+    } shots[] = {
+        {"home.png", "scene", "MainMenu", "operation", "ShowStoreDialog"},
+        {"store.png", "operation", "ShowWeaponsDialog", "operation", "HideCurrentDialog"},
+        {"wheel.png", "event", "TurnWheel", "event", "GiveAwardByAngle"},
+        {"grid.png", "operation", "PlayerSelected", "operation", "LoadLevel"},
+        {"level-0-play.png", "event", "HideObjectiveDialog", "event", "ShowLevelFailedDialog"},
+    };
+    for (const auto& shot : shots) {
+        const size_t at = first("file", shot.file);
+        ASSERT_LT(at, events.size()) << "no screenshot step for " << shot.file;
+        EXPECT_EQ(events[at]["ok"], true) << shot.file;
+        EXPECT_EQ(events[at]["taken"], false) << shot.file;
+        EXPECT_LT(first(shot.afterField, shot.after), at) << shot.file << " comes before " << shot.after;
+        EXPECT_GT(first(shot.beforeField, shot.before), at) << shot.file << " comes after " << shot.before;
+    }
+    const nlohmann::json& snapshot = events.back();
+    EXPECT_EQ(snapshot["scene"], "Level_Size_Test");
+    EXPECT_GT(snapshot["player"]["mPlayerHealth"].get<double>(), 0);
+}
+
 struct BadRun {
     const char* name;
     const char* scenario;  // written to a file and passed with --scenario; empty: `args` alone
@@ -100,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ProgramRefuses,
     testing::Values(
         BadRun{"unknown_option", "", "--headless --bogus", "Usage: torchtomb"},
-        BadRun{"scenario_without_headless", "", "--scenario x.json", "--scenario requires --headless"},
+        BadRun{"screenshot_with_scenario", "", "--scenario x.json --screenshot x.png", "--scenario excludes --screenshot"},
+        BadRun{"frame_time_in_a_plain_window", "", "--frame-time 0.02", "--frame-time needs --headless or --scenario"},
+        BadRun{"shots_without_scenario", "", "--headless --shots /tmp", "--shots requires --scenario"},
         BadRun{"missing_file", "", "--headless --scenario /nonexistent/s.json", "/nonexistent/s.json: cannot be read"},
         BadRun{"not_json", "{\"scene\": ", "--headless", "not valid JSON"},
         BadRun{"missing_field", R"({"scene": "Example"})", "--headless", "field 'timeLimit' is missing"},

@@ -50,6 +50,7 @@ std::unique_ptr<DesktopApp> DesktopApp::open(platform::Engine& engine, const Des
         engine.audio().setHasDevice(false);
     }
     if (!options.screenshotPath.empty() || options.benchFrames > 0) app->fixedFrameTime_ = 1.0 / 60.0;
+    if (options.frameTime > 0) app->fixedFrameTime_ = options.frameTime;
     SDL_StartTextInput();
     engine.setPresenter(app.get());
     app->lastCounter_ = SDL_GetPerformanceCounter();
@@ -74,6 +75,15 @@ void DesktopApp::handleEvent(const SDL_Event& e) {
 
 bool DesktopApp::frame() {
     if (!running_) return false;
+    // A script's work before the first frame (its first scene is live, its steps at 0 are due).
+    if (frames_ == 0 && !scriptBegun_ && options_.betweenFrames) {
+        scriptBegun_ = true;
+        const DesktopOptions::Screenshot none = [](const std::string&) {
+            return std::string("no frame has been drawn yet");
+        };
+        if (!options_.betweenFrames(none)) running_ = false;
+        if (!running_) return false;
+    }
     const uint64_t now = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     // The first frames build the scene and fill the glyph atlas; a benchmark measures the steady state.
@@ -94,6 +104,15 @@ bool DesktopApp::frame() {
     engine_.frame(dt);
     audio_.pump();
     ++frames_;
+    // The script sees the frame's picture while it is still in the back buffer.
+    if (options_.betweenFrames) {
+        const DesktopOptions::Screenshot shoot = [this](const std::string& path) {
+            renderer_.readPixels(capture_, captureWidth_, captureHeight_);
+            std::string error;
+            return writeScreenshot(path, error) ? std::string() : error;
+        };
+        if (!options_.betweenFrames(shoot)) running_ = false;
+    }
     const bool screenshotNow =
         !options_.screenshotPath.empty() && frames_ == static_cast<uint64_t>(std::max(1, options_.screenshotFrames));
     // The back buffer is read before the swap, after which its content is undefined.

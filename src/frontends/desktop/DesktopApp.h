@@ -30,8 +30,8 @@ public:
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
-    // One frame. False once the program should end: the window closed, the game quit, or the
-    // screenshot and benchmark runs are complete.
+    // One frame. False once the program should end: the window closed, the game quit, the script
+    // ended the run, or the screenshot and benchmark runs are complete.
     bool frame();
     int exitStatus() const { return exitStatus_; }
 
@@ -76,6 +76,7 @@ private:
     uint64_t frames_ = 0;
     bool running_ = true;
     bool captureNext_ = false;
+    bool scriptBegun_ = false;
     std::vector<uint8_t> capture_;
     int captureWidth_ = 0, captureHeight_ = 0;
     int exitStatus_ = 0;

@@ -2,6 +2,7 @@
 // and the demo scene that stands in until the game's own scenes exist.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -20,6 +21,13 @@ struct DesktopOptions {
     float volume = 1;     // the front end's master volume, 0..1; M mutes
     bool audio = true;    // open a sound device (tests leave it closed)
     bool vsync = true;    // off for screenshots and benchmarks, which run as fast as they can
+    double frameTime = 0;  // a fixed frame time in seconds (scripted runs); 0: the clock's
+
+    // Writes a PNG of the frame just drawn to `path`; returns an empty string, or why it could not.
+    using Screenshot = std::function<std::string(const std::string& path)>;
+    // A script that drives the run frame by frame (a scenario): called before the first frame (when
+    // there is no picture yet) and after each frame, before it is shown. False ends the run.
+    std::function<bool(const Screenshot& shoot)> betweenFrames;
 };
 
 // Opens the window and runs the engine's frames until the game quits or the window closes; returns the

@@ -14,7 +14,7 @@ namespace {
 using nlohmann::json;
 
 constexpr StepKind kKinds[] = {StepKind::Press, StepKind::Drag, StepKind::Release, StepKind::Back,
-                               StepKind::Type,  StepKind::Warp, StepKind::Wait};
+                               StepKind::Type,  StepKind::Warp, StepKind::Wait,    StepKind::Screenshot};
 
 // The fields each kind of step may have, besides "at", "do" and "note".
 std::vector<std::string> fieldsOf(StepKind kind) {
@@ -24,6 +24,7 @@ std::vector<std::string> fieldsOf(StepKind kind) {
         case StepKind::Type: return {"field", "text"};
         case StepKind::Warp: return {"object", "tag", "to"};
         case StepKind::Wait: return {"seconds"};
+        case StepKind::Screenshot: return {"file"};
         case StepKind::Release:
         case StepKind::Back: break;
     }
@@ -244,6 +245,17 @@ bool parseStep(const json& s, int number, double& cursor, double timeLimit, Scen
                 }
             }
             break;
+        case StepKind::Screenshot:
+            if (auto f = c.text("file", true, true)) {
+                out.file = *f;
+                const std::string suffix = ".png";
+                if (out.file.size() <= suffix.size() ||
+                    out.file.compare(out.file.size() - suffix.size(), suffix.size(), suffix) != 0)
+                    c.fail("file", "must name a PNG file, such as \"grid.png\"");
+            }
+            // At 0 no frame has been drawn yet: there would be nothing to take in the window.
+            if (!c.failed() && out.at < 1e-9) c.fail("at", "must be after 0 for a screenshot (a frame must be drawn first)");
+            break;
         case StepKind::Release:
         case StepKind::Back: break;
     }
@@ -265,6 +277,7 @@ const char* stepKindName(StepKind kind) {
         case StepKind::Type: return "type";
         case StepKind::Warp: return "warp";
         case StepKind::Wait: return "wait";
+        case StepKind::Screenshot: return "screenshot";
     }
     return "?";
 }

@@ -1,5 +1,6 @@
-// A scripted session for the headless runner, read from a JSON file: the starting scene, preference
-// values and ad-network settings to start from, a time limit and timed steps (press, drag, release, back, type, warp, wait).
+// A scripted session, read from a JSON file: the starting scene, preference values and ad-network
+// settings to start from, a time limit and timed steps (press, drag, release, back, type, warp, wait,
+// screenshot). It plays headless or in the window, the same either way.
 // Parsing checks every field and names the step and the field that is wrong; docs/scenarios.md has
 // the format.
 #pragma once
@@ -16,7 +17,7 @@
 
 namespace headless {
 
-enum class StepKind { Press, Drag, Release, Back, Type, Warp, Wait };
+enum class StepKind { Press, Drag, Release, Back, Type, Warp, Wait, Screenshot };
 
 const char* stepKindName(StepKind kind);
 
@@ -34,6 +35,7 @@ struct ScenarioStep {
     std::string tag;                 // ... or by tag
     platform::Vec3 to{0, 0, 0};      // warp
     double seconds = 0;              // wait
+    std::string file;                // screenshot: a PNG file name, as written
 };
 
 struct Scenario {

@@ -43,6 +43,7 @@ json describe(const ScenarioStep& s) {
             d["to"] = {s.to.x, s.to.y, s.to.z};
             break;
         case StepKind::Wait: d["seconds"] = s.seconds; break;
+        case StepKind::Screenshot: d["file"] = s.file; break;
         case StepKind::Release:
         case StepKind::Back: break;
     }
@@ -51,8 +52,8 @@ json describe(const ScenarioStep& s) {
 
 }  // namespace
 
-std::string ScenarioRunner::perform(const ScenarioStep& step) {
-    platform::Engine& engine = runner_.engine();
+std::string ScenarioRunner::perform(const ScenarioStep& step, const ScreenshotTaker& shoot, json& event) {
+    platform::Engine& engine = engine_;
     switch (step.kind) {
         case StepKind::Warp: {
             platform::Object* o = step.object.empty() ? engine.findWithTag(step.tag) : engine.find(step.object);
@@ -101,12 +102,18 @@ std::string ScenarioRunner::perform(const ScenarioStep& step) {
             if (!all) return "the input field '" + step.field + "' refused some of the text; it holds '" + field->text() + "'";
             return "";
         }
+        case StepKind::Screenshot: {
+            // Without a picture to take (headless) the step is noted and the run goes on as it would.
+            std::string problem = shoot ? shoot(step.file) : "";
+            event["taken"] = shoot && problem.empty();
+            return problem;
+        }
     }
     return "unknown step";
 }
 
 json ScenarioRunner::snapshot(int failedSteps) const {
-    platform::Engine& engine = runner_.engine();
+    platform::Engine& engine = engine_;
     json watched = json::object();
     for (const auto& e : Trace::get().events())
         if (e.kind == "watch" && e.data.contains("name")) watched[e.data["name"].get<std::string>()] = e.data["value"];
@@ -122,12 +129,22 @@ json ScenarioRunner::snapshot(int failedSteps) const {
 }
 
 ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& tracePath, const std::string& saveDir) {
-    ScenarioResult result;
-    platform::Engine& engine = runner_.engine();
+    if (start(scenario, tracePath, saveDir))
+        while (betweenFrames()) engine_.frame(frameTime_);
+    return finish();
+}
+
+bool ScenarioRunner::start(const Scenario& scenario, const std::string& tracePath, const std::string& saveDir) {
+    platform::Engine& engine = engine_;
+    scenario_ = scenario;
+    result_ = ScenarioResult{};
+    next_ = 0;
+    started_ = false;
+    over_ = false;
     auto refuse = [&](std::string message) {
-        result.exitStatus = kExitBadInput;
-        result.error = std::move(message);
-        return result;
+        result_.exitStatus = kExitBadInput;
+        result_.error = std::move(message);
+        return false;
     };
 
     if (scenario.level && !levelStarter_)
@@ -146,7 +163,7 @@ ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& 
     if (!tracePath.empty() && !trace.openFile(tracePath)) return refuse("cannot write the trace to " + tracePath);
 
     json start = {{"timeLimit", scenario.timeLimit},
-                  {"frameTime", runner_.frameTime()},
+                  {"frameTime", frameTime_},
                   {"steps", scenario.steps.size()},
                   {"strict", scenario.strict}};
     if (scenario.level) start["level"] = *scenario.level;
@@ -173,39 +190,48 @@ ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& 
         engine.scenes().loadScene(scenario.scene);
         engine.scenes().endOfFrame();
     }
+    unscaledStart_ = engine.time().unscaledTime();
+    started_ = true;
+    return true;
+}
 
-    size_t next = 0;
+bool ScenarioRunner::betweenFrames(const ScreenshotTaker& shoot) {
+    if (!started_ || over_) return false;
+    platform::Engine& engine = engine_;
+    Trace& trace = Trace::get();
     const double tolerance = platform::Time::kClockTolerance;
-    const double unscaledStart = engine.time().unscaledTime();
-    for (;;) {
-        const double now = engine.time().time();
-        while (next < scenario.steps.size() && scenario.steps[next].at <= now + tolerance) {
-            const ScenarioStep& step = scenario.steps[next++];
-            std::string problem = perform(step);
-            json event = describe(step);
-            event["ok"] = problem.empty();
-            if (!problem.empty()) {
-                event["problem"] = problem;
-                ++result.failedSteps;
-                platform::Log::line("scenario step " + std::to_string(step.number) + " (" + stepKindName(step.kind) +
-                                    "): " + problem);
-            }
-            trace.record("step", event);
+    const double now = engine.time().time();
+    while (next_ < scenario_.steps.size() && scenario_.steps[next_].at <= now + tolerance) {
+        const ScenarioStep& step = scenario_.steps[next_++];
+        json event = describe(step);
+        std::string problem = perform(step, shoot, event);
+        event["ok"] = problem.empty();
+        if (!problem.empty()) {
+            event["problem"] = problem;
+            ++result_.failedSteps;
+            platform::Log::line("scenario step " + std::to_string(step.number) + " (" + stepKindName(step.kind) +
+                                "): " + problem);
         }
-        if (now + tolerance >= scenario.timeLimit || runner_.quitRequested()) break;
-        // A game that stops its clock still ends: after ten time limits of real time.
-        if (engine.time().unscaledTime() - unscaledStart > 10 * scenario.timeLimit) {
-            platform::Log::line("scenario: the game clock stands still; ending the run");
-            break;
-        }
-        runner_.step(1);
+        trace.record("step", event);
     }
+    if (now + tolerance >= scenario_.timeLimit || engine.application().quitRequested()) over_ = true;
+    // A game that stops its clock still ends: after ten time limits of real time.
+    else if (engine.time().unscaledTime() - unscaledStart_ > 10 * scenario_.timeLimit) {
+        platform::Log::line("scenario: the game clock stands still; ending the run");
+        over_ = true;
+    }
+    return !over_;
+}
 
-    result.snapshot = snapshot(result.failedSteps);
-    trace.record("snapshot", result.snapshot);
+ScenarioResult ScenarioRunner::finish() {
+    if (!started_) return result_;
+    started_ = false;
+    Trace& trace = Trace::get();
+    result_.snapshot = snapshot(result_.failedSteps);
+    trace.record("snapshot", result_.snapshot);
     trace.closeFile();
-    if (scenario.strict && result.failedSteps > 0) result.exitStatus = kExitStepFailed;
-    return result;
+    if (scenario_.strict && result_.failedSteps > 0) result_.exitStatus = kExitStepFailed;
+    return result_;
 }
 
 }  // namespace headless

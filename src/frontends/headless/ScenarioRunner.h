@@ -1,7 +1,8 @@
-// Plays a Scenario on an engine through the headless front end: loads the starting scene, sets the
-// starting preference values, carries out each step when the game clock reaches its time, runs until
-// the time limit (or until the game quits), writes the trace and ends with a snapshot (also the last
-// trace event).
+// Plays a Scenario on an engine: loads the starting scene, sets the starting preference values,
+// carries out each step when the game clock reaches its time, runs until the time limit (or until the
+// game quits), writes the trace and ends with a snapshot (also the last trace event). The front end
+// owns the loop: it calls betweenFrames() before the first frame and after each one (the headless
+// run() does just that), so a scenario plays the same in the window as headless, step for step.
 #pragma once
 
 #include <functional>
@@ -30,7 +31,9 @@ struct ScenarioResult {
 
 class ScenarioRunner {
 public:
-    explicit ScenarioRunner(HeadlessRunner& runner) : runner_(runner) {}
+    // Plays on `engine`, whose frames the front end runs with the fixed `frameTime` (traced).
+    ScenarioRunner(platform::Engine& engine, double frameTime) : engine_(engine), frameTime_(frameTime) {}
+    explicit ScenarioRunner(HeadlessRunner& runner) : ScenarioRunner(runner.engine(), runner.frameTime()) {}
 
     // A part of the snapshot, read once at the end of the run (the game adds its shared state and
     // its player here).
@@ -42,18 +45,45 @@ public:
     using LevelStarter = std::function<bool(int level, const std::string& explorer, std::string& error)>;
     void setLevelStarter(LevelStarter starter) { levelStarter_ = std::move(starter); }
 
-    // Runs the whole scenario. `tracePath` may be empty (the trace is then kept in memory only); with
-    // an empty `saveDir` the preference store lives in memory (saves are traced, nothing is written).
+    // Writes a picture of the frame just drawn to the file a screenshot step names; returns an empty
+    // string, or why it could not.
+    using ScreenshotTaker = std::function<std::string(const std::string& file)>;
+
+    // The whole scenario, stepping the frames itself (headless). `tracePath` may be empty (the trace is
+    // then kept in memory only); with an empty `saveDir` the preference store lives in memory (saves
+    // are traced, nothing is written).
     ScenarioResult run(const Scenario& scenario, const std::string& tracePath = "", const std::string& saveDir = "");
+
+    // The same, frame by frame, for a front end that runs the frames. start() sets the run up before
+    // the first frame (trace, preferences, ads, the first scene); false when the scenario cannot start,
+    // with finish() then giving the error and exit status 2.
+    bool start(const Scenario& scenario, const std::string& tracePath = "", const std::string& saveDir = "");
+    // Between frames: carries out the steps that are due by the clock of the frame that just ran;
+    // screenshot steps go to `shoot` (none: they are noted in the trace and skipped). False once the
+    // run is over: the time limit is reached, the game quit or its clock stands still.
+    bool betweenFrames(const ScreenshotTaker& shoot = nullptr);
+    // Whether betweenFrames() ended the run (a front end may also stop early: a window closed).
+    bool over() const { return over_; }
+    // Ends the run: the snapshot (also the last trace event), the trace file closed, the exit status.
+    ScenarioResult finish();
 
 private:
     // Carries out one step; returns an empty string, or why it could not be done.
-    std::string perform(const ScenarioStep& step);
+    std::string perform(const ScenarioStep& step, const ScreenshotTaker& shoot, nlohmann::json& event);
     nlohmann::json snapshot(int failedSteps) const;
 
-    HeadlessRunner& runner_;
+    platform::Engine& engine_;
+    double frameTime_;
     std::vector<std::pair<std::string, std::function<nlohmann::json()>>> parts_;
     LevelStarter levelStarter_;
+
+    // The run under way.
+    Scenario scenario_;
+    ScenarioResult result_;
+    size_t next_ = 0;
+    double unscaledStart_ = 0;
+    bool started_ = false;
+    bool over_ = false;
 };
 
 }  // namespace headless

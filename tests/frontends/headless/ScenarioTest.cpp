@@ -73,6 +73,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "step 2: field 'at' (1 s) is earlier than the step before it (2 s)"},
         Malformed{"AtAfterLimit", R"({"scene": "A", "timeLimit": 5, "steps": [{"at": 6, "do": "back"}]})",
                   "step 1: field 'at' (6 s) is after the time limit (5 s)"},
+        Malformed{"ScreenshotNotAPng", R"({"scene": "A", "timeLimit": 5, "steps": [{"at": 1, "do": "screenshot", "file": "grid.jpg"}]})",
+                  "step 1: field 'file' must name a PNG file"},
+        Malformed{"ScreenshotBeforeAnyFrame", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "screenshot", "file": "a.png"}]})",
+                  "step 1: field 'at' must be after 0 for a screenshot"},
         Malformed{"WaitPastLimit", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "wait", "seconds": 4}, {"do": "wait", "seconds": 2}]})",
                   "step 2: field 'seconds' reaches 6 s, after the time limit (5 s)"}),
     [](const testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
@@ -132,6 +136,44 @@ TEST_F(ScenarioRun, AStepThatCannotBeDoneFailsTheRunOnlyWhenStrict) {
         ASSERT_TRUE(event("step"));
         EXPECT_EQ(event("step")->data["ok"], false);
         EXPECT_EQ(event("step")->data["problem"], "no active object is named 'Ghost'");
+    }
+}
+
+const char* kTwoShots = R"({"scene": "Tiny", "timeLimit": 0.5, "steps": [
+    {"at": 0.25, "do": "screenshot", "file": "a.png"}, {"at": 0.3, "do": "screenshot", "file": "b.png"}]})";
+
+TEST_F(ScenarioRun, AFrontEndThatRunsTheFramesGetsTheStepsAndTheScreenshotsBetweenThem) {
+    std::vector<std::pair<std::string, uint64_t>> shots;
+    auto shoot = [&](const std::string& file) {
+        shots.emplace_back(file, engine.frameCount());
+        return file == "b.png" ? std::string("the disk is full") : std::string();
+    };
+    ASSERT_TRUE(scenarios.start(parse(kTwoShots)));
+    int frames = 0;
+    while (scenarios.betweenFrames(shoot)) {
+        engine.frame(1.0 / 60);
+        ++frames;
+    }
+    EXPECT_TRUE(scenarios.over());
+    ScenarioResult r = scenarios.finish();
+    // The picture is of the first frame whose clock reaches the step's time, as with any other step.
+    EXPECT_EQ(shots, (std::vector<std::pair<std::string, uint64_t>>{{"a.png", 15}, {"b.png", 18}}));
+    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(r.failedSteps, 1);
+    ASSERT_TRUE(event("step", 1));
+    EXPECT_EQ(event("step", 0)->data["taken"], true);
+    EXPECT_EQ(event("step", 1)->data["taken"], false);
+    EXPECT_EQ(event("step", 1)->data["problem"], "the disk is full");
+    EXPECT_EQ(r.snapshot["frame"], 30);
+}
+
+TEST_F(ScenarioRun, HeadlessAScreenshotIsNotedAndTheRunGoesOn) {
+    ScenarioResult r = scenarios.run(parse(kTwoShots));
+    EXPECT_EQ(r.failedSteps, 0);
+    ASSERT_TRUE(event("step", 1));
+    for (int i : {0, 1}) {
+        EXPECT_EQ(event("step", i)->data["ok"], true);
+        EXPECT_EQ(event("step", i)->data["taken"], false);
     }
 }
 

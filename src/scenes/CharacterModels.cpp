@@ -164,12 +164,15 @@ Object& CharacterModels::explorer(Engine& e, Object* parent, bool female) {
     Limbs l = figure(e, model, r, top, skin, female ? "FemaleTrousers" : "MaleTrousers",
                      female ? Vec3(0.36f, 0.68f, 0.24f) : Vec3(0.4f, 0.72f, 0.26f), female ? 0.23f : 0.24f);
     if (female) {
-        mesh(*l.head, Form::Sphere, Vec3(0.26f, 0.22f, 0.26f), "FemaleHair", Vec3(0, 0.04f, -0.02f));
+        // Hair over the crown and the back of the head, leaving the face clear.
+        mesh(*l.head, Form::Sphere, Vec3(0.26f, 0.2f, 0.26f), "FemaleHair", Vec3(0, 0.06f, -0.045f));
         mesh(*l.head, Form::Capsule, Vec3(0.08f, 0.3f, 0.08f), "FemaleHair", Vec3(0, -0.06f, -0.15f));
     } else {
         mesh(*l.head, Form::Cylinder, Vec3(0.28f, 0.1f, 0.28f), "MaleHat", Vec3(0, 0.13f, 0));
         mesh(*l.head, Form::Disc, Vec3(0.46f, 0.01f, 0.46f), "MaleHat", Vec3(0, 0.09f, 0));
     }
+    // Eyes, so that the way the explorer faces reads from any side.
+    for (float x : {-0.05f, 0.05f}) mesh(*l.head, Form::Sphere, Vec3(0.035f), "Eyes", Vec3(x, 0.01f, 0.105f));
     Object& left = fist(e, *l.armLeft, part::kFistLeft, r, skin, 0.13f);
     Object& right = fist(e, *l.armRight, part::kFistRight, r, skin, 0.13f);
 

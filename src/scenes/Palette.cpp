@@ -31,6 +31,7 @@ const Swatch kSwatches[] = {
     {"MapMarker", {0.20f, 1.00f, 0.30f, 0.6f}, 1.f, true},
     // Enemies.
     {"Bandage", {0.84f, 0.80f, 0.68f, 1}}, {"RedEyes", {1.00f, 0.20f, 0.10f, 1}, 1.f},
+    {"Eyes", {0.10f, 0.07f, 0.05f, 1}},
     {"WitchRobe", {0.16f, 0.10f, 0.22f, 1}}, {"WitchSkin", {0.55f, 0.65f, 0.45f, 1}},
     {"GreenMagic", {0.30f, 1.00f, 0.35f, 0.85f}, 1.f, true}, {"JackalFur", {0.12f, 0.12f, 0.15f, 1}},
     {"JackalGold", {0.85f, 0.65f, 0.20f, 1}, 0.1f}, {"GolemStone", {0.60f, 0.50f, 0.35f, 1}},

@@ -68,6 +68,8 @@ void InterfaceDrawer::text(const DrawItem& item, UiPainter& painter) {
     s.color = item.color;
     s.wrap = item.wrap;
     alignmentOf(item.alignment, s.horizontal, s.vertical);
+    s.rotationDegrees = item.rotation;
+    s.pivot = item.pivot;
     const PixelRect r = toPixels(item.rect);
     if (item.bestFit) {
         // Shrink a pixel at a time until the text fits its rect (or reaches the smallest size).

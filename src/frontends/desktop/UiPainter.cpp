@@ -259,6 +259,17 @@ void UiPainter::quad(Fill fill, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const uint
     }
 }
 
+namespace {
+// The turn of a rect by `degrees` counter-clockwise about its pivot (0..1 in the rect).
+platform::Mat4 turnAbout(const PixelRect& r, Vec2 pivotInRect, float degrees) {
+    if (degrees == 0) return platform::Mat4(1);
+    const Vec2 pivot(r.x + r.width * pivotInRect.x, r.y + r.height * pivotInRect.y);
+    return glm::translate(platform::Mat4(1), platform::Vec3(pivot, 0)) *
+           glm::rotate(platform::Mat4(1), glm::radians(degrees), platform::Vec3(0, 0, 1)) *
+           glm::translate(platform::Mat4(1), platform::Vec3(-pivot, 0));
+}
+}  // namespace
+
 void UiPainter::emitImage(const Command& c) {
     const auto& s = c.image;
     const uint8_t rgba[4] = {toByte(s.color.r), toByte(s.color.g), toByte(s.color.b), toByte(s.color.a)};
@@ -266,15 +277,8 @@ void UiPainter::emitImage(const Command& c) {
     if (!e) e = sheet_.find("solid");
     const float inv = 1.f / kTextureSize;
     PixelRect r = c.rect;
-    platform::Mat4 transform(1);
-    const bool rotated = s.rotationDegrees != 0;
-    if (rotated) {
-        Vec2 pivot(r.x + r.width * s.pivot.x, r.y + r.height * s.pivot.y);
-        transform = glm::translate(platform::Mat4(1), platform::Vec3(pivot, 0)) *
-                    glm::rotate(platform::Mat4(1), glm::radians(s.rotationDegrees), platform::Vec3(0, 0, 1)) *
-                    glm::translate(platform::Mat4(1), platform::Vec3(-pivot, 0));
-    }
-    const platform::Mat4* t = rotated ? &transform : nullptr;
+    const platform::Mat4 transform = turnAbout(r, s.pivot, s.rotationDegrees);
+    const platform::Mat4* t = s.rotationDegrees != 0 ? &transform : nullptr;
     const float fill = std::clamp(s.fill, 0.f, 1.f);
     const float fillV = std::clamp(s.fillVertical, 0.f, 1.f);
     if (fill <= 0 || fillV <= 0) return;
@@ -332,6 +336,9 @@ void UiPainter::emitText(const Command& c) {
     if (s.vertical == VAlign::Bottom) top = r.y + blockHeight;
     const uint8_t rgba[4] = {toByte(s.color.r), toByte(s.color.g), toByte(s.color.b), toByte(s.color.a)};
     const float inv = 1.f / kTextureSize;
+    // A turned text is laid out upright in its rect, then turned with it as a whole.
+    const platform::Mat4 transform = turnAbout(r, s.pivot, s.rotationDegrees);
+    const platform::Mat4* t = s.rotationDegrees != 0 ? &transform : nullptr;
     float baseline = std::round(top - m.ascent);
     for (const auto& line : lines) {
         float x = r.x;
@@ -346,7 +353,7 @@ void UiPainter::emitText(const Command& c) {
                 const float tx = static_cast<float>(g->x), ty = static_cast<float>(g->y + kGlyphTop);
                 quad(Fill::Glyph, {gx, gy - static_cast<float>(g->height)}, {gx + static_cast<float>(g->width), gy},
                      {tx * inv, (ty + static_cast<float>(g->height)) * inv},
-                     {(tx + static_cast<float>(g->width)) * inv, ty * inv}, rgba);
+                     {(tx + static_cast<float>(g->width)) * inv, ty * inv}, rgba, t);
             }
             pen += g->advance;
             if (i + 1 < line.codepoints.size()) pen += atlas_.kerning(line.codepoints[i], line.codepoints[i + 1], px);

@@ -33,6 +33,8 @@ struct TextStyle {
     HAlign horizontal = HAlign::Left;
     VAlign vertical = VAlign::Top;
     bool wrap = true;
+    float rotationDegrees = 0;         // counter-clockwise about the pivot, like an image
+    platform::Vec2 pivot{0.5f, 0.5f};  // in the rect, 0..1
 };
 
 struct ImageStyle {

@@ -1,6 +1,8 @@
 // What the renderer puts on screen: lit shapes, lights that reach nothing, text inside its rect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "DesktopFixture.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -79,6 +81,32 @@ TEST_F(RendererTest, TextDrawsPixelsInsideItsRectAndNoneOutside) {
         }
     EXPECT_GT(inside, 150);
     EXPECT_EQ(outside, 0);
+}
+
+// A label on a turned element turns with it (a spinning offer card keeps its price on the card).
+TEST_F(RendererTest, TextTurnsWithItsElement) {
+    DesktopApp& app = open();
+    Object& c = canvas();
+    Object& label = element(c, "Label", {160, 120}, {200, 60});
+    label.setRotation(eulerDegrees(0, 0, 90));
+    auto& text = label.addComponent<Text>();
+    text.text = "Tomb 4242";
+    text.fontSize = 32;
+    text.color = {1, 1, 1, 1};
+    text.alignment = TextAlign::MiddleCenter;
+    frames();
+
+    int minX = 320, maxX = -1, minY = 240, maxY = -1;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            if ((app.pixel(x, y) & 0xFFFFFF00u) == 0) continue;
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    ASSERT_GE(maxX, 0) << "the text is drawn";
+    // Upright it would be about 140 wide and 25 high; turned a quarter, the other way round.
+    EXPECT_GT(maxY - minY, 100);
+    EXPECT_LT(maxX - minX, 45);
 }
 
 }  // namespace

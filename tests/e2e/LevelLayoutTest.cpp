@@ -1,11 +1,14 @@
-// The layouts of levels 0 to 2 read from their files: each file is where the game looks for it and
-// within the format; every room with an enemy, the chest and every pick-up can be reached from the
-// start by agents a little wider than the game's; and what lies in the level fits the objectives the
-// player is shown (the enemy kinds named, coins, gems and treasure items as the last line says).
+// The layouts of the game's levels, every level-NN.json there is: each file is where the game looks
+// for it and within the format; every room with an enemy, the chest and every pick-up can be reached
+// from the start by agents a little wider than the game's; and what lies in the level fits the
+// objectives the player is shown (the enemy kinds named, coins, gems and treasure items as the last
+// line says).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/nav/NavGrid.h"
 #include "scenes/LevelBuilder.h"
@@ -36,7 +39,7 @@ bool mentions(const char* text, const char* word) {
     return std::string(text).find(word) != std::string::npos;
 }
 
-class FirstLevels : public testing::TestWithParam<int> {
+class LevelLayouts : public testing::TestWithParam<int> {
   protected:
     void SetUp() override {
         LevelProblem problem;
@@ -47,7 +50,7 @@ class FirstLevels : public testing::TestWithParam<int> {
     LevelDescription level;
 };
 
-TEST_P(FirstLevels, EveryPlaceIsReachableFromTheStart) {
+TEST_P(LevelLayouts, EveryPlaceIsReachableFromTheStart) {
     // The game's agents have a radius of 0.4 m; the explorer reaches what such an agent reaches.
     const NavGrid grid = gridOf(level, 0.5f);
     const int start = grid.region(grid.cellAt(level.start.position));
@@ -63,7 +66,7 @@ TEST_P(FirstLevels, EveryPlaceIsReachableFromTheStart) {
     for (const LevelMerchant& m : level.merchants) reachable(m.at.position, "merchant " + m.name);
 }
 
-TEST_P(FirstLevels, TheWaysToTheChestAndToEveryPatrolAreAboutTwoMetresWide) {
+TEST_P(LevelLayouts, TheWaysToTheChestAndToEveryPatrolAreAboutTwoMetresWide) {
     // Walls grown by 0.9 m still leave a way: every passage on it is at least about 1.8 m wide.
     const NavGrid grid = gridOf(level, 0.9f);
     const int start = grid.region(grid.cellAt(level.start.position));
@@ -73,7 +76,7 @@ TEST_P(FirstLevels, TheWaysToTheChestAndToEveryPatrolAreAboutTwoMetresWide) {
         EXPECT_EQ(grid.region(grid.cellAt(w.position)), start) << w.name;
 }
 
-TEST_P(FirstLevels, WhatLiesInTheLevelFitsItsObjectives) {
+TEST_P(LevelLayouts, WhatLiesInTheLevelFitsItsObjectives) {
     const auto& objectives = GameConstants::Objective_Texts[static_cast<size_t>(GetParam())];
     const char* enemies = objectives[1];
     const char* collect = objectives[2];
@@ -102,7 +105,7 @@ TEST_P(FirstLevels, WhatLiesInTheLevelFitsItsObjectives) {
     EXPECT_EQ(items.count("TreasureChest") > 0, mentions(collect, "Treasure Chest")) << collect;
 }
 
-TEST_P(FirstLevels, CoinsSpilledByTheChestLandOnOpenFloor) {
+TEST_P(LevelLayouts, CoinsSpilledByTheChestLandOnOpenFloor) {
     // The chest throws its coins and gems up to a metre away in x and z; they must not land in a wall.
     const NavGrid grid = gridOf(level, 0.3f);
     const Vec3 c = level.chest.at.position;
@@ -111,6 +114,15 @@ TEST_P(FirstLevels, CoinsSpilledByTheChestLandOnOpenFloor) {
             EXPECT_TRUE(grid.walkableAt(c + Vec3(dx, 0, dz))) << "offset (" << dx << ", " << dz << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, FirstLevels, testing::Values(0, 1, 2));
+// Every level whose file exists: a level is checked from the moment its file is added.
+std::vector<int> levelsWithFiles() {
+    std::vector<int> levels;
+    for (int n = 0; n <= GameConstants::Total_Levels_In_Game; ++n)
+        if (std::ifstream(LevelBuilder::levelPath(n))) levels.push_back(n);
+    return levels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelLayouts, testing::ValuesIn(levelsWithFiles()),
+                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -273,7 +273,13 @@ void LevelBot::choose(PlayerController& player) {
         for (Object* o : enemies) consider(o, Goal::Kind::Fight, "fight " + o->name(), 0, 1e9f);
         if (static_cast<int>(enemies.size()) + rising < needed)
             for (Object* c : coffins) consider(c, Goal::Kind::Open, "open " + c->name(), 0, 1e9f);
-        if (best.kind == Goal::Kind::None && rising > 0) best.what = "wait for the coffins' enemies";
+        if (best.kind == Goal::Kind::None) {
+            char what[120];
+            std::snprintf(what, sizeof what, "%s: %d more kill%s needed", rising > 0 ? "wait for the coffins' enemies"
+                                                                           : "no enemy or coffin within reach",
+                          needed, needed == 1 ? "" : "s");
+            best.what = what;
+        }
     }
     if (best.kind == Goal::Kind::None && needed <= 0) {
         Object* chestObject = engine_.findWithTag("Chest");

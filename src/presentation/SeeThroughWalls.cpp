@@ -43,29 +43,36 @@ SeeThroughWalls::SeeThroughWalls() {
 void SeeThroughWalls::visitRefs(platform::RefVisitor& visitor) {
     visitor(target);
     visitor(collectedFor_);
-    for (Wall& wall : walls_) visitor(wall.renderer);
+    for (Wall& wall : walls_) {
+        visitor(wall.object);
+        for (Surface& surface : wall.surfaces) visitor(surface.renderer);
+    }
 }
 
 void SeeThroughWalls::collectWalls() {
     walls_.clear();
+    std::vector<platform::MeshRenderer*> renderers;
     for (Object* o : engine().findAllWithTag(kWallTag)) {
-        auto* renderer = o->getComponent<platform::MeshRenderer>();
-        if (!renderer || !renderer->material) continue;
-        // The box's world bounds from its eight corners (exact for the level's unturned walls).
-        const platform::Mat4 m = renderer->shapeMatrix(o->localToWorld());
+        renderers.clear();
+        o->getComponentsInChildren(renderers);
         Wall wall;
+        wall.object = o;
         wall.min = Vec3(1e30f);
         wall.max = Vec3(-1e30f);
-        for (int corner = 0; corner < 8; ++corner) {
-            const platform::Vec4 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
-                                       (corner & 4) ? 0.5f : -0.5f, 1.f);
-            const Vec3 p(m * local);
-            wall.min = glm::min(wall.min, p);
-            wall.max = glm::max(wall.max, p);
+        for (platform::MeshRenderer* renderer : renderers) {
+            if (!renderer->material) continue;
+            // The shape's world bounds from its eight corners (exact for the level's unturned walls).
+            const platform::Mat4 m = renderer->shapeMatrix(renderer->object().localToWorld());
+            for (int corner = 0; corner < 8; ++corner) {
+                const platform::Vec4 local((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
+                                           (corner & 4) ? 0.5f : -0.5f, 1.f);
+                const Vec3 p(m * local);
+                wall.min = glm::min(wall.min, p);
+                wall.max = glm::max(wall.max, p);
+            }
+            wall.surfaces.push_back({renderer, renderer->material, nullptr});
         }
-        wall.renderer = renderer;
-        wall.plain = renderer->material;
-        walls_.push_back(std::move(wall));
+        if (!wall.surfaces.empty()) walls_.push_back(std::move(wall));
     }
 }
 
@@ -89,24 +96,28 @@ void SeeThroughWalls::lateUpdate() {
     const Vec3 at = followed->position();
     const float step = fadeSpeed * engine().time().deltaTime();
     for (Wall& wall : walls_) {
-        platform::MeshRenderer* renderer = wall.renderer.get();
-        if (!renderer) continue;
+        if (!wall.object) continue;
         const float wanted = hides(wall, eye, at) ? fadedAlpha : 1.f;
         if (wall.alpha == wanted) continue;
         wall.alpha = wanted < wall.alpha ? std::max(wanted, wall.alpha - step) : std::min(wanted, wall.alpha + step);
-        if (wall.alpha >= 1.f) {
-            renderer->material = wall.plain;
-            continue;
+        for (Surface& surface : wall.surfaces) {
+            platform::MeshRenderer* renderer = surface.renderer.get();
+            if (!renderer) continue;
+            if (wall.alpha >= 1.f) {
+                renderer->material = surface.plain;
+                continue;
+            }
+            if (!surface.faded)
+                surface.faded =
+                    platform::Material::create(surface.plain->mainColor, platform::Material::kTransparentVertexColor);
+            surface.faded->color.a = wall.alpha;
+            renderer->material = surface.faded;
         }
-        if (!wall.faded)
-            wall.faded = platform::Material::create(wall.plain->mainColor, platform::Material::kTransparentVertexColor);
-        wall.faded->color.a = wall.alpha;
-        renderer->material = wall.faded;
     }
 }
 
 float SeeThroughWalls::alphaOf(const Object& wall) const {
     for (const Wall& w : walls_)
-        if (w.renderer && &w.renderer->object() == &wall) return w.alpha;
+        if (w.object.get() == &wall) return w.alpha;
     return 1.f;
 }

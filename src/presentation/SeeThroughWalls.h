@@ -31,14 +31,18 @@ class SeeThroughWalls : public platform::ComponentOf<SeeThroughWalls> {
     void visitRefs(platform::RefVisitor& visitor) override;
 
   private:
-    struct Wall {
+    struct Surface {
         platform::Ref<platform::MeshRenderer> renderer;
-        platform::MaterialRef plain;  // the level's shared wall material
-        platform::MaterialRef faded;  // this wall's own see-through copy, made when first needed
+        platform::MaterialRef plain;  // the level's shared material
+        platform::MaterialRef faded;  // this surface's own see-through copy, made when first needed
+    };
+    struct Wall {
+        platform::ObjectRef object;
+        std::vector<Surface> surfaces;  // every shape of the wall (its face and its cap) fades as one
         platform::Vec3 min{0}, max{0};
         float alpha = 1;
     };
-    // The level's walls (tagged "Wall"), with their boxes in world space: walls do not move.
+    // The level's walls (tagged "Wall"), with their bounds in world space: walls do not move.
     void collectWalls();
     bool hides(const Wall& wall, platform::Vec3 from, platform::Vec3 to) const;
 

@@ -74,6 +74,12 @@ void GameplayScene::build(platform::SceneBuild& build) {
     // The tomb is dark; the explorer's torch is the light that matters.
     engine.createObject("Ambient").addComponent<platform::Light>(
         platform::Light::Kind::Ambient, platform::Color{0.55f, 0.5f, 0.45f, 1}, 0.25f);
+    // A faint light from high above the south-east, so that the tops of the walls stand apart from
+    // their faces and the plan of the rooms reads beyond the torch's reach.
+    Object& shaft = engine.createObject("ShaftLight");
+    shaft.setRotation(platform::eulerDegrees(60, -30, 0));
+    shaft.addComponent<platform::Light>(platform::Light::Kind::Directional, platform::Color{0.75f, 0.8f, 1.f, 1},
+                                        0.35f);
 
     buildLevelInterface(engine);
 

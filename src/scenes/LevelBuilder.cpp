@@ -22,6 +22,8 @@ using platform::Vec3;
 
 namespace {
 
+constexpr float kWallCapHeight = 0.04f;
+
 void place(Object& o, const LevelPlacement& at) {
     o.setLocalPosition(at.position);
     o.setLocalRotation(glm::angleAxis(glm::radians(at.facing), Vec3(0, 1, 0)));
@@ -68,7 +70,11 @@ Object& LevelBuilder::build(Engine& e, const LevelDescription& level) {
     }
     for (size_t i = 0; i < level.walls.size(); ++i) {
         const LevelBox& w = level.walls[i];
-        box(e, ground, "Wall-" + std::to_string(i), w, "Wall", true).setTag(SeeThroughWalls::kWallTag);
+        Object& wall = box(e, ground, "Wall-" + std::to_string(i), w, "Wall", true);
+        wall.setTag(SeeThroughWalls::kWallTag);
+        // A dark cap: seen from above, the walls read as solid masses between the lit floors.
+        Meshes::add(wall, Form::Box, Vec3(w.size.x, kWallCapHeight, w.size.z), "WallTop",
+                    Vec3(0, (w.size.y + kWallCapHeight) * 0.5f, 0));
         nav.walls.push_back(platform::NavBox{w.center, w.size});
     }
 

@@ -49,6 +49,7 @@ const Swatch kSwatches[] = {
     {"Dust", {0.55f, 0.48f, 0.38f, 0.8f}, 0, true}, {"Sparkle", {0.85f, 0.60f, 1.00f, 0.8f}, 1.f, true},
     // The tomb.
     {"Floor", {0.42f, 0.35f, 0.25f, 1}}, {"Wall", {0.58f, 0.47f, 0.33f, 1}},
+    {"WallTop", {0.13f, 0.10f, 0.08f, 1}},
 };
 // clang-format on
 

@@ -41,6 +41,10 @@ TEST(SeeThroughWalls, AWallInTheWayFadesAndComesBackWhenTheViewClears) {
     WallScene scene;
     // Just south of the explorer, 3 m high: it hides the feet from the camera above and behind.
     Object& near = scene.wall("Wall-near", {0, 1.5f, -1.5f}, {6, 3, 0.5f});
+    // Its cap, a shape of its own on a child, fades with it.
+    Object& cap = scene.engine.createObject("Cap", &near);
+    cap.setLocalPosition({0, 1.52f, 0});
+    cap.addComponent<MeshRenderer>(Shape::Box, Vec3(6, 0.04f, 0.5f), scene.shared);
     Object& aside = scene.wall("Wall-aside", {8, 1.5f, 0}, {0.5f, 3, 6});
     scene.player = &scene.engine.createObject("Player");
 
@@ -56,6 +60,9 @@ TEST(SeeThroughWalls, AWallInTheWayFadesAndComesBackWhenTheViewClears) {
     EXPECT_EQ(own->mainColor, scene.shared->mainColor);
     EXPECT_EQ(scene.shared->shading(), Material::Shading::Opaque);
     EXPECT_EQ(WallScene::materialOf(aside), scene.shared);
+    ASSERT_NE(WallScene::materialOf(cap), scene.shared);
+    EXPECT_NE(WallScene::materialOf(cap), own);
+    EXPECT_FLOAT_EQ(WallScene::materialOf(cap)->color.a, scene.fader->fadedAlpha);
 
     // The explorer walks north, out of the wall's shadow; the camera rig would follow, here it stays.
     scene.player->setPosition({0, 0, 6});
@@ -63,6 +70,7 @@ TEST(SeeThroughWalls, AWallInTheWayFadesAndComesBackWhenTheViewClears) {
     scene.run(0.6);
     EXPECT_FLOAT_EQ(scene.fader->alphaOf(near), 1.f);
     EXPECT_EQ(WallScene::materialOf(near), scene.shared);
+    EXPECT_EQ(WallScene::materialOf(cap), scene.shared);
 }
 
 TEST(SeeThroughWalls, WithoutAnExplorerNothingChanges) {

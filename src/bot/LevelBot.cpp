@@ -1,0 +1,541 @@
+#include "bot/LevelBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "enemies/Chest.h"
+#include "enemies/EnemyAI.h"
+#include "enemies/StoneCoffin.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/nav/Navigation.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Ui.h"
+#include "player/PlayerController.h"
+#include "scenes/CharacterModels.h"
+#include "state/GameConstants.h"
+
+using platform::Object;
+using platform::Vec3;
+
+namespace {
+
+constexpr const char* kTreasureTags[] = {"Key", "Mask", "Scroll", "TreasureChest"};
+constexpr float kCoffinClearance = 0.7f;    // kept between the explorer's contact and a coffin's touch
+constexpr float kMerchantClearance = 1.6f;  // from a merchant, so his store stays shut
+
+template <size_t N>
+int levelEntry(const std::array<int, N>& table) {
+    const int level = std::clamp(GameConstants::currentLevel, 0, static_cast<int>(N) - 1);
+    return table[static_cast<size_t>(level)];
+}
+
+Vec3 flat(Vec3 v) { return Vec3(v.x, 0, v.z); }
+float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+Vec3 unit(Vec3 v) {
+    v.y = 0;
+    const float l = std::hypot(v.x, v.z);
+    return l > 1e-6f ? v / l : Vec3(0);
+}
+float angleBetween(Vec3 a, Vec3 b) {
+    a = unit(a);
+    b = unit(b);
+    if (glm::dot(a, a) < 0.5f || glm::dot(b, b) < 0.5f) return 180.f;
+    return glm::degrees(std::acos(std::clamp(a.x * b.x + a.z * b.z, -1.f, 1.f)));
+}
+Vec3 turned(Vec3 d, float degrees) {
+    const float r = glm::radians(degrees);
+    return Vec3(d.x * std::cos(r) - d.z * std::sin(r), 0, d.x * std::sin(r) + d.z * std::cos(r));
+}
+
+// An enemy that can still be struck and counted: out, alive, and with a body to strike (a witch that
+// has vanished too often loses hers).
+EnemyAI* strikable(Object* o) {
+    if (!o || !o->activeInHierarchy()) return nullptr;
+    EnemyAI* ai = o->getComponent<EnemyAI>();
+    if (!ai || ai->isDied) return nullptr;
+    const platform::BoxCollider* body = o->getComponent<platform::BoxCollider>();
+    if (body && !body->enabled()) return nullptr;
+    return ai;
+}
+
+// A coffin that has not been touched yet: its touch sphere is still on.
+bool closed(const Object& coffin) {
+    const platform::SphereCollider* touch = coffin.getComponent<platform::SphereCollider>();
+    return touch && touch->enabled();
+}
+float touchRadius(const Object& coffin) {
+    const platform::SphereCollider* touch = coffin.getComponent<platform::SphereCollider>();
+    return touch ? touch->radius : 1.f;
+}
+
+// Enemies waiting inside the coffin (inactive until it opens).
+int waitingInside(const Object& coffin) {
+    const StoneCoffin* c = coffin.getComponent<StoneCoffin>();
+    if (!c) return 0;
+    int n = 0;
+    for (const platform::ObjectRef& e : c->mEnemies)
+        if (e && !e->activeInHierarchy()) ++n;
+    return n;
+}
+
+}  // namespace
+
+LevelBot::LevelBot(platform::Engine& engine) : engine_(engine) {}
+
+double LevelBot::now() const { return engine_.time().unscaledTime(); }
+
+PlayerController* LevelBot::player() const {
+    Object* o = engine_.find("Player");
+    return o ? o->getComponent<PlayerController>() : nullptr;
+}
+
+Vec3 LevelBot::at() const {
+    Object* o = engine_.find("Player");
+    return o ? flat(o->position()) : Vec3(0);
+}
+
+std::string LevelBot::summary() const {
+    const int level = GameConstants::currentLevel;
+    char line[240];
+    const double played = startedAt_ >= 0 ? endedAt_ - startedAt_ : 0;
+    const char* how = outcome_ == Outcome::Complete ? "complete"
+                      : outcome_ == Outcome::Failed ? "failed"
+                      : outcome_ == Outcome::GaveUp ? "given up"
+                                                    : "still playing";
+    std::snprintf(line, sizeof line, "level %d %s in %.1f s of play: %d of %d fuel and %d of %d health left", level,
+                  how, played, fuelLeft_, levelEntry(GameConstants::playerTorchInEachLevel), healthLeft_,
+                  levelEntry(GameConstants::playerHealthInEachLevel));
+    std::string text = line;
+    if (!failure_.empty()) text += " (" + failure_ + ")";
+    return text;
+}
+
+void LevelBot::finish(Outcome outcome, const std::string& why) {
+    release();
+    outcome_ = outcome;
+    endedAt_ = engine_.time().time();
+    if (PlayerController* p = player()) {
+        fuelLeft_ = p->mPlayerTorchFuel;
+        healthLeft_ = p->mPlayerHealth;
+    }
+    if (!why.empty()) {
+        const Vec3 a = at();
+        char where[160];
+        std::snprintf(where, sizeof where, " at %.1f s, explorer at (%.1f, %.1f)", engine_.time().time(), a.x, a.z);
+        failure_ = why + where;
+        if (!doing_.empty()) failure_ += ", while: " + doing_;
+    }
+}
+
+bool LevelBot::betweenFrames() {
+    if (over()) return false;
+    if (botStart_ < 0) botStart_ = lastProgress_ = now();
+    if (handleDialogs()) return true;
+
+    PlayerController* p = player();
+    if (p && p->isShowLevelCompleteDialog) {
+        finish(Outcome::Complete, "");
+        return false;
+    }
+    if (p && (p->isDeath || GameConstants::currentGameState == GameConstants::Level_Failed)) {
+        finish(Outcome::Failed, p->mPlayerTorchFuel <= 0 ? "the torch burnt out" : "the explorer died");
+        return false;
+    }
+    if (!p || GameConstants::currentGameState != GameConstants::Level_Play || !engine_.ui().shownJoystick()) {
+        if (startedAt_ < 0 && now() - botStart_ > kGiveUpAfter) {
+            finish(Outcome::GaveUp, "the level never came into play");
+            return false;
+        }
+        release();
+        return true;
+    }
+    if (startedAt_ < 0) {
+        startedAt_ = engine_.time().time();
+        lastProgress_ = now();
+    }
+    checkProgress(*p);
+    if (over()) return false;
+    if (releaseNext_) {
+        releaseNext_ = false;
+        release();
+        return true;
+    }
+    if (now() >= nextChoice_ || !goal_.object || !goal_.object->activeInHierarchy()) choose(*p);
+    act(*p);
+    return true;
+}
+
+// The dialogs a player closes: the objectives (after reading them), the weapon introduction and any
+// other store dialog, and the merchant's store. Nothing is bought; the level is never paused.
+bool LevelBot::handleDialogs() {
+    static constexpr const char* kCloses[] = {"HideObjectiveDialog", "HideCurrentDialog", "HideStore"};
+    PlayerController* p = player();
+    if (p && (p->isShowLevelCompleteDialog || p->isDeath)) return false;
+    for (const char* operation : kCloses) {
+        if (!engine_.ui().findShownButton(operation)) continue;
+        release();
+        if (dialogShown_ != operation) {
+            dialogShown_ = operation;
+            dialogSince_ = now();
+        }
+        // Pressed until it goes (a dialog still sliding in may not take the press yet).
+        if (now() - dialogSince_ >= kReadDialogFor) engine_.ui().press(operation);
+        return true;
+    }
+    dialogShown_.clear();
+    return false;
+}
+
+// The next goal, nearest along the grid first: an enemy that is on the explorer, a refill when health
+// or fuel runs low, what lies right by the way, then the level's own order: enemies (and the coffins
+// that hold them when those out are too few) until the quota is counted, then the chest's spill.
+void LevelBot::choose(PlayerController& player) {
+    nextChoice_ = now() + 0.4;
+    const Vec3 me = at();
+    const int quota = levelEntry(GameConstants::totalEnemiesKillInEachLevel);
+    const int kills = GameConstants::totalEnemiesKilledInCurrentLevel;
+
+    std::vector<Object*> enemies;
+    int dying = 0;
+    for (Object* o : engine_.findAllWithTag("Enemy")) {
+        EnemyAI* ai = o->getComponent<EnemyAI>();
+        if (!ai || !o->activeInHierarchy()) continue;
+        if (ai->isDied)
+            ++dying;
+        else if (strikable(o))
+            enemies.push_back(o);
+    }
+    int rising = 0;  // still inside coffins that have opened
+    std::vector<Object*> coffins;
+    for (Object* c : engine_.findAllWithTag("Coffin")) {
+        const int inside = waitingInside(*c);
+        if (closed(*c)) {
+            if (inside > 0) coffins.push_back(c);
+        } else {
+            rising += inside;
+        }
+    }
+
+    Goal best;
+    float bestCost = 1e9f;
+    auto consider = [&](Object* o, Goal::Kind kind, const std::string& what, float extra, float limit) {
+        float missBy = 0;
+        const float length = pathLength(flat(o->position()), missBy);
+        const float reach = kind == Goal::Kind::Open ? touchRadius(*o) + 1.f : 1.5f;
+        if (missBy > reach) return;  // not reachable from here
+        if (length > limit) return;
+        const float cost = length + extra;
+        // The goal held keeps its place unless another is clearly nearer: no dithering between two.
+        const float hold = goal_.object.get() == o ? -1.5f : 0.f;
+        if (cost + hold < bestCost) {
+            bestCost = cost + hold;
+            best = {kind, o, what, flat(o->position())};
+        }
+    };
+
+    // Self-defence: an enemy that pursues and is nearly on the explorer is fought first.
+    for (Object* o : enemies) {
+        EnemyAI* ai = o->getComponent<EnemyAI>();
+        if (ai->isAlwaysTracking && flatDistance(o->position(), me) < 2.2f)
+            consider(o, Goal::Kind::Fight, "fight " + o->name(), 0, 1e9f);
+    }
+    if (best.kind == Goal::Kind::None) {
+        const float fullHealth = static_cast<float>(levelEntry(GameConstants::playerHealthInEachLevel));
+        const float fullFuel = static_cast<float>(levelEntry(GameConstants::playerTorchInEachLevel));
+        if (player.mPlayerHealth < fullHealth * kLowHealth)
+            for (Object* o : engine_.findAllWithTag("Potion"))
+                consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kRefillDetour);
+        if (player.mPlayerTorchFuel < fullFuel * kLowFuel)
+            for (Object* o : engine_.findAllWithTag("TorchPickUp"))
+                consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kRefillDetour);
+    }
+    if (best.kind == Goal::Kind::None) {
+        // What lies right by the way: coins and gems always count, refills when they are not wasted.
+        for (const char* tag : {"Coin", "Gem", "Key", "Mask", "Scroll", "TreasureChest", "BerserkerDoll"})
+            for (Object* o : engine_.findAllWithTag(tag))
+                consider(o, Goal::Kind::Collect, std::string("pick up ") + tag, 0, kPassingDetour);
+        if (player.mPlayerHealth < levelEntry(GameConstants::playerHealthInEachLevel))
+            for (Object* o : engine_.findAllWithTag("Potion"))
+                consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kPassingDetour);
+        if (player.mPlayerTorchFuel < levelEntry(GameConstants::playerTorchInEachLevel) * 0.8f)
+            for (Object* o : engine_.findAllWithTag("TorchPickUp"))
+                consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kPassingDetour);
+    }
+
+    const int needed = quota - kills - dying;
+    if (best.kind == Goal::Kind::None && needed > 0) {
+        for (Object* o : enemies) consider(o, Goal::Kind::Fight, "fight " + o->name(), 0, 1e9f);
+        if (static_cast<int>(enemies.size()) + rising < needed)
+            for (Object* c : coffins) consider(c, Goal::Kind::Open, "open " + c->name(), 0, 1e9f);
+        if (best.kind == Goal::Kind::None && rising > 0) best.what = "wait for the coffins' enemies";
+    }
+    if (best.kind == Goal::Kind::None && needed <= 0) {
+        Object* chestObject = engine_.findWithTag("Chest");
+        const Chest* chest = chestObject ? chestObject->getComponent<Chest>() : player.mChest.get();
+        if (chest) {
+            chestCoins_ = chest->coinsHold;
+            chestGems_ = chest->gemsHold;
+            chestItems_ = chest->isExtraItemsExist;
+            chestAt_ = flat(chest->object().position());
+            chestKnown_ = true;
+        }
+        if (player.isLevelCompleted) {
+            if (chestItems_) {
+                for (const char* tag : kTreasureTags)
+                    for (Object* o : engine_.findAllWithTag(tag))
+                        consider(o, Goal::Kind::Collect, std::string("pick up ") + tag, 0, 1e9f);
+            } else {
+                if (GameConstants::collectCoinsInLevel / 100 < chestCoins_)
+                    for (Object* o : engine_.findAllWithTag("Coin"))
+                        consider(o, Goal::Kind::Collect, "pick up Coin", 0, 1e9f);
+                if (GameConstants::collectGemsInLevel < chestGems_)
+                    for (Object* o : engine_.findAllWithTag("Gem"))
+                        consider(o, Goal::Kind::Collect, "pick up Gem", 0, 1e9f);
+            }
+        }
+        if (best.kind == Goal::Kind::None && chestKnown_) {
+            best.kind = Goal::Kind::Approach;
+            best.object = chestObject;
+            best.at = chestAt_;
+            best.what = player.isLevelCompleted ? "wait by the chest for its spill" : "go to the chest";
+        }
+    }
+    if (best.object.get() != goal_.object.get() || best.kind != goal_.kind) {
+        bestDistance_ = 1e9f;
+        path_.clear();
+        plannedFor_ = Vec3(1e9f);
+    }
+    goal_ = best;
+    doing_ = goal_.what;
+}
+
+void LevelBot::act(PlayerController& player) {
+    Object* target = goal_.object.get();
+    switch (goal_.kind) {
+        case Goal::Kind::Fight:
+            if (target && strikable(target)) {
+                fight(player, *target);
+                return;
+            }
+            break;
+        case Goal::Kind::Open:
+            if (target && closed(*target)) {
+                walkTo(flat(target->position()), false);
+                return;
+            }
+            break;
+        case Goal::Kind::Collect:
+            if (target && target->activeInHierarchy()) {
+                walkTo(flat(target->position()), false);
+                return;
+            }
+            break;
+        case Goal::Kind::Approach:
+            if (flatDistance(at(), goal_.at) > 2.6f) {
+                walkTo(goal_.at, false);
+                return;
+            }
+            release();
+            return;
+        case Goal::Kind::None:
+            release();
+            return;
+    }
+    // The goal is done (the enemy fell, the coffin opened, the item was picked up): choose again now.
+    release();
+    nextChoice_ = 0;
+}
+
+// Closes in on the enemy, turns to it with a touch of the stick and presses attack every quarter second
+// while it stands within reach; a strike under way is left to land.
+bool LevelBot::fight(PlayerController& player, Object& enemy) {
+    const Vec3 e = flat(enemy.position());
+    const Vec3 me = at();
+    const float distance = flatDistance(e, me);
+    const EnemyAI* ai = enemy.getComponent<EnemyAI>();
+    const float reach = CharacterModels::enemyStoppingDistance(static_cast<EnemyKind>(ai ? ai->enemyType : 0)) +
+                        kStrikeMargin;
+    if (player.isComboAttack) {
+        release();
+        return true;
+    }
+    if (distance > reach) {
+        walkTo(e, false);
+        return true;
+    }
+    if (held_) {
+        release();
+        return true;
+    }
+    const Vec3 toward = unit(e - me);
+    if (angleBetween(player.object().forward(), toward) > 12.f) {
+        steer(toward, false);
+        releaseNext_ = true;
+        return true;
+    }
+    if (now() >= nextPress_) {
+        engine_.ui().press("PlayerAttacking");
+        nextPress_ = now() + kPressEvery;
+    }
+    return true;
+}
+
+// The path's length to `to` along the grid; `missBy` is how far from `to` the path ends (a place the
+// explorer cannot reach ends as near as it can).
+float LevelBot::pathLength(Vec3 to, float& missBy) {
+    const Vec3 from = at();
+    std::vector<Vec3> corners;
+    if (!engine_.navigation().findPath(from, to, corners) || corners.empty()) {
+        missBy = flatDistance(from, to);
+        return flatDistance(from, to);
+    }
+    float length = 0;
+    Vec3 last = from;
+    for (const Vec3& c : corners) {
+        length += flatDistance(last, c);
+        last = c;
+    }
+    missBy = flatDistance(last, to);
+    return length + missBy;
+}
+
+void LevelBot::walkTo(Vec3 target, bool replanNow) {
+    const Vec3 me = at();
+    platform::Navigation& nav = engine_.navigation();
+    Vec3 direction;
+    if (nav.lineOfSight(me, target)) {
+        direction = unit(target - me);
+        path_.clear();
+    } else {
+        if (replanNow || path_.empty() || now() >= nextPlan_ || flatDistance(plannedFor_, target) > 0.5f) {
+            path_.clear();
+            corner_ = 0;
+            nav.findPath(me, target, path_);
+            nextPlan_ = now() + 1.0;
+            plannedFor_ = target;
+        }
+        while (corner_ + 1 < path_.size() && flatDistance(path_[corner_], me) < 0.4f) ++corner_;
+        // A later corner already in sight is taken straight away.
+        while (corner_ + 1 < path_.size() && nav.lineOfSight(me, path_[corner_ + 1])) ++corner_;
+        direction = corner_ < path_.size() ? unit(path_[corner_] - me) : unit(target - me);
+    }
+    if (glm::dot(direction, direction) < 0.5f) direction = unit(target - me);
+    steer(clear(avoidCoffins(direction)), true);
+}
+
+// Keeps off the coffins the explorer does not mean to open and off the merchants: a push away from
+// each within reach of its touch, stronger the nearer it is.
+Vec3 LevelBot::avoidCoffins(Vec3 direction) const {
+    const Vec3 me = at();
+    Vec3 d = direction;
+    auto pushFrom = [&](const Object& o, float keep) {
+        const Vec3 away = flat(me - o.position());
+        const float distance = std::hypot(away.x, away.z);
+        if (distance >= keep || distance < 1e-4f) return;
+        const Vec3 a = away / distance;
+        const float into = -(d.x * a.x + d.z * a.z);  // how much the way leads into it
+        if (into <= 0) return;
+        // Slide along it: the part of the way that leads in is turned into the way round.
+        d += a * into * (1.f + (keep - distance) / keep);
+    };
+    Object* goal = goal_.object.get();
+    for (Object* c : engine_.findAllWithTag("Coffin"))
+        if (c != goal && closed(*c))
+            pushFrom(*c, touchRadius(*c) + CharacterModels::kExplorerContactRadius + kCoffinClearance);
+    for (Object* m : engine_.findAllWithTag("Merchant"))
+        if (m != goal) pushFrom(*m, kMerchantClearance);
+    const Vec3 u = unit(d);
+    return glm::dot(u, u) > 0.5f ? u : direction;
+}
+
+// Blocked by something in the way (a body, the chest, the corner of a pillar): a side step for half a
+// second, to the other side the next time.
+Vec3 LevelBot::clear(Vec3 d) {
+    const Vec3 a = at();
+    if (now() < sidestepUntil_) return sidestep_;
+    if (!held_ || flatDistance(a, progressPlace_) > 0.15f) {
+        progressPlace_ = a;
+        progressAt_ = now();
+        return d;
+    }
+    if (now() - progressAt_ < 0.3) return d;
+    sidestep_ = turned(d, sidestepLeft_ ? 75.f : -75.f);
+    sidestepLeft_ = !sidestepLeft_;
+    sidestepUntil_ = now() + 0.5;
+    progressAt_ = sidestepUntil_;
+    return sidestep_;
+}
+
+// Holds the stick towards the world direction d: the stick's axes are the follow camera's right and
+// up laid flat on the floor. At the rim the explorer runs, half-way out it walks.
+void LevelBot::steer(Vec3 d, bool rim) {
+    platform::Joystick* stick = engine_.ui().shownJoystick();
+    if (!stick) return;
+    if (held_ && rim == rim_ && angleBetween(heldDirection_, d) < 6.f) return;
+    platform::Camera* camera = engine_.mainCamera();
+    const Vec3 right = camera ? camera->object().transformDirection(Vec3(1, 0, 0)) : Vec3(1, 0, 0);
+    const Vec3 up = camera ? camera->object().transformDirection(Vec3(0, 1, 0)) : Vec3(0, 0, 1);
+    const double det = double(right.x) * up.z - double(right.z) * up.x;
+    if (std::abs(det) < 1e-9) return;
+    const double h = (d.x * double(up.z) - d.z * double(up.x)) / det;
+    const double v = (double(right.x) * d.z - double(right.z) * d.x) / det;
+    const double l = std::max(1e-9, std::hypot(h, v));
+    const float out = rim ? 1.5f : 0.5f;
+    stick->drag(platform::Vec2(static_cast<float>(h / l), static_cast<float>(v / l)) * out * stick->movementRange);
+    held_ = true;
+    rim_ = rim;
+    heldDirection_ = d;
+}
+
+void LevelBot::release() {
+    if (!held_) return;
+    held_ = false;
+    if (platform::Joystick* stick = engine_.ui().shownJoystick()) stick->release();
+}
+
+int LevelBot::progressScore(const PlayerController& player) const {
+    int opened = 0;
+    for (Object* c : engine_.findAllWithTag("Coffin")) opened += closed(*c) ? 0 : 1;
+    int fallen = 0;
+    for (Object* o : engine_.findAllWithTag("Enemy"))
+        if (EnemyAI* ai = o->getComponent<EnemyAI>(); ai && ai->isDied) ++fallen;
+    return GameConstants::totalEnemiesKilledInCurrentLevel * 4 + fallen * 2 + opened +
+           GameConstants::collectCoinsInLevel / 100 + GameConstants::collectGemsInLevel * 3 +
+           (player.isLevelCompleted ? 1 : 0) - player.mExtraItemsCount;
+}
+
+// Something won (a kill, a pick-up, a coffin opened, a step nearer the goal) keeps the bot going;
+// nothing for too long and it gives up. A wait the level imposes (a body vanishing, a coffin's enemies
+// rising, the chest's spill) is short beside the limit.
+void LevelBot::checkProgress(PlayerController& player) {
+    const int score = progressScore(player);
+    if (score != lastScore_) {
+        lastScore_ = score;
+        lastProgress_ = now();
+    }
+    if (goal_.kind != Goal::Kind::None) {
+        const float d = flatDistance(at(), goal_.object ? flat(goal_.object->position()) : goal_.at);
+        if (d < bestDistance_ - 0.5f || (goal_.kind == Goal::Kind::Approach && d < 2.7f)) {
+            bestDistance_ = std::min(d, bestDistance_);
+            lastProgress_ = now();
+        }
+    }
+    if (now() - lastProgress_ > kGiveUpAfter) {
+        char why[80];
+        std::snprintf(why, sizeof why, "stuck: nothing gained for %.0f s", kGiveUpAfter);
+        std::string text = why;
+        if (goal_.kind != Goal::Kind::None) {
+            const Vec3 g = goal_.object ? flat(goal_.object->position()) : goal_.at;
+            char there[64];
+            std::snprintf(there, sizeof there, " (goal at (%.1f, %.1f))", g.x, g.z);
+            text += there;
+        }
+        finish(Outcome::GaveUp, text);
+    }
+}

@@ -1,0 +1,129 @@
+// A player that plays the level in the gameplay scene from the objectives dialog to the level-complete
+// dialog with the on-screen joystick and the buttons only, as a person does: it reads the scene (the
+// explorer, the enemies, the coffins, the pick-ups, the chest) and the navigation grid to decide, and
+// never moves or changes anything itself. It is driven from outside, once after every frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class Engine;
+class Object;
+}  // namespace platform
+
+class PlayerController;
+
+class LevelBot {
+  public:
+    enum class Outcome { Playing, Complete, Failed, GaveUp };
+
+    // The explorer strikes an enemy this far beyond the enemy's own stopping distance, pressing attack
+    // this often: back-to-back combos.
+    static constexpr float kStrikeMargin = 0.2f;
+    static constexpr double kPressEvery = 0.25;
+    // Dialogs are read this long before they are closed.
+    static constexpr double kReadDialogFor = 0.5;
+    // Health and fuel below these parts of the full amount send the explorer to a potion or a torch
+    // within kRefillDetour metres of walking.
+    static constexpr float kLowHealth = 0.45f;
+    static constexpr float kLowFuel = 0.4f;
+    static constexpr float kRefillDetour = 25.f;
+    // Loose coins, gems and refills this close along the way are picked up on the way past.
+    static constexpr float kPassingDetour = 2.5f;
+    // With nothing won (a kill, a pick-up, a coffin opened, a step nearer the goal) for this long, the
+    // bot gives up; so it does when the level has not started this long after the bot did.
+    static constexpr double kGiveUpAfter = 40;
+
+    explicit LevelBot(platform::Engine& engine);
+
+    // Reads the scene after a frame and gives the joystick and button steps for the next one. False
+    // once the level is over (complete or failed) or the bot has given up.
+    bool betweenFrames();
+
+    Outcome outcome() const { return outcome_; }
+    bool over() const { return outcome_ != Outcome::Playing; }
+    // Why the level was failed or given up: what the bot was doing, where, and when.
+    const std::string& failure() const { return failure_; }
+    // What the bot is doing now ("fight Mummy-Alcove", "open Coffin-West", "pick up Coin" ...).
+    const std::string& doing() const { return doing_; }
+    // Game time of the level's first frame of play and of its end; the explorer's figures at the end.
+    double startedAt() const { return startedAt_; }
+    double endedAt() const { return endedAt_; }
+    int fuelLeft() const { return fuelLeft_; }
+    int healthLeft() const { return healthLeft_; }
+    // One line: "level 3 complete in 123.4 s of play: 40 of 170 fuel and 100 of 170 health left".
+    std::string summary() const;
+
+  private:
+    struct Goal {
+        enum class Kind { None, Fight, Open, Collect, Approach } kind = Kind::None;
+        platform::ObjectRef object;
+        std::string what;
+        platform::Vec3 at{0};
+    };
+
+    platform::Engine& engine_;
+    Outcome outcome_ = Outcome::Playing;
+    std::string failure_, doing_;
+    double startedAt_ = -1, endedAt_ = 0, botStart_ = -1;
+    int fuelLeft_ = 0, healthLeft_ = 0;
+
+    // Dialogs.
+    std::string dialogShown_;
+    double dialogSince_ = 0;
+
+    // The goal and the way to it.
+    Goal goal_;
+    double nextChoice_ = 0;
+    std::vector<platform::Vec3> path_;
+    size_t corner_ = 0;
+    double nextPlan_ = 0;
+    platform::Vec3 plannedFor_{1e9f};
+
+    // The stick.
+    bool held_ = false;
+    bool rim_ = false;
+    bool releaseNext_ = false;
+    platform::Vec3 heldDirection_{0};
+    double nextPress_ = 0;
+
+    // Blocked by something that is not on the grid (a body, the chest): a side step.
+    platform::Vec3 progressPlace_{1e9f};
+    double progressAt_ = 0;
+    platform::Vec3 sidestep_{0};
+    double sidestepUntil_ = -1;
+    bool sidestepLeft_ = true;
+
+    // The chest's hold, read while it stands (it is gone once it has spilled).
+    bool chestKnown_ = false;
+    bool chestItems_ = false;
+    int chestCoins_ = 0, chestGems_ = 0;
+    platform::Vec3 chestAt_{0};
+
+    // Progress, for giving up.
+    double lastProgress_ = 0;
+    float bestDistance_ = 1e9f;
+    int lastScore_ = -1;
+
+    double now() const;  // the unscaled clock: dialogs and the store stop the game's
+    PlayerController* player() const;
+    platform::Vec3 at() const;
+
+    bool handleDialogs();
+    void finish(Outcome outcome, const std::string& why);
+    void choose(PlayerController& player);
+    void act(PlayerController& player);
+    bool fight(PlayerController& player, platform::Object& enemy);
+    void walkTo(platform::Vec3 target, bool replanNow);
+    float pathLength(platform::Vec3 to, float& missBy);
+    platform::Vec3 clear(platform::Vec3 direction);
+    platform::Vec3 avoidCoffins(platform::Vec3 direction) const;
+    void steer(platform::Vec3 direction, bool rim);
+    void release();
+    void checkProgress(PlayerController& player);
+    int progressScore(const PlayerController& player) const;
+};

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "app/ExampleScene.h"
 #include "app/GameSnapshot.h"
+#include "bot/LevelBot.h"
 #include "frontends/headless/HeadlessRunner.h"
 #include "frontends/headless/Scenario.h"
 #include "frontends/headless/ScenarioRunner.h"
@@ -42,6 +44,9 @@ namespace {
 // A plain headless run shows the example; a window opens the game at its start-up scene.
 constexpr const char* kHeadlessFirstScene = app::ExampleScene::kName;
 constexpr const char* kWindowFirstScene = GameConstants::PlugIn_Screen;
+// A bot's run ends this long after the level is over, or at the limit (game seconds).
+constexpr double kAfterTheBot = 3;
+constexpr double kBotTimeLimit = 3600;
 
 struct Options {
     bool headless = false;
@@ -53,6 +58,7 @@ struct Options {
     std::string scene;         // empty: the front end's first scene
     std::optional<int> level;  // start straight in this level...
     int explorer = 0;          // ...with this explorer
+    bool bot = false;          // ...played by the bot
     std::string levelFile;     // levels built from this file instead of the game's own
     std::string shots;  // folder of a scenario's screenshots
     std::string screenshot;
@@ -140,7 +146,8 @@ std::string scriptedSaveDir(const Options& options) {
 #ifdef TT_DESKTOP_RUN
 // Plays the scenario in the window: the runner's work between frames, at the headless frame time, as
 // fast as vsync allows. Returns the front end's status (2: no window could be had).
-int playInWindow(const Options& options, platform::Engine& engine, headless::ScenarioRunner& scenarioRunner) {
+int playInWindow(const Options& options, platform::Engine& engine, headless::ScenarioRunner& scenarioRunner,
+                 const std::function<bool()>& alsoBetweenFrames) {
     desktop::DesktopOptions desk;
     if (!parseWindow(options.window, desk.width, desk.height)) return headless::kExitBadInput;
     desk.fullscreen = options.fullscreen;
@@ -151,7 +158,8 @@ int playInWindow(const Options& options, platform::Engine& engine, headless::Sce
     }
     // Nobody would close an ad in a scripted run: there is no ad overlay, the networks answer at once.
     desk.betweenFrames = [&](const desktop::DesktopOptions::Screenshot& shoot) {
-        return scenarioRunner.betweenFrames([&](const std::string& file) { return shoot(shotPath(options, file)); });
+        return scenarioRunner.betweenFrames([&](const std::string& file) { return shoot(shotPath(options, file)); }) &&
+               alsoBetweenFrames();
     };
     const int status = desktop::runDesktop(engine, desk, "");
     if (status == 0 && !scenarioRunner.over())
@@ -182,6 +190,8 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
             scenario.scene = options.scene.empty() ? kHeadlessFirstScene : options.scene;
         }
         scenario.timeLimit = (framesGiven ? options.frames : 60) * options.frameTime;
+        // The bot plays until the level is over (a few seconds more, for its dialog), or the limit.
+        if (options.bot && !framesGiven) scenario.timeLimit = kBotTimeLimit;
         scenario.levelFile = options.levelFile;
     }
     if (!scenario.levelFile.empty() && !useLevelFile(scenario.levelFile, error)) {
@@ -210,14 +220,25 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     });
     scenarioRunner.addSnapshotPart("GameConstants", [] { return app::GameSnapshot::sharedState(); });
     scenarioRunner.addSnapshotPart("player", [&engine] { return app::GameSnapshot::player(engine); });
+    std::optional<LevelBot> bot;
+    if (options.bot) bot.emplace(engine);
+    double botOverAt = -1;
+    auto botBetweenFrames = [&] {
+        if (!bot) return true;
+        if (bot->betweenFrames()) return true;
+        if (botOverAt < 0) botOverAt = engine.time().unscaledTime();
+        return engine.time().unscaledTime() - botOverAt < kAfterTheBot;
+    };
     headless::ScenarioResult result;
     if (!inWindow) {
-        result = scenarioRunner.run(scenario, options.trace, scriptedSaveDir(options));
+        if (scenarioRunner.start(scenario, options.trace, scriptedSaveDir(options)))
+            while (scenarioRunner.betweenFrames() && botBetweenFrames()) engine.frame(options.frameTime);
+        result = scenarioRunner.finish();
     } else {
         int status = 0;
 #ifdef TT_DESKTOP_RUN
         if (scenarioRunner.start(scenario, options.trace, scriptedSaveDir(options)))
-            status = playInWindow(options, engine, scenarioRunner);
+            status = playInWindow(options, engine, scenarioRunner, botBetweenFrames);
 #endif
         result = scenarioRunner.finish();
         if (status != 0) return status;
@@ -239,6 +260,10 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
         std::cout << result.failedSteps << " step(s) could not be carried out"
                   << (scenario.strict ? " (strict scenario: exit status 1)" : "") << '\n';
     std::cout << "snapshot: " << result.snapshot.dump() << '\n';
+    if (bot) {
+        std::cout << "bot: " << bot->summary() << '\n';
+        if (result.exitStatus == headless::kExitOk && bot->outcome() != LevelBot::Outcome::Complete) return 1;
+    }
     return result.exitStatus;
 }
 
@@ -357,6 +382,7 @@ int main(int argc, char** argv) {
         ->excludes(headlessFlag)
         ->type_name("WxH");
     cli.add_flag("--fullscreen", options.fullscreen, "Full-screen window")->excludes(headlessFlag);
+    cli.add_flag("--bot", options.bot, "The bot plays --level to its end (see docs/bot.md)")->needs(levelOption);
 
     try {
         cli.parse(argc, argv);
@@ -377,7 +403,7 @@ int main(int argc, char** argv) {
     }
     if (options.headless) return runScenario(options, framesGiven, false);
 #ifdef TT_DESKTOP_RUN
-    if (!options.scenario.empty()) return runScenario(options, framesGiven, true);
+    if (!options.scenario.empty() || options.bot) return runScenario(options, framesGiven, true);
 #endif
     return runWindowed(options, framesGiven);
 }

@@ -273,7 +273,13 @@ void LevelBot::choose(PlayerController& player) {
         for (Object* o : enemies) consider(o, Goal::Kind::Fight, "fight " + o->name(), 0, 1e9f);
         if (static_cast<int>(enemies.size()) + rising < needed)
             for (Object* c : coffins) consider(c, Goal::Kind::Open, "open " + c->name(), 0, 1e9f);
-        if (best.kind == Goal::Kind::None && rising > 0) best.what = "wait for the coffins' enemies";
+        if (best.kind == Goal::Kind::None) {
+            char what[120];
+            std::snprintf(what, sizeof what, "%s: %d more kill%s needed", rising > 0 ? "wait for the coffins' enemies"
+                                                                           : "no enemy or coffin within reach",
+                          needed, needed == 1 ? "" : "s");
+            best.what = what;
+        }
     }
     if (best.kind == Goal::Kind::None && needed <= 0) {
         Object* chestObject = engine_.findWithTag("Chest");
@@ -359,10 +365,29 @@ bool LevelBot::fight(PlayerController& player, Object& enemy) {
     const Vec3 me = at();
     const float distance = flatDistance(e, me);
     const EnemyAI* ai = enemy.getComponent<EnemyAI>();
-    const float reach = CharacterModels::enemyStoppingDistance(static_cast<EnemyKind>(ai ? ai->enemyType : 0)) +
-                        kStrikeMargin;
+    // How fast it draws away: a strike takes a moment to reach out, so one that walks off is struck
+    // from nearer. One that fights stands at its stopping distance and is struck from just beyond.
+    if (fightTarget_.get() != &enemy) {
+        fightTarget_ = &enemy;
+        enemyVelocity_ = Vec3(0);
+    } else if (now() > lastSeenAt_) {
+        const Vec3 v = (e - lastSeen_) / static_cast<float>(now() - lastSeenAt_);
+        enemyVelocity_ = enemyVelocity_ * 0.7f + v * 0.3f;
+    }
+    lastSeen_ = e;
+    lastSeenAt_ = now();
+    const float receding = std::max(0.f, glm::dot(enemyVelocity_, unit(e - me)));
+    const bool fighting = ai && ai->isAlwaysTracking;
+    const float stopping = CharacterModels::enemyStoppingDistance(static_cast<EnemyKind>(ai ? ai->enemyType : 0));
+    const float reach = fighting ? stopping + kStrikeMargin
+                                 : std::max(kClosestStrike, kStrikeReach - receding * kStrikeLead);
     if (player.isComboAttack) {
+        // A strike is under way: the stick is let go, and pressing on chains the combo's next strikes.
         release();
+        if (distance <= reach + kStrikeMargin && now() >= nextPress_) {
+            engine_.ui().press("PlayerAttacking");
+            nextPress_ = now() + kPressEvery;
+        }
         return true;
     }
     if (distance > reach) {

@@ -24,6 +24,11 @@ class LevelBot {
     // The explorer strikes an enemy this far beyond the enemy's own stopping distance, pressing attack
     // this often: back-to-back combos.
     static constexpr float kStrikeMargin = 0.2f;
+    // An enemy that does not fight back yet (a patrol) is struck from kStrikeReach, less the way it
+    // walks off in kStrikeLead seconds, but not from nearer than kClosestStrike.
+    static constexpr float kStrikeReach = 1.2f;
+    static constexpr float kStrikeLead = 0.5f;
+    static constexpr float kClosestStrike = 0.85f;
     static constexpr double kPressEvery = 0.25;
     // Dialogs are read this long before they are closed.
     static constexpr double kReadDialogFor = 0.5;
@@ -83,6 +88,11 @@ class LevelBot {
     size_t corner_ = 0;
     double nextPlan_ = 0;
     platform::Vec3 plannedFor_{1e9f};
+
+    // The enemy fought, and how it moves.
+    platform::ObjectRef fightTarget_;
+    platform::Vec3 lastSeen_{0}, enemyVelocity_{0};
+    double lastSeenAt_ = 0;
 
     // The stick.
     bool held_ = false;

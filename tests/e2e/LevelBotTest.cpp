@@ -1,11 +1,14 @@
 // Every level file there is, played by the bot in the game's own scenes from the objectives dialog to
 // the level-complete report, bare-handed with a fresh save: the man on even levels, the woman on odd
 // ones. Each level completes within its torch, never fails, and leaves fuel to spare for a player
-// slower than the bot.
+// slower than the bot. Small rooms show it with what the levels hold only here and there: a witch
+// that vanishes when touched, a coffin to open, a merchant in the way, a chest of treasure, and an
+// enemy it cannot reach, where it gives up and says so.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 #include <vector>
 
 #include "bot/LevelBot.h"
@@ -51,6 +54,102 @@ TEST_P(LevelBotPlays, TheLevelCompletesWithinItsTorchWithFuelToSpare) {
     EXPECT_LE(played, fuel * kMostOfTheTorchTheBotMayUse)
         << "the bot took " << played << " s of a " << fuel << " s torch";
 }
+
+// A walled room 16 m square, the explorer at its south end, the chest at its north end; each case
+// adds its enemies, coffins, merchants and the chest's hold.
+std::string room(const std::string& name, const std::string& rest) {
+    return R"({"name": ")" + name + R"(",
+  "floor": [{"center": [0, -0.1, 0], "size": [16, 0.2, 16]}],
+  "walls": [{"center": [0, 1.2, 8.25], "size": [17, 2.4, 0.5]}, {"center": [0, 1.2, -8.25], "size": [17, 2.4, 0.5]},
+            {"center": [8.25, 1.2, 0], "size": [0.5, 2.4, 16]}, {"center": [-8.25, 1.2, 0], "size": [0.5, 2.4, 16]},
+            {"center": [-5, 1.2, 4], "size": [6, 2.4, 0.5]}, {"center": [-2.25, 1.2, 6], "size": [0.5, 2.4, 4]}],
+  "start": {"position": [0, 0, -6], "facing": 0},
+  "waypoints": [{"name": "West", "position": [-5, 0, 0]}, {"name": "East", "position": [5, 0, 0]}],
+)" + rest + "}";
+}
+
+struct RoomCase {
+    const char* name;
+    int level;  // whose tables (kill quota, health, fuel) the room is played with
+    const char* rest;
+    LevelBot::Outcome outcome;
+    const char* failureMentions;  // in the failure message, or ""
+    const char* falls;            // an enemy that must fall, or ""
+    const char* spared;           // an enemy that must not fall, or ""
+    const char* pickedUp;         // a pick-up tag that must be taken, or ""
+    const char* event;            // a game event that must happen, or ""
+};
+
+class LevelBotRooms : public testing::TestWithParam<RoomCase> {};
+
+TEST_P(LevelBotRooms, PlaysTheRoomToItsEnd) {
+    const RoomCase& c = GetParam();
+    const std::string file = testing::TempDir() + "bot_room_" + c.name + ".json";
+    std::ofstream(file) << room(c.name, c.rest);
+    GameStage game(c.level, 0);
+    GameplayScene::useLevelFile(file);
+    LevelBot bot(game.engine);
+    while (game.engine.time().time() < kCutOff && bot.betweenFrames()) game.runner.step();
+    GameplayScene::useLevelFiles();
+
+    std::printf("%s: %s\n", c.name, bot.summary().c_str());
+    EXPECT_EQ(bot.outcome(), c.outcome) << bot.summary();
+    if (c.failureMentions[0]) {
+        EXPECT_NE(bot.failure().find(c.failureMentions), std::string::npos) << bot.failure();
+    }
+    EXPECT_EQ(LevelStage::gameEvents("PauseGame"), 0);
+    EXPECT_EQ(LevelStage::gameEvents("ShowLevelFailedDialog"), 0);
+    EXPECT_EQ(LevelStage::gameEvents("StorePurchase"), 0) << "nothing is bought";
+    if (c.falls[0]) {
+        EXPECT_EQ(LevelStage::count("enemy", "object", c.falls), 2) << c.falls << " falls and goes";
+    }
+    if (c.spared[0]) {
+        EXPECT_EQ(LevelStage::count("enemy", "object", c.spared), 0) << c.spared << " is left alone";
+    }
+    if (c.pickedUp[0]) {
+        EXPECT_GE(LevelStage::count("game", "tag", c.pickedUp), 1) << c.pickedUp;
+    }
+    if (c.event[0]) {
+        EXPECT_GE(LevelStage::gameEvents(c.event), 1) << c.event;
+    }
+}
+
+const RoomCase kRooms[] = {
+    // Touched outside a combo she vanishes and comes back three metres off; struck, she falls.
+    {"Hag", 0,
+     R"("enemies": [{"kind": "witch", "name": "Hag", "position": [-5, 0, 0], "health": 20, "waypoints": ["West", "East"]}],
+  "chest": {"position": [4, 0, 5], "coins": 2})",
+     LevelBot::Outcome::Complete, "", "Hag", "", "Coin", ""},
+    // The only enemies wait in coffins: one is opened, the other (beside the chest) is kept off.
+    {"Coffins", 0,
+     R"("enemies": [{"kind": "jackal", "name": "Jackal", "coffin": "Coffin-West", "health": 20, "tracking": true},
+              {"kind": "mummy", "name": "Watcher", "coffin": "Coffin-Chest", "health": 20, "tracking": true}],
+  "coffins": [{"name": "Coffin-West", "position": [-6.5, 0, -5], "facing": 90, "upright": true},
+              {"name": "Coffin-Chest", "position": [6.5, 0, 5], "facing": 270, "upright": true}],
+  "chest": {"position": [4, 0, 5], "coins": 2})",
+     LevelBot::Outcome::Complete, "", "Jackal", "Watcher", "Coin", ""},
+    // The merchant stands where the explorer starts: his store opens and is closed again.
+    {"Merchant", 0,
+     R"("enemies": [{"kind": "mummy", "name": "Mummy", "position": [0, 0, 0], "health": 20, "waypoints": ["West", "East"]}],
+  "merchants": [{"position": [0, 0, -6], "facing": 180}],
+  "chest": {"position": [4, 0, 5], "coins": 1})",
+     LevelBot::Outcome::Complete, "", "Mummy", "", "Coin", "ShowStoreDialog"},
+    // Two kills open a chest of treasure; a golem drops a mask of its own when its body goes.
+    {"Treasure", 1,
+     R"("enemies": [{"kind": "golem", "name": "Golem", "position": [5, 0, 0], "health": 30, "waypoints": ["East", "West"],
+               "extraItems": ["Mask"]},
+              {"kind": "mummy", "name": "Mummy", "position": [-5, 0, 0], "health": 20, "waypoints": ["West", "East"]}],
+  "chest": {"position": [4, 0, 5], "coins": 3, "extraItems": ["Key", "Scroll"]})",
+     LevelBot::Outcome::Complete, "", "Golem", "", "Mask", "ChestOpening"},
+    // The only enemy stands in the walled-off corner behind the chest: there is no way to it.
+    {"Unreachable", 0,
+     R"("enemies": [{"kind": "mummy", "name": "Mummy", "position": [-5, 0, 6], "health": 20}],
+  "chest": {"position": [4, 0, 5], "coins": 1})",
+     LevelBot::Outcome::GaveUp, "1 more kill needed", "", "Mummy", "", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rooms, LevelBotRooms, testing::ValuesIn(kRooms),
+                         [](const testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelBotPlays, testing::ValuesIn(levelsWithFiles()),
                          [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });

@@ -367,12 +367,13 @@ int main(int argc, char** argv) {
                "Frames before the screenshot, or headless without a scenario: frames to run (default 60)")
             ->check(CLI::PositiveNumber)
             ->type_name("N");
-    cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --frames frames")
+    CLI::Option* screenshotOption =
+        cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --frames frames")
         ->excludes(headlessFlag)
         ->excludes(scenarioOption)
         ->type_name("FILE");
-    cli.add_option("--bench-frames", options.benchFrames,
-                   "Run N frames as fast as possible and report frame times")
+    CLI::Option* benchOption = cli.add_option("--bench-frames", options.benchFrames,
+                                              "Run N frames as fast as possible and report frame times")
         ->check(CLI::PositiveNumber)
         ->excludes(headlessFlag)
         ->excludes(scenarioOption)
@@ -382,7 +383,11 @@ int main(int argc, char** argv) {
         ->excludes(headlessFlag)
         ->type_name("WxH");
     cli.add_flag("--fullscreen", options.fullscreen, "Full-screen window")->excludes(headlessFlag);
-    cli.add_flag("--bot", options.bot, "The bot plays --level to its end (see docs/bot.md)")->needs(levelOption);
+    // The bot's run is a scripted one: it has no screenshot or benchmark of its own.
+    cli.add_flag("--bot", options.bot, "The bot plays --level to its end (see docs/bot.md)")
+        ->needs(levelOption)
+        ->excludes(screenshotOption)
+        ->excludes(benchOption);
 
     try {
         cli.parse(argc, argv);

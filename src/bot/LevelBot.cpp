@@ -103,13 +103,21 @@ Vec3 LevelBot::at() const {
 std::string LevelBot::summary() const {
     const int level = GameConstants::currentLevel;
     char line[240];
-    const double played = startedAt_ >= 0 ? endedAt_ - startedAt_ : 0;
-    const char* how = outcome_ == Outcome::Complete ? "complete"
-                      : outcome_ == Outcome::Failed ? "failed"
-                      : outcome_ == Outcome::GaveUp ? "given up"
-                                                    : "still playing";
-    std::snprintf(line, sizeof line, "level %d %s in %.1f s of play: %d of %d fuel and %d of %d health left", level,
-                  how, played, fuelLeft_, levelEntry(GameConstants::playerTorchInEachLevel), healthLeft_,
+    // A run cut short (a frame limit) reports where the level stands now.
+    const bool playing = outcome_ == Outcome::Playing;
+    const double until = playing ? engine_.time().time() : endedAt_;
+    const double played = startedAt_ >= 0 ? until - startedAt_ : 0;
+    int fuel = fuelLeft_, health = healthLeft_;
+    if (const PlayerController* p = playing ? player() : nullptr) {
+        fuel = p->mPlayerTorchFuel;
+        health = p->mPlayerHealth;
+    }
+    const char* how = outcome_ == Outcome::Complete ? "complete in"
+                      : outcome_ == Outcome::Failed ? "failed in"
+                      : outcome_ == Outcome::GaveUp ? "given up in"
+                                                    : "still playing after";
+    std::snprintf(line, sizeof line, "level %d %s %.1f s of play: %d of %d fuel and %d of %d health left", level,
+                  how, played, fuel, levelEntry(GameConstants::playerTorchInEachLevel), health,
                   levelEntry(GameConstants::playerHealthInEachLevel));
     std::string text = line;
     if (!failure_.empty()) text += " (" + failure_ + ")";

@@ -144,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadRun{"unknown_option", "", "--headless --bogus", "Usage: torchtomb"},
         BadRun{"screenshot_with_scenario", "", "--scenario x.json --screenshot x.png", "--scenario excludes --screenshot"},
+        BadRun{"screenshot_with_bot", "", "--level 0 --bot --screenshot x.png", "--screenshot excludes --bot"},
         BadRun{"frame_time_in_a_plain_window", "", "--frame-time 0.02", "--frame-time needs --headless or --scenario"},
         BadRun{"shots_without_scenario", "", "--headless --shots /tmp", "--shots requires --scenario"},
         BadRun{"missing_file", "", "--headless --scenario /nonexistent/s.json", "/nonexistent/s.json: cannot be read"},

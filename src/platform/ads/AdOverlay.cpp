@@ -83,6 +83,18 @@ void AdOverlay::lateUpdate() {
     const SimulatedAdScreen& screen = engine().adNetworks().screen();
     if (panel_ && panel_->activeSelf() != screen.panelShown()) panel_->setActive(screen.panelShown());
     if (banner_ && banner_->activeSelf() != screen.bannerShown()) banner_->setActive(screen.bannerShown());
+
+    // The clock is held every frame: a scene that starts behind the panel may set its own scale, which
+    // is then the one given back.
+    Time& time = engine().time();
+    if (screen.panelShown()) {
+        if (!holdingTime_ || time.timeScale() != 0) timeScaleAfterAd_ = time.timeScale();
+        holdingTime_ = true;
+        time.setTimeScale(0);
+    } else if (holdingTime_) {
+        holdingTime_ = false;
+        time.setTimeScale(timeScaleAfterAd_);
+    }
     if (!screen.panelShown()) return;
 
     const bool rewarded = screen.panelKind() == AdPanelKind::Rewarded;

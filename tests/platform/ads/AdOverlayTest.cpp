@@ -60,3 +60,26 @@ TEST(AdOverlayTest, TheBannerStripFollowsTheBannerAndSurvivesSceneLoads) {
     EXPECT_FALSE(screen.bannerShown());
     EXPECT_EQ(engine.find("AdBanner"), nullptr);
 }
+
+TEST(AdOverlayTest, TheGameStandsStillBehindThePanelAndGoesOnWhenItCloses) {
+    Engine engine;
+    AdOverlay::create(engine);
+    SimulatedAdScreen& screen = engine.adNetworks().screen();
+    run(engine, 0.5);
+    screen.openPanel(AdPanelKind::Interstitial, "video", "video", [] {}, [] {});
+    engine.frame(kFrame);
+    const double shownAt = engine.time().time();
+    run(engine, 1);
+    EXPECT_NEAR(engine.time().time(), shownAt, 1e-9) << "no game time passes behind the ad";
+
+    // A scene that starts behind the panel sets its own scale: held all the same, and given back.
+    engine.time().setTimeScale(0.5f);
+    run(engine, SimulatedAdScreen::kInterstitialCloseDelay);
+    EXPECT_NEAR(engine.time().time(), shownAt, kFrame * 0.5 + 1e-9);
+    ASSERT_TRUE(engine.ui().press("CloseAdvertisement").ok);
+    engine.frame(kFrame);
+    EXPECT_FLOAT_EQ(engine.time().timeScale(), 0.5f);
+    const double closedAt = engine.time().time();
+    run(engine, 1);
+    EXPECT_NEAR(engine.time().time() - closedAt, 0.5, 2 * kFrame);
+}

@@ -8,10 +8,13 @@
 //   mummy beaten, the chest opened, the coins swept up, the level won) as the program plays it with
 //   --headless --scenario, at the fixed frame time of 1/60 s. Target: at least 200 times faster than
 //   real time (the "realTime" counter: seconds of game per second of CPU).
+// - one frame of level 29, the largest level, in the thick of play: the bot fights its way through
+//   (its own choices included in the figure), from half a minute in.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "bot/LevelBot.h"
 #include "frontends/headless/HeadlessRunner.h"
 #include "frontends/headless/Scenario.h"
 #include "frontends/headless/ScenarioRunner.h"
@@ -138,5 +141,33 @@ void BM_Level0PlayThrough(benchmark::State& state) {
     GameConstants::restoreStartValues();
 }
 BENCHMARK(BM_Level0PlayThrough)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_Level29FrameInPlay(benchmark::State& state) {
+    platform::Log::setQuiet(true);
+    GameConstants::restoreStartValues();
+    platform::Engine engine;
+    registerGameScenes(engine);
+    LevelStart::registerIn(engine, 29, 1);
+    engine.scenes().loadScene(LevelStart::kSceneName);
+    engine.scenes().endOfFrame();
+    LevelBot bot(engine);
+    auto frame = [&] {
+        engine.frame(kFrame);
+        return bot.betweenFrames();
+    };
+    // Past the objectives and into the first fights.
+    for (int i = 0; i < 30 * 60 && frame();) ++i;
+    bool playing = true;
+    for (auto _ : state) {
+        if (!frame()) {
+            playing = false;
+            break;
+        }
+    }
+    state.counters["playing"] = playing;
+    state.counters["enemies"] = static_cast<double>(engine.findAllWithTag("Enemy").size());
+    GameConstants::restoreStartValues();
+}
+BENCHMARK(BM_Level29FrameInPlay)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace

@@ -76,9 +76,7 @@ void BM_LevelRestartToFirstFrameOfPlay(benchmark::State& state) {
     GameConstants::restoreStartValues();
     platform::Engine engine;
     registerGameScenes(engine);
-    LevelStart::registerIn(engine, 2, 0);
-    engine.scenes().loadScene(LevelStart::kSceneName);
-    engine.scenes().endOfFrame();
+    LevelStart::enter(engine, 2, 0);
     int frames = runThroughLoadingUntilInPlay(engine);
 
     bool pressed = true;
@@ -122,13 +120,8 @@ void BM_Level0PlayThrough(benchmark::State& state) {
         headless::HeadlessRunner runner(engine, kFrame);
         registerGameScenes(engine);
         headless::ScenarioRunner scenarioRunner(runner);
-        scenarioRunner.setLevelStarter([&engine](int level, const std::string& explorerText, std::string& why) {
-            int explorer = 0;
-            if (!LevelStart::parseExplorer(explorerText, explorer, why)) return false;
-            LevelStart::registerIn(engine, level, explorer);
-            engine.scenes().loadScene(LevelStart::kSceneName);
-            engine.scenes().endOfFrame();
-            return true;
+        scenarioRunner.setLevelStarter([&engine](int level, const std::string& explorer, std::string& why) {
+            return LevelStart::enter(engine, level, explorer, why);
         });
         const headless::ScenarioResult result = scenarioRunner.run(scenario);
         won = won && result.exitStatus == headless::kExitOk &&
@@ -147,9 +140,7 @@ void BM_Level29FrameInPlay(benchmark::State& state) {
     GameConstants::restoreStartValues();
     platform::Engine engine;
     registerGameScenes(engine);
-    LevelStart::registerIn(engine, 29, 1);
-    engine.scenes().loadScene(LevelStart::kSceneName);
-    engine.scenes().endOfFrame();
+    LevelStart::enter(engine, 29, 1);
     LevelBot bot(engine);
     auto frame = [&] {
         engine.frame(kFrame);

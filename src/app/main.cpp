@@ -90,23 +90,6 @@ void registerScenes(platform::Engine& engine) {
     GameplayScene::registerWith(engine.scenes());
 }
 
-// A level start goes through the real flow: a start-up scene with the services, then the loading screen.
-bool startInLevel(platform::Engine& engine, int level, const std::string& explorerText, std::string& error) {
-    int explorer = 0;
-    if (!LevelStart::checkLevel(level, error)) {
-        error = "field 'level': " + error;
-        return false;
-    }
-    if (!explorerText.empty() && !LevelStart::parseExplorer(explorerText, explorer, error)) {
-        error = "field 'explorer': " + error;
-        return false;
-    }
-    LevelStart::registerIn(engine, level, explorer);
-    engine.scenes().loadScene(LevelStart::kSceneName);
-    engine.scenes().endOfFrame();
-    return true;
-}
-
 // Every level is built from `path`, checked first so that a bad file stops the run before it starts.
 bool useLevelFile(const std::string& path, std::string& error) {
     LevelProblem problem;
@@ -146,10 +129,11 @@ std::string scriptedSaveDir(const Options& options) {
 #ifdef TT_DESKTOP_RUN
 // Plays the scenario in the window: the runner's work between frames, at the headless frame time, as
 // fast as vsync allows. Returns the front end's status (2: no window could be had).
-int playInWindow(const Options& options, platform::Engine& engine, headless::ScenarioRunner& scenarioRunner,
-                 const std::function<bool()>& alsoBetweenFrames) {
+int playInWindow(const Options& options, int width, int height, platform::Engine& engine,
+                 headless::ScenarioRunner& scenarioRunner, const std::function<bool()>& alsoBetweenFrames) {
     desktop::DesktopOptions desk;
-    if (!parseWindow(options.window, desk.width, desk.height)) return headless::kExitBadInput;
+    desk.width = width;
+    desk.height = height;
     desk.fullscreen = options.fullscreen;
     desk.frameTime = options.frameTime;
     if (!options.shots.empty()) {
@@ -171,6 +155,7 @@ int playInWindow(const Options& options, platform::Engine& engine, headless::Sce
 
 // A scenario, or a plain headless run of a scene or a level, played headless or in the window.
 int runScenario(const Options& options, bool framesGiven, bool inWindow) {
+    // The window's size is checked before anything starts.
     int width = 0, height = 0;
     if (inWindow && !parseWindow(options.window, width, height)) return headless::kExitBadInput;
     headless::Scenario scenario;
@@ -216,7 +201,7 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
 
     headless::ScenarioRunner scenarioRunner(engine, options.frameTime);
     scenarioRunner.setLevelStarter([&engine](int level, const std::string& explorer, std::string& error) {
-        return startInLevel(engine, level, explorer, error);
+        return LevelStart::enter(engine, level, explorer, error);
     });
     scenarioRunner.addSnapshotPart("GameConstants", [] { return app::GameSnapshot::sharedState(); });
     scenarioRunner.addSnapshotPart("player", [&engine] { return app::GameSnapshot::player(engine); });
@@ -238,7 +223,7 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
         int status = 0;
 #ifdef TT_DESKTOP_RUN
         if (scenarioRunner.start(scenario, options.trace, scriptedSaveDir(options)))
-            status = playInWindow(options, engine, scenarioRunner, botBetweenFrames);
+            status = playInWindow(options, width, height, engine, scenarioRunner, botBetweenFrames);
 #endif
         result = scenarioRunner.finish();
         if (status != 0) return status;

@@ -27,6 +27,26 @@ void LevelStart::registerIn(platform::Engine& engine, int level, int explorer) {
     });
 }
 
+void LevelStart::enter(platform::Engine& engine, int level, int explorer) {
+    registerIn(engine, level, explorer);
+    engine.scenes().loadScene(kSceneName);
+    engine.scenes().endOfFrame();
+}
+
+bool LevelStart::enter(platform::Engine& engine, int level, const std::string& explorerText, std::string& error) {
+    int explorer = 0;
+    if (!checkLevel(level, error)) {
+        error = "field 'level': " + error;
+        return false;
+    }
+    if (!explorerText.empty() && !parseExplorer(explorerText, explorer, error)) {
+        error = "field 'explorer': " + error;
+        return false;
+    }
+    enter(engine, level, explorer);
+    return true;
+}
+
 bool LevelStart::checkLevel(int level, std::string& error) {
     if (level >= 0 && level <= GameConstants::Total_Levels_In_Game) return true;
     error = "the level must be between 0 and " + std::to_string(GameConstants::Total_Levels_In_Game) +

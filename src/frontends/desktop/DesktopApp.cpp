@@ -140,7 +140,7 @@ bool DesktopApp::frame() {
 
 void DesktopApp::draw(platform::Engine& engine) {
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
-    renderer_.render(engine, w, h, [&](UiPainter& painter) { interface_.draw(engine, painter); });
+    renderer_.render(engine, w, h, [&](gl::UiPainter& painter) { interface_.draw(engine, painter); });
 }
 
 uint32_t DesktopApp::pixel(int x, int y) const {

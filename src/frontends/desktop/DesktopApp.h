@@ -13,10 +13,10 @@
 #include "frontends/desktop/AudioOutput.h"
 #include "frontends/desktop/DesktopRun.h"
 #include "frontends/desktop/FrameStats.h"
-#include "frontends/desktop/GlRenderer.h"
+#include "frontends/gl/GlRenderer.h"
 #include "frontends/desktop/GlWindow.h"
 #include "frontends/desktop/InputBridge.h"
-#include "frontends/desktop/InterfaceDrawer.h"
+#include "frontends/gl/InterfaceDrawer.h"
 #include "platform/core/Engine.h"
 
 namespace desktop {
@@ -52,7 +52,7 @@ public:
     bool writeScreenshot(const std::string& path, std::string& error) const;
 
     GlWindow& window() { return *window_; }
-    GlRenderer& renderer() { return renderer_; }
+    gl::GlRenderer& renderer() { return renderer_; }
     InputBridge& input() { return input_; }
     AudioOutput& audio() { return audio_; }
     const FrameStats& frameStats() const { return stats_; }
@@ -65,10 +65,10 @@ private:
     platform::Engine& engine_;
     DesktopOptions options_;
     std::unique_ptr<GlWindow> window_;
-    GlRenderer renderer_;
+    gl::GlRenderer renderer_;
     AudioOutput audio_;
     InputBridge input_;
-    InterfaceDrawer interface_;
+    gl::InterfaceDrawer interface_;
     FrameStats stats_;
     uint64_t lastCounter_ = 0;
     uint64_t frameStart_ = 0;

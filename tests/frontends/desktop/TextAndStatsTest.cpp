@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "frontends/desktop/FrameStats.h"
-#include "frontends/desktop/UiPainter.h"
+#include "frontends/gl/UiPainter.h"
 
 namespace desktop {
 namespace {
@@ -19,7 +19,7 @@ struct Utf8Case {
 class Utf8 : public ::testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8, DecodesCodePointsAndReplacesMalformedBytes) {
-    EXPECT_EQ(UiPainter::decodeUtf8(GetParam().bytes), GetParam().codepoints);
+    EXPECT_EQ(gl::UiPainter::decodeUtf8(GetParam().bytes), GetParam().codepoints);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,7 +5,7 @@
 // glyphs, filtered sprites), since plain quads need no texture fetch at all.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "frontends/gl/Gl.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/desktop/GlProgram.h"
-#include "frontends/desktop/GlyphAtlas.h"
+#include "frontends/gl/GlProgram.h"
+#include "frontends/gl/GlyphAtlas.h"
 #include "platform/core/Math.h"
 #include "platform/render/SpriteSheet.h"
 
-namespace desktop {
+namespace gl {
 
 struct PixelRect {
     float x = 0, y = 0, width = 0, height = 0;  // bottom-left corner and size
@@ -120,4 +120,4 @@ private:
     platform::Vec2 whiteUv_{0, 0};
 };
 
-}  // namespace desktop
+}  // namespace gl

@@ -3,17 +3,17 @@
 // RenderList::kMaxPointLights point lights, per pixel (shapes a few pixels across as a whole).
 #pragma once
 
-#include <epoxy/gl.h>
+#include "frontends/gl/Gl.h"
 
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "frontends/desktop/GlProgram.h"
+#include "frontends/gl/GlProgram.h"
 #include "platform/render/RenderList.h"
 
-namespace desktop {
+namespace gl {
 
 class WorldRenderer {
 public:
@@ -65,4 +65,4 @@ private:
     } spriteUniforms_{};
 };
 
-}  // namespace desktop
+}  // namespace gl

@@ -3,12 +3,12 @@
 // compiles the very same sources.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "frontends/gl/Gl.h"
 
 #include <string>
 #include <string_view>
 
-namespace desktop {
+namespace gl {
 
 // The line(s) put in front of every shader body on this platform.
 std::string_view shaderPrefix();
@@ -29,4 +29,4 @@ private:
     GLuint id_ = 0;
 };
 
-}  // namespace desktop
+}  // namespace gl

@@ -10,7 +10,7 @@
 
 #include <stb_truetype.h>
 
-namespace desktop {
+namespace gl {
 
 class GlyphAtlas {
 public:
@@ -58,4 +58,4 @@ private:
     uint32_t generation_ = 0;
 };
 
-}  // namespace desktop
+}  // namespace gl

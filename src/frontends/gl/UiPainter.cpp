@@ -1,9 +1,9 @@
-#include "frontends/desktop/UiPainter.h"
+#include "frontends/gl/UiPainter.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace desktop {
+namespace gl {
 
 using platform::Vec2;
 
@@ -442,4 +442,4 @@ void UiPainter::end() {
     glBindVertexArray(0);
 }
 
-}  // namespace desktop
+}  // namespace gl

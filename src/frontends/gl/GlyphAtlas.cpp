@@ -1,11 +1,11 @@
-#include "frontends/desktop/GlyphAtlas.h"
+#include "frontends/gl/GlyphAtlas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
 
-namespace desktop {
+namespace gl {
 
 namespace {
 constexpr int kPadding = 1;
@@ -114,4 +114,4 @@ bool GlyphAtlas::takeDirtyRows(int& first, int& last) {
     return true;
 }
 
-}  // namespace desktop
+}  // namespace gl

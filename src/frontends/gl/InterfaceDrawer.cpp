@@ -1,14 +1,14 @@
-#include "frontends/desktop/InterfaceDrawer.h"
+#include "frontends/gl/InterfaceDrawer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "frontends/desktop/UiPainter.h"
+#include "frontends/gl/UiPainter.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/DrawItem.h"
 #include "platform/ui/Ui.h"
 
-namespace desktop {
+namespace gl {
 
 using platform::Color;
 using platform::DrawItem;
@@ -155,4 +155,4 @@ void InterfaceDrawer::joystick(const DrawItem& item, UiPainter& painter) {
     painter.image({cx + item.knobOffset.x - k * 0.5f, cy + item.knobOffset.y - k * 0.5f, k, k}, "circle", knob);
 }
 
-}  // namespace desktop
+}  // namespace gl

@@ -2,21 +2,21 @@
 // into the window's back buffer. Read-backs (screenshots, tests) happen before the buffers are swapped.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "frontends/gl/Gl.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "frontends/desktop/UiPainter.h"
-#include "frontends/desktop/WorldRenderer.h"
+#include "frontends/gl/UiPainter.h"
+#include "frontends/gl/WorldRenderer.h"
 #include "platform/render/RenderList.h"
 
 namespace platform {
 class Engine;
 }
 
-namespace desktop {
+namespace gl {
 
 class GlRenderer {
 public:
@@ -37,4 +37,4 @@ private:
     int width_ = 0, height_ = 0;
 };
 
-}  // namespace desktop
+}  // namespace gl

@@ -1,12 +1,16 @@
-#include "frontends/desktop/GlProgram.h"
+#include "frontends/gl/GlProgram.h"
 
 #include <vector>
 
-namespace desktop {
+namespace gl {
 
 std::string_view shaderPrefix() {
-    // A web build puts "#version 300 es" here; the bodies themselves declare their precision.
+    // The bodies themselves declare their precision, which OpenGL 3.3 accepts and ignores.
+#if defined(__EMSCRIPTEN__)
+    return "#version 300 es\n";
+#else
     return "#version 330 core\n";
+#endif
 }
 
 namespace {
@@ -72,4 +76,4 @@ bool GlProgram::build(std::string_view name, std::string_view vertexBody, std::s
     return true;
 }
 
-}  // namespace desktop
+}  // namespace gl

@@ -1,11 +1,11 @@
-#include "frontends/desktop/GlRenderer.h"
+#include "frontends/gl/GlRenderer.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/core/Engine.h"
 
-namespace desktop {
+namespace gl {
 
 bool GlRenderer::init(std::string& error, std::string& warning) {
     if (!world_.init(error)) return false;
@@ -46,4 +46,4 @@ void GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     }
 }
 
-}  // namespace desktop
+}  // namespace gl

@@ -1,4 +1,4 @@
-#include "frontends/desktop/WorldRenderer.h"
+#include "frontends/gl/WorldRenderer.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/ShapeMesh.h"
 
-namespace desktop {
+namespace gl {
 
 using platform::RenderList;
 using platform::ShapeInstance;
@@ -452,4 +452,4 @@ void WorldRenderer::draw(const RenderList& list) {
     glDisable(GL_CULL_FACE);
 }
 
-}  // namespace desktop
+}  // namespace gl

@@ -8,7 +8,7 @@ class Engine;
 struct DrawItem;
 }  // namespace platform
 
-namespace desktop {
+namespace gl {
 
 class UiPainter;
 
@@ -24,4 +24,4 @@ private:
     void joystick(const platform::DrawItem& item, UiPainter& painter);
 };
 
-}  // namespace desktop
+}  // namespace gl

@@ -13,7 +13,8 @@
 #include <CLI/CLI.hpp>
 
 #include "app/ExampleScene.h"
-#include "app/GameSnapshot.h"
+#include "app/GameScenes.h"
+#include "app/ScriptedRun.h"
 #include "bot/LevelBot.h"
 #include "frontends/headless/HeadlessRunner.h"
 #include "frontends/headless/Scenario.h"
@@ -27,11 +28,8 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "scenes/GameplayScene.h"
-#include "scenes/HomeScene.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelStart.h"
-#include "scenes/LoadingScene.h"
-#include "scenes/StartupScene.h"
 #include "state/GameConstants.h"
 
 #if defined(TT_HAVE_DESKTOP) && __has_include("frontends/desktop/DesktopRun.h")
@@ -44,8 +42,7 @@ namespace {
 // A plain headless run shows the example; a window opens the game at its start-up scene.
 constexpr const char* kHeadlessFirstScene = app::ExampleScene::kName;
 constexpr const char* kWindowFirstScene = GameConstants::PlugIn_Screen;
-// A bot's run ends this long after the level is over, or at the limit (game seconds).
-constexpr double kAfterTheBot = 3;
+// A bot's run ends at the end of its level, or at this limit (game seconds).
 constexpr double kBotTimeLimit = 3600;
 
 struct Options {
@@ -80,14 +77,6 @@ struct Options {
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
-}
-
-void registerScenes(platform::Engine& engine) {
-    app::ExampleScene::registerIn(engine);
-    StartupScene::registerWith(engine.scenes());
-    HomeScene::registerWith(engine.scenes());
-    LoadingScene::registerWith(engine.scenes());
-    GameplayScene::registerWith(engine.scenes());
 }
 
 // Every level is built from `path`, checked first so that a bad file stops the run before it starts.
@@ -129,8 +118,7 @@ std::string scriptedSaveDir(const Options& options) {
 #ifdef TT_DESKTOP_RUN
 // Plays the scenario in the window: the runner's work between frames, at the headless frame time, as
 // fast as vsync allows. Returns the front end's status (2: no window could be had).
-int playInWindow(const Options& options, int width, int height, platform::Engine& engine,
-                 headless::ScenarioRunner& scenarioRunner, const std::function<bool()>& alsoBetweenFrames) {
+int playInWindow(const Options& options, int width, int height, app::ScriptedRun& run) {
     desktop::DesktopOptions desk;
     desk.width = width;
     desk.height = height;
@@ -142,11 +130,11 @@ int playInWindow(const Options& options, int width, int height, platform::Engine
     }
     // Nobody would close an ad in a scripted run: there is no ad overlay, the networks answer at once.
     desk.betweenFrames = [&](const desktop::DesktopOptions::Screenshot& shoot) {
-        return scenarioRunner.betweenFrames([&](const std::string& file) { return shoot(shotPath(options, file)); }) &&
-               alsoBetweenFrames();
+        return run.betweenFrames([&](const std::string& file) { return shoot(shotPath(options, file)); });
     };
+    platform::Engine& engine = run.engine();
     const int status = desktop::runDesktop(engine, desk, "");
-    if (status == 0 && !scenarioRunner.over())
+    if (status == 0 && !run.runner().over())
         platform::Log::line("scenario: the window was closed at " + std::to_string(engine.time().time()) +
                             " s, before the end of the run");
     return status;
@@ -187,45 +175,30 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
         return headless::kExitBadInput;
     }
 
-    platform::EngineConfig config;
-    if (options.seed)
-        config.seed = static_cast<uint32_t>(*options.seed);
-    else if (scenario.seed)
-        config.seed = *scenario.seed;
-    platform::Engine engine(config);
+    app::ScriptedRun::Options runOptions;
+    if (options.seed) runOptions.seed = static_cast<uint32_t>(*options.seed);
+    runOptions.frameTime = options.frameTime;
+    runOptions.tracePath = options.trace;
+    runOptions.saveDir = scriptedSaveDir(options);
+    runOptions.bot = options.bot;
+    app::ScriptedRun run(scenario, runOptions);
+    platform::Engine& engine = run.engine();
     std::optional<headless::HeadlessRunner> headlessRunner;
     if (!inWindow) headlessRunner.emplace(engine, options.frameTime);
     // A scripted window run opens no browser either: links are recorded (and traced) only.
     else engine.application().setUrlMode(platform::Application::UrlMode::Record);
-    registerScenes(engine);
 
-    headless::ScenarioRunner scenarioRunner(engine, options.frameTime);
-    scenarioRunner.setLevelStarter([&engine](int level, const std::string& explorer, std::string& error) {
-        return LevelStart::enter(engine, level, explorer, error);
-    });
-    scenarioRunner.addSnapshotPart("GameConstants", [] { return app::GameSnapshot::sharedState(); });
-    scenarioRunner.addSnapshotPart("player", [&engine] { return app::GameSnapshot::player(engine); });
-    std::optional<LevelBot> bot;
-    if (options.bot) bot.emplace(engine);
-    double botOverAt = -1;
-    auto botBetweenFrames = [&] {
-        if (!bot) return true;
-        if (bot->betweenFrames()) return true;
-        if (botOverAt < 0) botOverAt = engine.time().unscaledTime();
-        return engine.time().unscaledTime() - botOverAt < kAfterTheBot;
-    };
     headless::ScenarioResult result;
     if (!inWindow) {
-        if (scenarioRunner.start(scenario, options.trace, scriptedSaveDir(options)))
-            while (scenarioRunner.betweenFrames() && botBetweenFrames()) engine.frame(options.frameTime);
-        result = scenarioRunner.finish();
+        if (run.start())
+            while (run.betweenFrames()) engine.frame(options.frameTime);
+        result = run.finish();
     } else {
         int status = 0;
 #ifdef TT_DESKTOP_RUN
-        if (scenarioRunner.start(scenario, options.trace, scriptedSaveDir(options)))
-            status = playInWindow(options, width, height, engine, scenarioRunner, botBetweenFrames);
+        if (run.start()) status = playInWindow(options, width, height, run);
 #endif
-        result = scenarioRunner.finish();
+        result = run.finish();
         if (status != 0) return status;
     }
     if (!result.error.empty()) {
@@ -238,18 +211,15 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
                              : scenario.level          ? "level " + std::to_string(*scenario.level)
                                                        : "scene " + scenario.scene;
     std::cout << "torchtomb: " << what << ", " << engine.frameCount() << " frames of " << options.frameTime
-              << " s, seed " << config.seed << (inWindow ? ", in the window" : "") << '\n';
+              << " s, seed " << run.seed() << (inWindow ? ", in the window" : "") << '\n';
     if (!scenario.description.empty()) std::cout << "  " << scenario.description << '\n';
     headless::TraceSummary::write(platform::Trace::get().events(), std::cout);
     if (result.failedSteps > 0)
         std::cout << result.failedSteps << " step(s) could not be carried out"
                   << (scenario.strict ? " (strict scenario: exit status 1)" : "") << '\n';
     std::cout << "snapshot: " << result.snapshot.dump() << '\n';
-    if (bot) {
-        std::cout << "bot: " << bot->summary() << '\n';
-        if (result.exitStatus == headless::kExitOk && bot->outcome() != LevelBot::Outcome::Complete) return 1;
-    }
-    return result.exitStatus;
+    if (LevelBot* bot = run.bot()) std::cout << "bot: " << bot->summary() << '\n';
+    return run.exitStatus(result);
 }
 
 int runWindowed(const Options& options, bool framesGiven) {
@@ -268,7 +238,7 @@ int runWindowed(const Options& options, bool framesGiven) {
     // Without a usable folder the store keeps the progress in memory (and says so once).
     const std::string saveDir = platform::PreferenceStore::resolveDirectory(options.saveDir);
     if (!saveDir.empty()) engine.preferences().open(saveDir);
-    registerScenes(engine);
+    app::registerGameScenes(engine);
     desktop::registerDemoScene(engine);
     if (!options.trace.empty() && !platform::Trace::get().openFile(options.trace)) {
         std::cerr << "torchtomb: cannot write the trace to " << options.trace << '\n';

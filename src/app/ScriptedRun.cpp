@@ -1,0 +1,54 @@
+#include "app/ScriptedRun.h"
+
+#include "app/GameScenes.h"
+#include "app/GameSnapshot.h"
+#include "scenes/LevelStart.h"
+
+namespace app {
+
+namespace {
+// A bot's run ends this long after the level is over (unscaled seconds), so its dialog is seen.
+constexpr double kAfterTheBot = 3;
+}  // namespace
+
+platform::EngineConfig ScriptedRun::configFor(const headless::Scenario& scenario, const Options& options) {
+    platform::EngineConfig config;
+    if (options.seed)
+        config.seed = *options.seed;
+    else if (scenario.seed)
+        config.seed = *scenario.seed;
+    return config;
+}
+
+ScriptedRun::ScriptedRun(const headless::Scenario& scenario, const Options& options)
+    : scenario_(scenario),
+      options_(options),
+      seed_(configFor(scenario, options).seed),
+      engine_(configFor(scenario, options)),
+      runner_(engine_, options.frameTime) {
+    registerGameScenes(engine_);
+    runner_.setLevelStarter([this](int level, const std::string& explorer, std::string& error) {
+        return LevelStart::enter(engine_, level, explorer, error);
+    });
+    runner_.addSnapshotPart("GameConstants", [] { return GameSnapshot::sharedState(); });
+    runner_.addSnapshotPart("player", [this] { return GameSnapshot::player(engine_); });
+    if (options.bot) bot_.emplace(engine_);
+}
+
+bool ScriptedRun::start() { return runner_.start(scenario_, options_.tracePath, options_.saveDir); }
+
+bool ScriptedRun::betweenFrames(const headless::ScenarioRunner::ScreenshotTaker& shoot) {
+    if (!runner_.betweenFrames(shoot)) return false;
+    if (!bot_ || bot_->betweenFrames()) return true;
+    if (botOverAt_ < 0) botOverAt_ = engine_.time().unscaledTime();
+    return engine_.time().unscaledTime() - botOverAt_ < kAfterTheBot;
+}
+
+headless::ScenarioResult ScriptedRun::finish() { return runner_.finish(); }
+
+int ScriptedRun::exitStatus(const headless::ScenarioResult& result) const {
+    if (bot_ && result.exitStatus == headless::kExitOk && bot_->outcome() != LevelBot::Outcome::Complete) return 1;
+    return result.exitStatus;
+}
+
+}  // namespace app

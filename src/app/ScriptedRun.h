@@ -1,0 +1,57 @@
+// A scripted run of the game: a scenario (or a plain run of a scene or a level) on an engine of its
+// own, with the game's scenes, its level starter and snapshot, and the bot when asked for. The front
+// end owns the loop: betweenFrames() before the first frame and after each one, so a run plays the
+// same headless, in the window and in the browser, event for event.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "bot/LevelBot.h"
+#include "frontends/headless/Scenario.h"
+#include "frontends/headless/ScenarioRunner.h"
+#include "platform/core/Engine.h"
+
+namespace app {
+
+class ScriptedRun {
+public:
+    struct Options {
+        std::optional<uint32_t> seed;  // else the scenario's, else the engine's default
+        double frameTime = headless::kDefaultFrameTime;
+        std::string tracePath;         // empty: the trace stays in memory
+        std::string saveDir;           // empty: the preferences live in memory
+        bool bot = false;              // the bot plays the scenario's level to its end
+    };
+
+    ScriptedRun(const headless::Scenario& scenario, const Options& options);
+
+    platform::Engine& engine() { return engine_; }
+    headless::ScenarioRunner& runner() { return runner_; }
+    LevelBot* bot() { return bot_ ? &*bot_ : nullptr; }
+    uint32_t seed() const { return seed_; }
+
+    // Sets the run up before the first frame; false when it cannot start (finish() says why).
+    bool start();
+    // The scenario's due steps, then the bot's move; false once the run is over (the bot's level ended
+    // a few seconds ago, for its dialog, or the scenario's limit is reached).
+    bool betweenFrames(const headless::ScenarioRunner::ScreenshotTaker& shoot = nullptr);
+    headless::ScenarioResult finish();
+    // The bot lost or gave up: the run's exit status says so (1) when the scenario itself passed.
+    int exitStatus(const headless::ScenarioResult& result) const;
+
+private:
+    static platform::EngineConfig configFor(const headless::Scenario& scenario, const Options& options);
+
+    headless::Scenario scenario_;
+    Options options_;
+    uint32_t seed_;
+    platform::Engine engine_;
+    headless::ScenarioRunner runner_;
+    std::optional<LevelBot> bot_;
+    double botOverAt_ = -1;
+};
+
+}  // namespace app

@@ -7,11 +7,16 @@ Trace& Trace::get() {
     return trace;
 }
 
+nlohmann::json TraceEvent::line(double time, uint64_t frame, std::string_view kind, const nlohmann::json& data) {
+    nlohmann::json line = {{"t", time}, {"frame", frame}, {"kind", kind}};
+    for (auto& [k, v] : data.items()) line[k] = v;
+    return line;
+}
+
 void Trace::record(std::string_view kind, nlohmann::json data) {
     if (!enabled()) return;
     if (file_) {
-        nlohmann::json line = {{"t", time_}, {"frame", frame_}, {"kind", kind}};
-        for (auto& [k, v] : data.items()) line[k] = v;
+        const nlohmann::json line = TraceEvent::line(time_, frame_, kind, data);
         // Keys and texts may come from files: bytes that are not UTF-8 are replaced, never thrown on.
         *file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }

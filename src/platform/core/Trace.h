@@ -18,6 +18,10 @@ struct TraceEvent {
     uint64_t frame = 0;
     std::string kind;
     nlohmann::json data;  // object with the event's own fields
+
+    // The event as a line of the trace file: {"t", "frame", "kind", then its own fields}.
+    static nlohmann::json line(double time, uint64_t frame, std::string_view kind, const nlohmann::json& data);
+    nlohmann::json line() const { return line(time, frame, kind, data); }
 };
 
 class Trace {

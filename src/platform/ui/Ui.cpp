@@ -43,6 +43,11 @@ void Ui::setScreenSize(int width, int height) {
     height_ = height > 0 ? height : 1;
 }
 
+void Ui::setSafeArea(SafeArea area) {
+    auto clean = [](float v) { return v > 0 && v < 1e6f ? v : 0.f; };
+    safeArea_ = {clean(area.left), clean(area.right), clean(area.bottom), clean(area.top)};
+}
+
 Object& Ui::createElement(std::string name, Object* parent, bool active) {
     Object& o = engine_.createObject(std::move(name), parent, active);
     o.addComponent<UiRect>();
@@ -57,15 +62,21 @@ void Ui::layout() {
     std::vector<Canvas*> order = canvases_;
     std::stable_sort(order.begin(), order.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float fullWidth = static_cast<float>(width_), fullHeight = static_cast<float>(height_);
+    // Insets that leave less than half the screen are ignored rather than crushing the interface.
+    SafeArea inset = safeArea_;
+    if (inset.left + inset.right > fullWidth * 0.5f) inset.left = inset.right = 0;
+    if (inset.bottom + inset.top > fullHeight * 0.5f) inset.bottom = inset.top = 0;
+    const float w = fullWidth - inset.left - inset.right, h = fullHeight - inset.bottom - inset.top;
     for (Canvas* canvas : order) {
         Object& root = canvas->object();
         const float s = canvas->scaleFactor(w, h);
-        root.setLocalPosition({w * 0.5f, h * 0.5f, 0.f});
+        root.setLocalPosition({inset.left + w * 0.5f, inset.bottom + h * 0.5f, 0.f});
         root.setLocalRotation(identityRotation());
         root.setLocalScale({s, s, 1.f});
         const Vec2 size{w / s, h / s};
-        const ScreenRect screen{0, 0, w, h};
+        const ScreenRect screen{inset.left, inset.bottom, w, h};
+        const SafeArea bleed{inset.left / s, inset.right / s, inset.bottom / s, inset.top / s};
         if (auto* rect = root.getComponent<UiRect>()) {
             rect->pivot = {0.5f, 0.5f};
             rect->anchorPoint_ = {0, 0};
@@ -74,11 +85,12 @@ void Ui::layout() {
         }
         Control* own = enabledControl(root);
         addNode(root, screen, own, own);
-        layoutChildren(root, size, {0.5f, 0.5f}, own, true);
+        layoutChildren(root, size, {0.5f, 0.5f}, own, true, bleed == SafeArea{} ? nullptr : &bleed);
     }
 }
 
-void Ui::layoutChildren(Object& parent, Vec2 parentSize, Vec2 parentPivot, Control* handler, bool shown) {
+void Ui::layoutChildren(Object& parent, Vec2 parentSize, Vec2 parentPivot, Control* handler, bool shown,
+                        const SafeArea* bleed) {
     const Vec2 parentMin = -parentPivot * parentSize;
     for (size_t i = 0; i < parent.childCount(); ++i) {
         Object& o = *parent.child(i);
@@ -88,8 +100,12 @@ void Ui::layoutChildren(Object& parent, Vec2 parentSize, Vec2 parentPivot, Contr
         Vec2 pivot{0.5f, 0.5f};  // an object without a rect is a point: its children anchor to it
         UiRect* rect = o.getComponent<UiRect>();
         if (rect) {
-            const Vec2 a0 = parentMin + rect->anchorMin * parentSize;
-            const Vec2 a1 = parentMin + rect->anchorMax * parentSize;
+            Vec2 a0 = parentMin + rect->anchorMin * parentSize;
+            Vec2 a1 = parentMin + rect->anchorMax * parentSize;
+            if (bleed && rect->anchorMin == Vec2{0, 0} && rect->anchorMax == Vec2{1, 1}) {
+                a0 -= Vec2{bleed->left, bleed->bottom};
+                a1 += Vec2{bleed->right, bleed->top};
+            }
             size = (a1 - a0) + rect->sizeDelta;
             pivot = rect->pivot;
             const Vec2 anchorPoint = a0 + rect->pivot * (a1 - a0);

@@ -58,6 +58,16 @@ public:
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
 
+    // Screen pixels at each edge that the interface keeps clear (a phone's notch, its rounded corners,
+    // the home indicator). Canvases lay out and scale inside what is left; a canvas's full-screen
+    // backdrop (a child stretched over the whole canvas) still reaches the screen's edges.
+    struct SafeArea {
+        float left = 0, right = 0, bottom = 0, top = 0;
+        bool operator==(const SafeArea&) const = default;
+    };
+    void setSafeArea(SafeArea area);
+    SafeArea safeArea() const { return safeArea_; }
+
     // Step 1 of the frame: lays out, routes this frame's pointer events, drives the joystick from the
     // keyboard and hands typed text to the focused field.
     void beginFrame();
@@ -113,7 +123,10 @@ private:
         ScreenRect rect;
         bool takesPointers;
     };
-    void layoutChildren(Object& parent, Vec2 parentSize, Vec2 parentPivot, Control* handler, bool shown);
+    // `bleed` (in the parent's units) widens children stretched over the whole parent: the canvas's
+    // own children, out to the screen's edges past the safe area.
+    void layoutChildren(Object& parent, Vec2 parentSize, Vec2 parentPivot, Control* handler, bool shown,
+                        const SafeArea* bleed = nullptr);
     void addNode(Object& object, const ScreenRect& rect, Control* handler, Control* own);
     const Node* topmostAt(Vec2 screen) const;
     void dispatch(const PointerEvent& event);
@@ -126,6 +139,7 @@ private:
     Engine& engine_;
     int width_ = kDefaultScreenWidth;
     int height_ = kDefaultScreenHeight;
+    SafeArea safeArea_;
     std::vector<Canvas*> canvases_;      // enabled canvases, in the order they were enabled
     std::vector<Joystick*> joysticks_;   // enabled joysticks, likewise
     std::vector<Node> nodes_;            // shown objects in draw order, as of the last layout

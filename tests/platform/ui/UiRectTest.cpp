@@ -74,3 +74,30 @@ TEST(UiRect, WorldPositionIsInScreenPixelsAndTweenMovesSurviveLayout) {
     EXPECT_NEAR(dialog.position().x, 960 + 640 * 1.5f, 1e-2f);
     EXPECT_NEAR(dialog.getComponent<UiRect>()->screenRect().width, 600, 1e-3f);
 }
+
+TEST(UiRect, ThePhonesSafeAreaKeepsControlsClearOfTheNotchWhileBackdropsReachTheEdges) {
+    UiTestScene s;
+    Object& stick = s.element("Joystick", nullptr, {0, 0}, {200, 200}, {120, 120});
+    Object& pause = s.element("Pause", nullptr, {1, 1}, {80, 80}, {-60, -60});
+    Object& dimming = s.stretched("Dimming");
+    Object& card = s.stretched("Card", &dimming);  // stretched, but not over the canvas itself
+
+    // A landscape phone, notch on the left, home indicator at the bottom (device pixels).
+    s.ui().setScreenSize(2532, 1170);
+    s.ui().setSafeArea({141, 141, 63, 0});
+    s.ui().layout();
+    const float w = 2532 - 282, h = 1170 - 63;
+    const float k = std::exp2((std::log2(w / 1280.f) + std::log2(h / 720.f)) * 0.5f);
+    expectRect(stick.getComponent<UiRect>()->screenRect(), {141 + 20 * k, 63 + 20 * k, 200 * k, 200 * k});
+    expectRect(pause.getComponent<UiRect>()->screenRect(), {141 + w - 100 * k, 63 + h - 100 * k, 80 * k, 80 * k});
+    expectRect(dimming.getComponent<UiRect>()->screenRect(), {0, 0, 2532, 1170});
+    expectRect(card.getComponent<UiRect>()->screenRect(), {0, 0, 2532, 1170});
+
+    // Insets that would leave less than half the screen are not taken; none gives the plain layout.
+    for (Ui::SafeArea area : {Ui::SafeArea{700, 700, 0, 0}, Ui::SafeArea{}}) {
+        s.ui().setSafeArea(area);
+        s.ui().layout();
+        const float plain = std::exp2((std::log2(2532 / 1280.f) + std::log2(1170 / 720.f)) * 0.5f);
+        expectRect(stick.getComponent<UiRect>()->screenRect(), {20 * plain, 20 * plain, 200 * plain, 200 * plain});
+    }
+}

@@ -1,0 +1,16 @@
+# The header-only libraries of the browser build come from the system (Debian's packages), seen
+# through a folder of their own so that no other system header leaks into the web toolchain's.
+set(TT_WEB_INCLUDE ${CMAKE_BINARY_DIR}/system-headers)
+file(MAKE_DIRECTORY ${TT_WEB_INCLUDE})
+foreach(dir glm nlohmann stb)
+  if(NOT EXISTS /usr/include/${dir})
+    message(FATAL_ERROR "the browser build needs /usr/include/${dir}: run scripts/setup --web")
+  endif()
+  file(CREATE_LINK /usr/include/${dir} ${TT_WEB_INCLUDE}/${dir} SYMBOLIC)
+endforeach()
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${TT_WEB_INCLUDE})
+add_library(glm::glm INTERFACE IMPORTED)
+target_include_directories(glm::glm SYSTEM INTERFACE ${TT_WEB_INCLUDE})
+add_library(tt_stb INTERFACE)
+target_include_directories(tt_stb SYSTEM INTERFACE ${TT_WEB_INCLUDE}/stb)

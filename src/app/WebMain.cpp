@@ -1,0 +1,365 @@
+// The torchtomb program in the browser. The page (src/frontends/web/shell/page.js) sets up the canvas
+// and its events, then starts one session through the functions below: the game itself, with the
+// player's progress kept in the browser's storage, or a scripted run (a scenario, or the bot on a
+// level) at the headless frame time, which keeps its preferences in memory unless the page's own code
+// asks otherwise. The browser calls the frame once per animation frame.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameScenes.h"
+#include "app/ScriptedRun.h"
+#include "frontends/web/WebHost.h"
+#include "platform/ads/AdOverlay.h"
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiRect.h"
+#include "state/GameConstants.h"
+
+// Tells the page what happened: "ready", "home-interactive", "mute-fits", "done", "error".
+EM_JS(void, tt_tell_page, (const char* kind, const char* json), {
+    if (Module.ttEvent) Module.ttEvent(UTF8ToString(kind), JSON.parse(UTF8ToString(json)));
+});
+EM_JS(int, tt_open_link, (const char* url), {
+    var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
+    return 1;
+});
+
+namespace {
+
+// The player's progress in the browser's storage (entries named after this folder).
+constexpr const char* kSaveFolder = "/torchtomb";
+constexpr const char* kTracePath = "/run/trace.jsonl";
+constexpr double kLongestFrame = 0.1;  // a stalled tab is no leap in the game
+// A fast scripted run computes frames for this long per animation frame, and shows the last.
+constexpr double kFastRunBudgetMs = 25;
+
+void tell(const char* kind, const nlohmann::json& data = nlohmann::json::object()) {
+    tt_tell_page(kind, data.dump().c_str());
+}
+
+struct Session {
+    // One of the two: the game, or a scripted run with its own engine.
+    std::unique_ptr<platform::Engine> game;
+    std::unique_ptr<app::ScriptedRun> run;
+    std::unique_ptr<web::WebHost> host;
+    double frameTime = 1.0 / 60.0;
+    bool fast = false;
+    bool over = false;
+    double lastFrameMs = -1;
+    bool homeSeen = false;
+    int muteFits = -1;
+    int fieldFocused = 0;
+    uint64_t frames = 0;
+    double cpuMs = 0;  // of the run's frames, drawing excluded where they are not shown
+
+    platform::Engine& engine() { return game ? *game : run->engine(); }
+};
+
+std::unique_ptr<Session> session;
+int canvasWidth = 1, canvasHeight = 1;
+float insets[4] = {0, 0, 0, 0};
+std::string answer;  // the last query's answer, read by the page at once
+
+bool createContext(std::string& error) {
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = false;
+    attributes.depth = true;
+    attributes.antialias = true;
+    attributes.preserveDrawingBuffer = EM_ASM_INT({ return Module.ttReadBack ? 1 : 0; });
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
+    if (context <= 0) {
+        error = "this browser has no WebGL 2";
+        return false;
+    }
+    emscripten_webgl_make_context_current(context);
+    return true;
+}
+
+EM_BOOL onContextLost(int, const void*, void*) {
+    if (session && session->host) session->host->contextLost();
+    return EM_TRUE;  // the browser may give it back
+}
+
+EM_BOOL onContextRestored(int, const void*, void*) {
+    std::string error;
+    if (session && session->host && !session->host->contextRestored(error)) tell("error", {{"message", error}});
+    return EM_TRUE;
+}
+
+// Shows the page's mute button only where it covers nothing: not over a level's own controls.
+void reportMuteFits(Session& s) {
+    if (s.frames % 10 != 0) return;
+    const int fits = s.engine().ui().findShownButton("PauseGame") ? 0 : 1;
+    if (fits == s.muteFits) return;
+    s.muteFits = fits;
+    tell("mute-fits", {{"fits", fits == 1}});
+}
+
+// The page keeps the phone's keyboard open while a field of the game has the focus.
+void reportFieldFocus(Session& s) {
+    const int focused = s.engine().ui().focusedField() ? 1 : 0;
+    if (focused == s.fieldFocused) return;
+    s.fieldFocused = focused;
+    tell("field-focus", {{"focused", focused == 1}});
+}
+
+void reportHomeInteractive(Session& s) {
+    if (s.homeSeen) return;
+    // Shown, interactable and not covered: a touch on it would reach it.
+    platform::Ui& ui = s.engine().ui();
+    platform::Button* play = ui.findShownButton("Play");
+    if (!play || !play->interactable) return;
+    const platform::Vec2 centre = play->object().getComponent<platform::UiRect>()->screenRect().center();
+    if (ui.hitTest(centre) != &play->object()) return;
+    s.homeSeen = true;
+    tell("home-interactive", {{"frame", s.engine().frameCount()}});
+}
+
+void finishRun(Session& s) {
+    s.over = true;
+    headless::ScenarioResult result = s.run->finish();
+    nlohmann::json done = {{"exitStatus", s.run->exitStatus(result)},
+                           {"error", result.error},
+                           {"failedSteps", result.failedSteps},
+                           {"snapshot", result.snapshot},
+                           {"frames", s.frames},
+                           {"cpuMs", s.cpuMs},
+                           {"seed", s.run->seed()}};
+    if (LevelBot* bot = s.run->bot())
+        done["bot"] = {{"summary", bot->summary()},
+                       {"complete", bot->outcome() == LevelBot::Outcome::Complete},
+                       {"startedAt", bot->startedAt()},
+                       {"endedAt", bot->endedAt()},
+                       {"fuelLeft", bot->fuelLeft()},
+                       {"healthLeft", bot->healthLeft()}};
+    tell("done", done);
+}
+
+void scriptedFrames(Session& s) {
+    const double begun = emscripten_get_now();
+    do {
+        if (!s.run->betweenFrames()) {
+            finishRun(s);
+            return;
+        }
+        const double before = emscripten_get_now();
+        // Fast runs show only the frame that ends the batch; the others are computed, not drawn.
+        const bool show = !s.fast || before - begun > kFastRunBudgetMs;
+        s.host->frame(s.frameTime, show);
+        s.cpuMs += emscripten_get_now() - before;
+        ++s.frames;
+        if (show) break;
+    } while (s.fast);
+}
+
+EM_BOOL onAnimationFrame(double nowMs, void*) {
+    if (!session || session->over) return EM_TRUE;
+    Session& s = *session;
+    if (s.run) {
+        scriptedFrames(s);
+        return EM_TRUE;
+    }
+    const double seconds = s.lastFrameMs < 0 ? 1.0 / 60.0 : std::clamp((nowMs - s.lastFrameMs) / 1000.0, 0.0, kLongestFrame);
+    s.lastFrameMs = nowMs;
+    const double before = emscripten_get_now();
+    s.host->frame(seconds);
+    s.cpuMs += emscripten_get_now() - before;
+    ++s.frames;
+    reportHomeInteractive(s);
+    reportMuteFits(s);
+    reportFieldFocus(s);
+    if (s.game->application().quitRequested()) {
+        s.over = true;
+        tell("quit");
+    }
+    return EM_TRUE;
+}
+
+// Sets up the canvas, the host and the loop for a new session; false (and the page told) on failure.
+bool begin(std::unique_ptr<Session> s, bool withSound) {
+    s->host = std::make_unique<web::WebHost>(s->engine(), withSound);
+    std::string error;
+    if (!s->host->startRenderer(error)) {
+        tell("error", {{"message", "the renderer cannot start: " + error}});
+        return false;
+    }
+    s->host->resize(canvasWidth, canvasHeight, insets[0], insets[1], insets[2], insets[3]);
+    session = std::move(s);
+    return true;
+}
+
+web::WebHost* host() { return session && session->host ? session->host.get() : nullptr; }
+
+nlohmann::json rectOf(platform::Object& object) {
+    const platform::ScreenRect r = object.getComponent<platform::UiRect>()->screenRect();
+    return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int tt_init() {
+    std::string error;
+    if (!createContext(error)) {
+        tell("error", {{"message", error}, {"noWebGL2", true}});
+        return 2;
+    }
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
+    emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
+    return 0;
+}
+
+// The game: progress in the browser's storage, links to new tabs, the simulated ads' panels.
+EMSCRIPTEN_KEEPALIVE int tt_start_game(int traceInMemory) {
+    auto s = std::make_unique<Session>();
+    s->game = std::make_unique<platform::Engine>();
+    platform::Engine& engine = *s->game;
+    // Without storage (a private window) the progress lives in memory, and the log says so once.
+    engine.preferences().open(kSaveFolder);
+    app::registerGameScenes(engine);
+    engine.application().setUrlMode(platform::Application::UrlMode::Launch);
+    engine.application().setUrlLauncher([](const std::string& url) { return tt_open_link(url.c_str()) == 1; });
+    platform::AdOverlay::create(engine);
+    platform::Trace::get().setKeepInMemory(traceInMemory != 0);
+    if (!begin(std::move(s), true)) return 2;
+    session->engine().scenes().loadScene(GameConstants::PlugIn_Screen);
+    return 0;
+}
+
+// A scripted run of the scenario file at `path`: at `frameTime`, `fast` as the frames can be computed
+// or one per animation frame, the bot playing its level when `bot`. Its preferences stay in memory
+// unless `keepProgress` (only the page's own code asks for that; a link never does).
+EMSCRIPTEN_KEEPALIVE int tt_start_scripted(const char* path, int keepProgress, int bot, double frameTime, int fast) {
+    headless::Scenario scenario;
+    std::string error;
+    if (!headless::Scenario::load(path, scenario, error)) {
+        tell("done", {{"exitStatus", headless::kExitBadInput}, {"error", error}});
+        return headless::kExitBadInput;
+    }
+    app::ScriptedRun::Options options;
+    options.frameTime = frameTime > 0 && frameTime <= 1 ? frameTime : headless::kDefaultFrameTime;
+    options.tracePath = kTracePath;
+    options.saveDir = keepProgress ? kSaveFolder : "";
+    options.bot = bot != 0;
+    auto s = std::make_unique<Session>();
+    s->run = std::make_unique<app::ScriptedRun>(scenario, options);
+    s->frameTime = options.frameTime;
+    s->fast = fast != 0;
+    s->run->engine().application().setUrlMode(platform::Application::UrlMode::Record);
+    if (!begin(std::move(s), false)) return 2;
+    if (!session->run->start()) {
+        finishRun(*session);
+        return headless::kExitBadInput;
+    }
+    return 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void tt_resize(int width, int height, float left, float right, float bottom, float top) {
+    canvasWidth = width;
+    canvasHeight = height;
+    insets[0] = left;
+    insets[1] = right;
+    insets[2] = bottom;
+    insets[3] = top;
+    if (web::WebHost* h = host()) h->resize(width, height, left, right, bottom, top);
+}
+
+EMSCRIPTEN_KEEPALIVE void tt_pointer(int kind, int id, float x, float y) {
+    if (web::WebHost* h = host()) h->pointer(kind, id, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void tt_key(const char* code, int down, int repeat) {
+    if (web::WebHost* h = host()) h->key(code, down != 0, repeat != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tt_text(const char* utf8) {
+    if (web::WebHost* h = host()) h->text(utf8);
+}
+
+EMSCRIPTEN_KEEPALIVE void tt_page_hidden(int hidden) {
+    if (web::WebHost* h = host()) h->pageHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tt_back() {
+    if (web::WebHost* h = host()) h->back();
+}
+
+EMSCRIPTEN_KEEPALIVE void tt_set_muted(int muted) {
+    if (web::WebHost* h = host(); h && h->audio()) h->audio()->setMuted(muted != 0);
+}
+
+// The keyboard a touch at (x, y) should open: -1 when it is on no text field, else the field's type.
+EMSCRIPTEN_KEEPALIVE int tt_field_keyboard_at(float x, float y) {
+    if (!session) return -1;
+    platform::Object* hit = session->engine().ui().hitTest({x, y});
+    platform::InputField* field = hit ? hit->getComponent<platform::InputField>() : nullptr;
+    return field ? static_cast<int>(field->keyboardType) : -1;
+}
+
+// Answers the page's (and the browser tests') questions as JSON: {"q": "state"}, {"q": "button",
+// "operation": ..., "name": ...}, {"q": "trace"} (the events since the last ask).
+EMSCRIPTEN_KEEPALIVE const char* tt_query(const char* question) {
+    nlohmann::json q = nlohmann::json::parse(question, nullptr, false);
+    nlohmann::json a = nlohmann::json::object();
+    const std::string what = q.is_object() ? q.value("q", "") : "";
+    if (!session) {
+        a["error"] = "no session";
+    } else if (what == "state") {
+        platform::Engine& engine = session->engine();
+        a = {{"scene", engine.scenes().activeSceneName()},
+             {"gameState", GameConstants::currentGameState},
+             {"unlockedLevel", engine.preferences().getInt("unlockedLevel", 0)},
+             {"frames", session->frames},
+             {"cpuMs", session->cpuMs},
+             {"time", engine.time().time()},
+             {"width", canvasWidth},
+             {"height", canvasHeight},
+             {"drawing", session->host && session->host->hasContext()}};
+    } else if (what == "button") {
+        platform::Button* button =
+            session->engine().ui().findShownButton(q.value("operation", ""), q.value("name", ""));
+        if (button)
+            a = {{"shown", true}, {"interactable", button->interactable}, {"rect", rectOf(button->object())}};
+        else
+            a = {{"shown", false}};
+    } else if (what == "trace") {
+        platform::Trace& trace = platform::Trace::get();
+        nlohmann::json events = nlohmann::json::array();
+        for (const platform::TraceEvent& e : trace.events()) events.push_back(e.line());
+        trace.clear();
+        a = {{"events", std::move(events)}};
+    } else {
+        a["error"] = "unknown question";
+    }
+    answer = a.dump();
+    return answer.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    // The scripted runs' trace file lives in the page's memory; the page reads it when a run is done.
+    ::mkdir("/run", 0755);
+    platform::Log::line("torchtomb: the browser build is up");
+    tell("ready");
+    return 0;
+}

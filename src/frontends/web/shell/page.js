@@ -1,0 +1,489 @@
+// The page around the game: it sizes the canvas to the screen, turns the browser's pointers, keys
+// and life events into the game's, plays the game's sound through Web Audio, keeps Back inside the
+// game, and starts one session: the game, or a scripted run asked for by the address
+// (?scenario=URL from this site only, or ?level=N&bot=1). window.torchtomb is its interface for the
+// page's own code and the browser tests.
+(function () {
+  "use strict";
+
+  const params = new URLSearchParams(location.search);
+  const canvas = document.getElementById("canvas");
+  const safeArea = document.getElementById("safe-area");
+  const muteButton = document.getElementById("mute");
+  const field = document.getElementById("field");
+  const loading = document.getElementById("loading");
+  const progress = document.querySelector("#progress > div");
+
+  const PointerKind = { down: 0, move: 1, up: 2, cancel: 3 };
+  const KeyboardType = { NumberPad: 1, NumbersAndPunctuation: 2, Email: 3, Url: 4 };
+  const RUN_FOLDER = "/run";
+
+  let resolveReady, resolveDone, resolveHome;
+  const api = (window.torchtomb = {
+    ready: new Promise((r) => (resolveReady = r)),  // the program is up
+    done: new Promise((r) => (resolveDone = r)),    // a scripted run ended: its result
+    home: new Promise((r) => (resolveHome = r)),    // the home scene took its first touch
+    trace: [],      // a scripted run's trace, event by event
+    snapshot: null, // and its final snapshot
+    result: null,
+    log: [],
+    startedAt: performance.now(),
+    homeInteractiveMs: null,
+    session: null,  // "game" or "scripted"
+    error: null,
+  });
+
+  function showMessage(text) {
+    loading.hidden = true;
+    document.getElementById("message-text").textContent = text;
+    document.getElementById("message").hidden = false;
+  }
+
+  // --- WebGL 2, before anything is downloaded ----------------------------------------------------
+  function hasWebGL2() {
+    try {
+      return !!document.createElement("canvas").getContext("webgl2");
+    } catch (e) {
+      return false;
+    }
+  }
+  if (!hasWebGL2()) {
+    api.error = "no-webgl2";
+    showMessage("This browser cannot show the game: it needs WebGL 2, which is turned off or missing here. " +
+                "Try an up-to-date Chrome, Firefox, Edge or Safari, or turn on hardware acceleration.");
+    return;
+  }
+
+  // --- sound -------------------------------------------------------------------------------------
+  // The context is made and resumed inside a touch or a key (the autoplay rule), and again after
+  // the page comes back (phones suspend or "interrupt" it).
+  const audio = {
+    context: null,
+    gain: null,
+    next: 0,
+    muted: localStorage.getItem("torchtomb.muted") === "1",
+    wake() {
+      const AudioContextType = window.AudioContext || window.webkitAudioContext;
+      if (!AudioContextType) return;
+      if (!this.context) {
+        try {
+          this.context = new AudioContextType({ latencyHint: "interactive" });
+        } catch (e) {
+          return;
+        }
+        this.gain = this.context.createGain();
+        this.gain.gain.value = this.muted ? 0 : 1;
+        this.gain.connect(this.context.destination);
+      }
+      if (this.context.state !== "running" && !document.hidden) this.context.resume().catch(() => {});
+    },
+    sleep() {
+      if (this.context && this.context.state === "running") this.context.suspend().catch(() => {});
+    },
+    rate() {
+      return this.context ? this.context.sampleRate : 48000;
+    },
+    ahead() {
+      if (!this.context || this.context.state !== "running") return -1;
+      return Math.max(0, this.next - this.context.currentTime);
+    },
+    play(samples) {
+      const c = this.context;
+      const buffer = c.createBuffer(1, samples.length, c.sampleRate);
+      buffer.copyToChannel(samples, 0);
+      const source = c.createBufferSource();
+      source.buffer = buffer;
+      source.connect(this.gain);
+      // Back to back, sample for sample; after a gap (a stall) start a little ahead of the clock.
+      if (this.next < c.currentTime + 0.005) this.next = c.currentTime + 0.02;
+      source.start(this.next);
+      this.next += samples.length / c.sampleRate;
+    },
+    mute(muted) {
+      this.muted = muted;
+      localStorage.setItem("torchtomb.muted", muted ? "1" : "0");
+      if (this.gain) this.gain.gain.value = muted ? 0 : 1;
+      muteButton.classList.toggle("muted", muted);
+      muteButton.setAttribute("aria-pressed", muted ? "true" : "false");
+    },
+  };
+  muteButton.classList.toggle("muted", audio.muted);
+
+  // --- the program -------------------------------------------------------------------------------
+  const Module = (window.Module = {
+    canvas,
+    ttAudio: audio,
+    // Tests read pixels back; players keep the faster buffer swap.
+    ttReadBack: params.get("readback") === "1",
+    print: (text) => {
+      api.log.push(text);
+      console.log(text);
+    },
+    printErr: (text) => {
+      api.log.push(text);
+      console.warn(text);
+    },
+    setStatus: (text) => {
+      const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
+      if (m) progress.style.width = Math.round((100 * Number(m[1])) / Number(m[2])) + "%";
+    },
+    ttEvent: onProgramEvent,
+    onRuntimeInitialized: start,
+  });
+
+  function call(name, ...args) {
+    return Module["_" + name](...args);
+  }
+  function withString(text, use) {
+    const size = Module.lengthBytesUTF8 ? Module.lengthBytesUTF8(text) + 1 : text.length * 4 + 1;
+    const pointer = Module._malloc(size);
+    Module.stringToUTF8 ? Module.stringToUTF8(text, pointer, size) : writeUtf8(text, pointer, size);
+    try {
+      return use(pointer);
+    } finally {
+      Module._free(pointer);
+    }
+  }
+  function writeUtf8(text, pointer, size) {
+    const bytes = new TextEncoder().encode(text);
+    const n = Math.min(bytes.length, size - 1);
+    Module.HEAPU8.set(bytes.subarray(0, n), pointer);
+    Module.HEAPU8[pointer + n] = 0;
+  }
+
+  function query(question) {
+    if (!api.session) return { error: "no session" };
+    return JSON.parse(Module.UTF8ToString(withString(JSON.stringify(question), (q) => call("tt_query", q))));
+  }
+  api.query = query;
+  api.state = () => query({ q: "state" });
+  api.button = (operation, name) => query({ q: "button", operation, name: name || "" });
+  // The game's trace since the last call (the game keeps one when the page was opened with ?trace=1).
+  api.takeTrace = () => query({ q: "trace" }).events || [];
+  // A button's rectangle in the page's CSS pixels (top-left origin), for real taps.
+  api.buttonOnPage = (operation, name) => {
+    const b = api.button(operation, name);
+    if (!b.shown) return null;
+    const box = canvas.getBoundingClientRect();
+    const sx = box.width / canvas.width;
+    const sy = box.height / canvas.height;
+    const r = b.rect;
+    return {
+      x: box.left + r.x * sx,
+      y: box.top + (canvas.height - r.y - r.height) * sy,
+      width: r.width * sx,
+      height: r.height * sy,
+      interactable: b.interactable,
+    };
+  };
+  api.setMuted = (muted) => {
+    audio.mute(muted);
+    if (api.session) call("tt_set_muted", muted ? 1 : 0);
+  };
+
+  function onProgramEvent(kind, data) {
+    if (kind === "ready") {
+      resolveReady();
+    } else if (kind === "home-interactive") {
+      api.homeInteractiveMs = performance.now() - api.startedAt;
+      resolveHome(api.homeInteractiveMs);
+    } else if (kind === "mute-fits") {
+      muteButton.hidden = !data.fits || api.session !== "game";
+    } else if (kind === "field-focus") {
+      gameFieldFocused = data.focused;
+      if (!data.focused) field.blur();
+    } else if (kind === "done") {
+      finishRun(data);
+    } else if (kind === "error") {
+      api.error = data.noWebGL2 ? "no-webgl2" : data.message;
+      showMessage(data.noWebGL2 ? "This browser cannot show the game: it needs WebGL 2." : "The game cannot start: " + data.message);
+    } else if (kind === "quit") {
+      showMessage("Thanks for playing. Close this page, or reload it to play again.");
+    }
+  }
+
+  function finishRun(data) {
+    try {
+      const text = Module.FS.readFile(RUN_FOLDER + "/trace.jsonl", { encoding: "utf8" });
+      api.trace = text.split("\n").filter((line) => line).map((line) => JSON.parse(line));
+    } catch (e) {
+      api.trace = [];
+    }
+    for (const event of api.trace) console.log("trace: " + JSON.stringify(event));
+    api.snapshot = data.snapshot || null;
+    api.result = data;
+    console.log("snapshot: " + JSON.stringify(api.snapshot));
+    if (data.bot) console.log("bot: " + data.bot.summary);
+    resolveDone(data);
+  }
+
+  // --- sessions ----------------------------------------------------------------------------------
+  // Scenario files come from this site only: a link must not make the game fetch elsewhere.
+  function sameOrigin(url) {
+    try {
+      const u = new URL(url, location.href);
+      return u.origin === location.origin ? u.href : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  async function runScripted(text, options) {
+    Module.FS.writeFile(RUN_FOLDER + "/scenario.json", text);
+    api.session = "scripted";
+    loading.hidden = true;
+    layout();
+    const status = withString(RUN_FOLDER + "/scenario.json", (p) =>
+      call("tt_start_scripted", p, options.keepProgress ? 1 : 0, options.bot ? 1 : 0,
+           options.frameTime || 1 / 60, options.fast === false ? 0 : 1));
+    return status === 0 ? api.done : api.done;
+  }
+
+  // Plays the scenario at `url` (this site only). Its preferences stay in memory unless the page's
+  // own code passes keepProgress (a link never can).
+  api.runScenario = async (url, options = {}) => {
+    const href = sameOrigin(url);
+    if (!href) throw new Error("scenarios are loaded from this site only: " + url);
+    const response = await fetch(href);
+    if (!response.ok) throw new Error("cannot load the scenario " + url + ": " + response.status);
+    return runScripted(await response.text(), options);
+  };
+  // The bot plays a level to its end, in memory.
+  api.runBot = (level, explorer = 0, seed = 5489, options = {}) =>
+    runScripted(JSON.stringify({ level, explorer: String(explorer), seed, timeLimit: 3600 }),
+                Object.assign({ bot: true }, options));
+
+  function start() {
+    Module.FS.mkdirTree && Module.FS.mkdirTree(RUN_FOLDER);
+    layout();
+    if (call("tt_init") !== 0) return;
+    const scenario = params.get("scenario");
+    const level = params.get("level");
+    const fast = params.get("pace") !== "frame";
+    const frameTime = Number(params.get("frameTime")) || 1 / 60;
+    if (scenario !== null) {
+      api.runScenario(scenario, { fast, frameTime }).catch((e) => {
+        showMessage(String(e.message || e));
+        resolveDone({ exitStatus: 2, error: String(e.message || e) });
+      });
+    } else if (level !== null && params.get("bot") === "1") {
+      const n = Number(level);
+      if (!Number.isInteger(n) || n < 0 || n > 29) {
+        showMessage("There is no level " + level + ": levels go from 0 to 29.");
+        return;
+      }
+      api.runBot(n, Number(params.get("explorer")) === 1 ? 1 : 0, Number(params.get("seed")) >>> 0 || 5489,
+                 { fast, frameTime });
+    } else {
+      api.session = "game";
+      if (call("tt_start_game", params.get("trace") === "1" ? 1 : 0) !== 0) return;
+      call("tt_set_muted", audio.muted ? 1 : 0);
+      loading.hidden = true;
+      layout();
+    }
+  }
+
+  // --- the canvas follows the screen -------------------------------------------------------------
+  function insetsInPixels(dpr) {
+    const s = getComputedStyle(safeArea);
+    return [s.paddingLeft, s.paddingRight, s.paddingBottom, s.paddingTop].map((v) => (parseFloat(v) || 0) * dpr);
+  }
+  function layout() {
+    const view = window.visualViewport;
+    // The visual viewport leaves out the browser's own bars (100vh would not).
+    const width = view ? view.width : window.innerWidth;
+    const height = view ? view.height : window.innerHeight;
+    const dpr = window.devicePixelRatio || 1;
+    canvas.style.width = width + "px";
+    canvas.style.height = height + "px";
+    const w = Math.max(1, Math.round(width * dpr));
+    const h = Math.max(1, Math.round(height * dpr));
+    if (canvas.width !== w) canvas.width = w;
+    if (canvas.height !== h) canvas.height = h;
+    const portraitPhone = height > width && matchMedia("(pointer: coarse)").matches;
+    document.getElementById("turn").hidden = !portraitPhone;
+    if (Module._tt_resize) {
+      const [left, right, bottom, top] = insetsInPixels(dpr);
+      call("tt_resize", w, h, left, right, bottom, top);
+    }
+  }
+  window.addEventListener("resize", layout);
+  window.addEventListener("orientationchange", () => setTimeout(layout, 100));
+  if (window.visualViewport) window.visualViewport.addEventListener("resize", layout);
+
+  // --- pointers: each finger is its own pointer --------------------------------------------------
+  const pointerSlots = [];  // game pointer id i + 1 is pointerSlots[i]; the mouse is 0
+  function pointerId(e, allocate) {
+    if (e.pointerType === "mouse") return 0;
+    let i = pointerSlots.indexOf(e.pointerId);
+    if (i >= 0) return i + 1;
+    if (!allocate) return -1;
+    i = pointerSlots.indexOf(null);
+    if (i < 0) i = pointerSlots.push(null) - 1;
+    pointerSlots[i] = e.pointerId;
+    return i + 1;
+  }
+  function freePointer(e) {
+    const i = pointerSlots.indexOf(e.pointerId);
+    if (i >= 0) pointerSlots[i] = null;
+  }
+  function toCanvas(e) {
+    const box = canvas.getBoundingClientRect();
+    const x = ((e.clientX - box.left) * canvas.width) / box.width;
+    const y = canvas.height - ((e.clientY - box.top) * canvas.height) / box.height;
+    return [x, y];
+  }
+  const down = new Set();
+  canvas.addEventListener("pointerdown", (e) => {
+    e.preventDefault();
+    if (!api.session) return;
+    if (e.pointerType === "mouse" && e.button !== 0) return;
+    try {
+      canvas.setPointerCapture(e.pointerId);
+    } catch (err) {}
+    const id = pointerId(e, true);
+    down.add(e.pointerId);
+    call("tt_pointer", PointerKind.down, id, ...toCanvas(e));
+  });
+  canvas.addEventListener("pointermove", (e) => {
+    if (!down.has(e.pointerId)) return;
+    e.preventDefault();
+    call("tt_pointer", PointerKind.move, pointerId(e, false), ...toCanvas(e));
+  });
+  function lift(e, kind) {
+    if (!down.has(e.pointerId)) return;
+    down.delete(e.pointerId);
+    const [x, y] = toCanvas(e);
+    call("tt_pointer", kind, pointerId(e, false), x, y);
+    freePointer(e);
+    if (kind === PointerKind.up) openKeyboardFor(x, y);
+  }
+  canvas.addEventListener("pointerup", (e) => {
+    e.preventDefault();
+    lift(e, PointerKind.up);
+    gesture();
+  });
+  // A finger the system took (a swipe from the edge, a call) lets go of its control.
+  canvas.addEventListener("pointercancel", (e) => lift(e, PointerKind.cancel));
+  canvas.addEventListener("lostpointercapture", (e) => lift(e, PointerKind.cancel));
+  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  document.addEventListener("touchend", gesture, { passive: true });
+  // No pinch zoom or double-tap zoom on the game.
+  document.addEventListener("touchmove", (e) => { if (e.touches.length > 1) e.preventDefault(); }, { passive: false });
+  document.addEventListener("gesturestart", (e) => e.preventDefault());
+  document.addEventListener("dblclick", (e) => e.preventDefault());
+
+  // --- the phone's keyboard for the game's text fields -------------------------------------------
+  // It opens only inside a touch, so the touch that lands on a field focuses a hidden input of the
+  // field's kind (the number pad for the gem exchange), whose edits go to the game's field.
+  const SENTINEL = " ";
+  function openKeyboardFor(x, y) {
+    if (api.session !== "game") return;
+    const type = call("tt_field_keyboard_at", x, y);
+    if (type < 0) return;
+    const numeric = type === KeyboardType.NumberPad || type === KeyboardType.NumbersAndPunctuation;
+    field.setAttribute("inputmode", numeric ? "numeric" : type === KeyboardType.Email ? "email" : "text");
+    field.setAttribute("pattern", numeric ? "[0-9-]*" : ".*");
+    field.value = SENTINEL;
+    field.focus({ preventScroll: true });
+  }
+  field.addEventListener("input", () => {
+    const value = field.value;
+    if (value.length < SENTINEL.length) {
+      call("tt_key", ...keyArgs("Backspace", 1));
+      call("tt_key", ...keyArgs("Backspace", 0));
+    } else if (value.length > SENTINEL.length) {
+      withString(value.slice(SENTINEL.length), (p) => call("tt_text", p));
+    }
+    field.value = SENTINEL;
+  });
+  field.addEventListener("blur", () => (field.value = ""));
+
+  // --- keys --------------------------------------------------------------------------------------
+  const keyCodes = new Map();  // KeyboardEvent.code -> a C string kept for the page's life
+  function keyArgs(code, isDown, repeat) {
+    let p = keyCodes.get(code);
+    if (p === undefined) {
+      const size = code.length * 4 + 1;
+      p = Module._malloc(size);
+      writeUtf8(code, p, size);
+      keyCodes.set(code, p);
+    }
+    return [p, isDown, repeat ? 1 : 0];
+  }
+  let gameFieldFocused = false;
+  const pageKeys = new Set(["ArrowLeft", "ArrowRight", "ArrowUp", "ArrowDown", "Space", "Tab", "Backspace", "Enter"]);
+  window.addEventListener("keydown", (e) => {
+    gesture();
+    if (!api.session) return;
+    const inField = e.target === field;
+    // In the hidden field, typing arrives through its input events.
+    if (inField && (e.key.length === 1 || e.code === "Backspace")) return;
+    if (pageKeys.has(e.code)) e.preventDefault();
+    // M mutes, as in the window, unless it is being typed into a field.
+    if (e.code === "KeyM" && !e.repeat && !inField && !gameFieldFocused && api.session === "game")
+      api.setMuted(!audio.muted);
+    call("tt_key", ...keyArgs(e.code, 1, e.repeat));
+    if (!inField && e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey)
+      withString(e.key, (p) => call("tt_text", p));
+  });
+  window.addEventListener("keyup", (e) => {
+    if (!api.session) return;
+    call("tt_key", ...keyArgs(e.code, 0, false));
+  });
+
+  // --- Back stays in the game --------------------------------------------------------------------
+  // A guard entry in the history turns the browser's (and the phone's) Back into the game's back
+  // key; it is laid on the first touch, since browsers skip entries added before any.
+  let guarded = false;
+  function guardBack() {
+    if (guarded || api.session !== "game") return;
+    guarded = true;
+    history.pushState({ torchtomb: true }, "");
+  }
+  window.addEventListener("popstate", () => {
+    if (!guarded) return;
+    guarded = false;
+    call("tt_back");
+    guardBack();
+  });
+
+  function gesture() {
+    audio.wake();
+    guardBack();
+  }
+
+  // --- put away and back -------------------------------------------------------------------------
+  function pageVisibility() {
+    const hidden = document.visibilityState === "hidden";
+    if (hidden) audio.sleep();
+    else audio.wake();
+    if (api.session) call("tt_page_hidden", hidden ? 1 : 0);
+  }
+  document.addEventListener("visibilitychange", pageVisibility);
+  window.addEventListener("pagehide", () => {
+    audio.sleep();
+    if (api.session) call("tt_page_hidden", 1);
+  });
+
+  muteButton.addEventListener("click", (e) => {
+    e.stopPropagation();
+    gesture();
+    api.setMuted(!audio.muted);
+  });
+  muteButton.addEventListener("pointerdown", (e) => e.stopPropagation());
+
+  // --- installable, offline, kept ----------------------------------------------------------------
+  // The service worker needs a secure context: https, or this machine (localhost).
+  if ("serviceWorker" in navigator && window.isSecureContext) {
+    window.addEventListener("load", () => navigator.serviceWorker.register("sw.js").catch(() => {}));
+  }
+  // Ask the browser not to evict the saved progress when space runs short.
+  if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+
+  const script = document.createElement("script");
+  script.src = "torchtomb.js";
+  script.async = true;
+  script.onerror = () => showMessage("The game could not be loaded. Check the connection and reload the page.");
+  document.body.appendChild(script);
+})();

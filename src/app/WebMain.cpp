@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameScenes.h"
+#include "app/GameSnapshot.h"
 #include "app/ScriptedRun.h"
 #include "frontends/web/WebHost.h"
 #include "platform/ads/AdOverlay.h"
@@ -25,6 +26,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
 #include "state/GameConstants.h"
@@ -44,8 +46,10 @@ namespace {
 constexpr const char* kSaveFolder = "/torchtomb";
 constexpr const char* kTracePath = "/run/trace.jsonl";
 constexpr double kLongestFrame = 0.1;  // a stalled tab is no leap in the game
-// A fast scripted run computes frames for this long per animation frame, and shows the last.
-constexpr double kFastRunBudgetMs = 25;
+// A fast scripted run computes frames for this long per animation frame, and shows one now and then:
+// drawing a phone's screen in software costs more than many frames of the game.
+constexpr double kFastRunBudgetMs = 40;
+constexpr double kFastRunShowEveryMs = 500;
 
 void tell(const char* kind, const nlohmann::json& data = nlohmann::json::object()) {
     tt_tell_page(kind, data.dump().c_str());
@@ -60,6 +64,7 @@ struct Session {
     bool fast = false;
     bool over = false;
     double lastFrameMs = -1;
+    double lastShownMs = -1e9;
     bool homeSeen = false;
     int muteFits = -1;
     int fieldFocused = 0;
@@ -81,7 +86,9 @@ bool createContext(std::string& error) {
     attributes.minorVersion = 0;
     attributes.alpha = false;
     attributes.depth = true;
-    attributes.antialias = true;
+    // At two device pixels per CSS pixel the edges are fine without multisampling, which costs a
+    // phone (and a software renderer) a good share of its fill.
+    attributes.antialias = EM_ASM_INT({ return (window.devicePixelRatio || 1) < 2 ? 1 : 0; });
     attributes.preserveDrawingBuffer = EM_ASM_INT({ return Module.ttReadBack ? 1 : 0; });
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
     if (context <= 0) {
@@ -154,19 +161,21 @@ void finishRun(Session& s) {
 
 void scriptedFrames(Session& s) {
     const double begun = emscripten_get_now();
-    do {
+    for (;;) {
         if (!s.run->betweenFrames()) {
             finishRun(s);
             return;
         }
         const double before = emscripten_get_now();
-        // Fast runs show only the frame that ends the batch; the others are computed, not drawn.
-        const bool show = !s.fast || before - begun > kFastRunBudgetMs;
+        const bool last = !s.fast || before - begun > kFastRunBudgetMs;
+        // Fast runs show the frame that ends a batch, at most every half second.
+        const bool show = !s.fast || (last && before - s.lastShownMs > kFastRunShowEveryMs);
+        if (show) s.lastShownMs = before;
         s.host->frame(s.frameTime, show);
         s.cpuMs += emscripten_get_now() - before;
         ++s.frames;
-        if (show) break;
-    } while (s.fast);
+        if (last) return;
+    }
 }
 
 EM_BOOL onAnimationFrame(double nowMs, void*) {
@@ -316,7 +325,7 @@ EMSCRIPTEN_KEEPALIVE int tt_field_keyboard_at(float x, float y) {
 }
 
 // Answers the page's (and the browser tests') questions as JSON: {"q": "state"}, {"q": "button",
-// "operation": ..., "name": ...}, {"q": "trace"} (the events since the last ask).
+// "operation": ..., "name": ...}, {"q": "joystick"}, {"q": "trace"} (the events since the last ask).
 EMSCRIPTEN_KEEPALIVE const char* tt_query(const char* question) {
     nlohmann::json q = nlohmann::json::parse(question, nullptr, false);
     nlohmann::json a = nlohmann::json::object();
@@ -333,14 +342,28 @@ EMSCRIPTEN_KEEPALIVE const char* tt_query(const char* question) {
              {"time", engine.time().time()},
              {"width", canvasWidth},
              {"height", canvasHeight},
-             {"drawing", session->host && session->host->hasContext()}};
+             {"drawing", session->host && session->host->hasContext()},
+             {"player", app::GameSnapshot::player(engine)}};
     } else if (what == "button") {
         platform::Button* button =
             session->engine().ui().findShownButton(q.value("operation", ""), q.value("name", ""));
-        if (button)
-            a = {{"shown", true}, {"interactable", button->interactable}, {"rect", rectOf(button->object())}};
-        else
+        if (button) {
+            platform::Object& object = button->object();
+            const platform::Vec2 centre = object.getComponent<platform::UiRect>()->screenRect().center();
+            nlohmann::json children = nlohmann::json::array();  // what it shows: a level's lock, a marker
+            for (size_t i = 0; i < object.childCount(); ++i)
+                if (object.child(i)->activeInHierarchy()) children.push_back(object.child(i)->name());
+            a = {{"shown", true},
+                 {"interactable", button->interactable},
+                 {"reachable", session->engine().ui().hitTest(centre) == &object},
+                 {"rect", rectOf(object)},
+                 {"showing", std::move(children)}};
+        } else {
             a = {{"shown", false}};
+        }
+    } else if (what == "joystick") {
+        platform::Joystick* stick = session->engine().ui().shownJoystick();
+        a = stick ? nlohmann::json{{"shown", true}, {"rect", rectOf(stick->object())}} : nlohmann::json{{"shown", false}};
     } else if (what == "trace") {
         platform::Trace& trace = platform::Trace::get();
         nlohmann::json events = nlohmann::json::array();

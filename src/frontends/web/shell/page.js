@@ -17,6 +17,7 @@
   const PointerKind = { down: 0, move: 1, up: 2, cancel: 3 };
   const KeyboardType = { NumberPad: 1, NumbersAndPunctuation: 2, Email: 3, Url: 4 };
   const RUN_FOLDER = "/run";
+  const MAX_PIXEL_RATIO = 2;
 
   let resolveReady, resolveDone, resolveHome;
   const api = (window.torchtomb = {
@@ -161,8 +162,9 @@
   // The game's trace since the last call (the game keeps one when the page was opened with ?trace=1).
   api.takeTrace = () => query({ q: "trace" }).events || [];
   // A button's rectangle in the page's CSS pixels (top-left origin), for real taps.
-  api.buttonOnPage = (operation, name) => {
-    const b = api.button(operation, name);
+  api.buttonOnPage = (operation, name) => onPage(api.button(operation, name));
+  api.joystickOnPage = () => onPage(query({ q: "joystick" }));
+  function onPage(b) {
     if (!b.shown) return null;
     const box = canvas.getBoundingClientRect();
     const sx = box.width / canvas.width;
@@ -174,8 +176,9 @@
       width: r.width * sx,
       height: r.height * sy,
       interactable: b.interactable,
+      reachable: b.reachable,
     };
-  };
+  }
   api.setMuted = (muted) => {
     audio.mute(muted);
     if (api.session) call("tt_set_muted", muted ? 1 : 0);
@@ -293,7 +296,9 @@
     // The visual viewport leaves out the browser's own bars (100vh would not).
     const width = view ? view.width : window.innerWidth;
     const height = view ? view.height : window.innerHeight;
-    const dpr = window.devicePixelRatio || 1;
+    // Drawn at up to two device pixels per CSS pixel: a phone at three spends more than twice the
+    // fill on a sharpness that few eyes see at arm's length (the browser scales the rest).
+    const dpr = Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO);
     canvas.style.width = width + "px";
     canvas.style.height = height + "px";
     const w = Math.max(1, Math.round(width * dpr));

@@ -43,8 +43,11 @@ target_compile_options(tt_platform PUBLIC -fexceptions)
 # The site: the program, the page around it, the scenarios (scripted runs load them from the
 # game's own address), the manifest, the icons and the service worker with its versioned cache.
 set(TT_SITE ${CMAKE_BINARY_DIR}/site)
-add_custom_command(TARGET torchtomb POST_BUILD
+file(GLOB TT_SITE_INPUTS CONFIGURE_DEPENDS src/frontends/web/shell/* content/scenarios/*.json scripts/web/*.mjs)
+add_custom_command(OUTPUT ${TT_SITE}/version.txt
   COMMAND node ${CMAKE_SOURCE_DIR}/scripts/web/make-site.mjs --build ${CMAKE_BINARY_DIR} --source ${CMAKE_SOURCE_DIR}
           --out ${TT_SITE}
+  DEPENDS torchtomb ${TT_SITE_INPUTS}
   COMMENT "Laying out the site in ${TT_SITE}"
   VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${TT_SITE}/version.txt)

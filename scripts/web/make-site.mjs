@@ -60,7 +60,7 @@ for (const name of files.slice().sort()) digest.update(name + "\0").update(readF
 const version = digest.digest("hex").slice(0, 16);
 const worker = readFileSync(join(shell, "sw.js"), "utf8")
   .replace("@VERSION@", version)
-  .replace("@FILES@", JSON.stringify(["./", ...files]));
+  .replace("@FILES@", JSON.stringify(files));
 writeFileSync(join(out, "sw.js"), worker);
 writeFileSync(join(out, "version.txt"), version + "\n");
 console.log(`make-site: ${files.length + 1} files in ${out}, version ${version}`);

@@ -66,6 +66,7 @@ struct Session {
     double lastFrameMs = -1;
     double lastShownMs = -1e9;
     bool homeSeen = false;
+    uint64_t playSeenAt = 0;  // the frame the home scene's Play button was first seen reachable
     int muteFits = -1;
     int fieldFocused = 0;
     uint64_t frames = 0;
@@ -134,7 +135,16 @@ void reportHomeInteractive(Session& s) {
     platform::Button* play = ui.findShownButton("Play");
     if (!play || !play->interactable) return;
     const platform::Vec2 centre = play->object().getComponent<platform::UiRect>()->screenRect().center();
-    if (ui.hitTest(centre) != &play->object()) return;
+    // A scene swapped in at the end of a frame has not run its start-ups yet: the menu counts once it
+    // is still there a frame later.
+    if (ui.hitTest(centre) != &play->object()) {
+        s.playSeenAt = 0;
+        return;
+    }
+    if (s.playSeenAt == 0) {
+        s.playSeenAt = s.frames;
+        return;
+    }
     s.homeSeen = true;
     tell("home-interactive", {{"frame", s.engine().frameCount()}});
 }

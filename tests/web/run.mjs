@@ -57,18 +57,36 @@ async function openGame(context, query = "") {
   return page;
 }
 
-// A reachable, interactable button, tapped by a real touch at its centre.
+// A reachable, interactable button, tapped by a real touch at its centre once it has stood still
+// (dialogs slide in).
 async function tap(page, operation, name = "") {
-  const box = await waitFor(`the button ${operation} ${name}`, () =>
-    page.evaluate(([op, n]) => {
-      const b = window.torchtomb.buttonOnPage(op, n);
-      return b && b.interactable && b.reachable ? b : null;
-    }, [operation, name]));
+  let last = null;
+  const box = await waitFor(`the button ${operation} ${name}`, async () => {
+    const b = await page.evaluate(([op, n]) => window.torchtomb.buttonOnPage(op, n), [operation, name]);
+    const steady = b && b.interactable && b.reachable && last && Math.abs(b.x - last.x) < 1 && Math.abs(b.y - last.y) < 1;
+    last = b && b.interactable && b.reachable ? b : null;
+    return steady ? b : null;
+  });
   await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   return box;
 }
 
 const state = (page) => page.evaluate(() => window.torchtomb.state());
+
+// Taps `operation` once it can be reached, closing the simulated interstitial on the way as a player
+// would (the loading screen shows one, and it can be closed after a few seconds).
+async function tapPastAds(page, operation, name = "") {
+  await waitFor(`the button ${operation} ${name} past the ads`, async () => {
+    const [target, ad] = await page.evaluate(([op, n]) =>
+      [window.torchtomb.buttonOnPage(op, n), window.torchtomb.buttonOnPage("CloseAdvertisement")], [operation, name]);
+    if (ad && ad.interactable && ad.reachable) {
+      await page.touchscreen.tap(ad.x + ad.width / 2, ad.y + ad.height / 2);
+      return false;
+    }
+    return target && target.interactable && target.reachable;
+  });
+  await tap(page, operation, name);
+}
 
 // Play, the woman, level 0 from the grid, the objectives closed: a level in play.
 async function enterLevel0(page) {
@@ -76,7 +94,7 @@ async function enterLevel0(page) {
   await tap(page, "SetProfile");
   await tap(page, "PlayerSelected");
   await tap(page, "LoadLevel", "0");
-  await tap(page, "HideObjectiveDialog");
+  await tapPastAds(page, "HideObjectiveDialog");
   await waitFor("level 0 in play", async () => (await state(page)).gameState === LEVEL_PLAY);
 }
 
@@ -133,13 +151,14 @@ test("two thumbs: the joystick held while the other finger strikes", async (brow
     await cdp.send("Input.dispatchTouchEvent", {
       type: "touchMove", touchPoints: [thumb({ x: centre.x, y: centre.y + (up.y - centre.y) * (i / 5) })] });
   await sleep(700);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [thumb(up), finger] });
+  // Each event names the touch points it changes, by id: the thumb stays down meanwhile.
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [finger] });
   await sleep(120);
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [thumb(up)] });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [finger] });
   await sleep(700);
   const during = await state(page);
   const held = await page.evaluate(() => window.torchtomb.takeTrace());
-  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [thumb(up)] });
   await sleep(400);
   const after = await state(page);
   const moved = Math.hypot(during.player.position[0] - start[0], during.player.position[2] - start[2]);
@@ -205,19 +224,22 @@ test("a level in play pauses when the page is hidden", async (browser) => {
   const context = await browser.newContext(PHONE);
   const page = await openGame(context);
   await enterLevel0(page);
+  await waitFor("the pause button", () => page.evaluate(() => window.torchtomb.button("PauseGame").reachable));
   await page.evaluate(() => {
     Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
     Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
     document.dispatchEvent(new Event("visibilitychange"));
   });
-  check((await state(page)).gameState === LEVEL_PAUSED, "the level did not pause when the page was hidden");
+  const away = await state(page);
+  check(away.gameState === LEVEL_PAUSED, `the level did not pause when the page was hidden (state ${away.gameState}): ` +
+        (await page.evaluate(() => window.torchtomb.log.slice(-3).join(" / "))));
   await page.evaluate(() => {
     Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "visible" });
     Object.defineProperty(document, "hidden", { configurable: true, get: () => false });
     document.dispatchEvent(new Event("visibilitychange"));
   });
-  // Back, the pause dialog is up and play goes on from there.
-  await tap(page, "ResumeGame");
+  // Back, the pause dialog is up (after the pause's interstitial) and play goes on from there.
+  await tapPastAds(page, "ResumeGame");
   await waitFor("play again", async () => (await state(page)).gameState === LEVEL_PLAY);
   await context.close();
 });

@@ -105,7 +105,9 @@ void WebHost::pageHidden(bool hidden) {
     engine_.input().releaseAll();
     // A level in play pauses as its pause button would (the pause dialog is up on the way back);
     // elsewhere there is nothing to pause.
-    if (engine_.ui().findShownButton("PauseGame")) engine_.ui().press("PauseGame");
+    if (engine_.ui().findShownButton("PauseGame"))
+        if (platform::UiResult pressed = engine_.ui().press("PauseGame"); !pressed)
+            platform::Log::line("web: the page was put away, but the level could not pause: " + pressed.reason);
 }
 
 void WebHost::back() {

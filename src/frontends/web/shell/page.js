@@ -17,6 +17,8 @@
   const PointerKind = { down: 0, move: 1, up: 2, cancel: 3 };
   const KeyboardType = { NumberPad: 1, NumbersAndPunctuation: 2, Email: 3, Url: 4 };
   const RUN_FOLDER = "/run";
+  const NO_WEBGL2 = "This browser cannot show the game: it needs WebGL 2, which is turned off or missing here. " +
+                    "Try an up-to-date Chrome, Firefox, Edge or Safari, or turn on hardware acceleration.";
   const MAX_PIXEL_RATIO = 2;
 
   let resolveReady, resolveDone, resolveHome;
@@ -40,18 +42,12 @@
     document.getElementById("message").hidden = false;
   }
 
-  // --- WebGL 2, before anything is downloaded ----------------------------------------------------
-  function hasWebGL2() {
-    try {
-      return !!document.createElement("canvas").getContext("webgl2");
-    } catch (e) {
-      return false;
-    }
-  }
-  if (!hasWebGL2()) {
+  // --- WebGL 2 -----------------------------------------------------------------------------------
+  // A browser without the interface at all is told at once; one that has it but cannot make a
+  // context (turned off, a blocked GPU) is told by the program when it tries.
+  if (typeof window.WebGL2RenderingContext === "undefined") {
     api.error = "no-webgl2";
-    showMessage("This browser cannot show the game: it needs WebGL 2, which is turned off or missing here. " +
-                "Try an up-to-date Chrome, Firefox, Edge or Safari, or turn on hardware acceleration.");
+    showMessage(NO_WEBGL2);
     return;
   }
 
@@ -120,9 +116,10 @@
       api.log.push(text);
       console.log(text);
     },
+    // The game's log lines come this way; they are news, not warnings.
     printErr: (text) => {
       api.log.push(text);
-      console.warn(text);
+      console.log(text);
     },
     setStatus: (text) => {
       const m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
@@ -199,7 +196,7 @@
       finishRun(data);
     } else if (kind === "error") {
       api.error = data.noWebGL2 ? "no-webgl2" : data.message;
-      showMessage(data.noWebGL2 ? "This browser cannot show the game: it needs WebGL 2." : "The game cannot start: " + data.message);
+      showMessage(data.noWebGL2 ? NO_WEBGL2 : "The game cannot start: " + data.message);
     } else if (kind === "quit") {
       showMessage("Thanks for playing. Close this page, or reload it to play again.");
     }
@@ -256,7 +253,9 @@
     runScripted(JSON.stringify({ level, explorer: String(explorer), seed, timeLimit: 3600 }),
                 Object.assign({ bot: true }, options));
 
+  let runtimeReady = false;
   function start() {
+    runtimeReady = true;
     Module.FS.mkdirTree && Module.FS.mkdirTree(RUN_FOLDER);
     layout();
     if (call("tt_init") !== 0) return;
@@ -307,7 +306,7 @@
     if (canvas.height !== h) canvas.height = h;
     const portraitPhone = height > width && matchMedia("(pointer: coarse)").matches;
     document.getElementById("turn").hidden = !portraitPhone;
-    if (Module._tt_resize) {
+    if (runtimeReady) {
       const [left, right, bottom, top] = insetsInPixels(dpr);
       call("tt_resize", w, h, left, right, bottom, top);
     }

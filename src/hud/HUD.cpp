@@ -22,6 +22,7 @@
 #include "player/PlayerController.h"
 #include "presentation/ButtonAnimation.h"
 #include "state/GameConstants.h"
+#include "state/Purse.h"
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
 #include "store/Store.h"
@@ -284,8 +285,9 @@ Sequence HUD::showLevelComplete() {
     startSequence(CurrencyDisplay::showCountDigitAnimation(
         kills * kBonusCoinsPerKill, componentOf<platform::Text>(mBonusInLevelCompleteDialog)));
 
-    GameConstants::currentCoinsInHand += GameConstants::collectCoinsInLevel + kills * kBonusCoinsPerKill;
-    GameConstants::currentGemInHand += GameConstants::collectGemsInLevel;
+    Purse::add(GameConstants::currentCoinsInHand,
+               GameConstants::collectCoinsInLevel + static_cast<long long>(kills) * kBonusCoinsPerKill);
+    Purse::add(GameConstants::currentGemInHand, GameConstants::collectGemsInLevel);
     platform::PreferenceStore& preferences = engine().preferences();
     preferences.setInt(SavedProgress::CoinsInHand, GameConstants::currentCoinsInHand);
     preferences.setInt(SavedProgress::GemsInHand, GameConstants::currentGemInHand);

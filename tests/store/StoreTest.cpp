@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,7 @@ TEST(StoreBuying, TheFirstWeaponBoughtInTheIntroductionStopsPulsingAtItsOwnSize)
 // The exchange
 
 TEST(StoreExchange, PreviewLimitAndConversion) {
+    constexpr int kTop = std::numeric_limits<int>::max();
     // "=" marks a text the preview leaves as it was.
     struct Case {
         const char* field;
@@ -358,6 +360,9 @@ TEST(StoreExchange, PreviewLimitAndConversion) {
         {"0", 5, 200, "200", "5", "0", "", true, 200, 5},
         {"7", 5, 200, "200", "5", "=", "You've just 5 Gem(s) in your hand.", false, 200, 5},
         {"1200", 1100, 0, "0", "1,100", "=", "You've just 1,100 Gem(s) in your hand.", false, 0, 1100},
+        // Up to the top of the int range an exchange goes through; past it, it is refused whole.
+        {"2", 5, kTop - 200, "2,147,483,647", "3", "200", "", true, kTop, 3},
+        {"3", 5, kTop - 200, "2,147,483,647", "2", "300", "", false, kTop - 200, 5},
         // A negative count, a lone minus, a count past the int range and an empty field change nothing.
         {"-3", 5, 200, "=", "=", "=", "=", false, 200, 5},
         {"-", 5, 200, "=", "=", "=", "=", false, 200, 5},

@@ -183,6 +183,28 @@ TEST(HUDBackKey, TheFirstMatchingRowActsAndOnlyThatOne) {
              EXPECT_TRUE(LevelScene::shown(hud.mRateUsMenu));
              EXPECT_EQ(GameConstants::currentGameState, GameConstants::Level_Play);
          }},
+        // A dialog of the store lies over the store panel: back closes the topmost first, and play
+        // resumes only once nothing of the store is left on screen.
+        {"a dialog over the store closes before the store",
+         [](LevelScene&, HUD& hud) {
+             GameConstants::currentGameState = GameConstants::Level_Paused;
+             GameConstants::currentGemInHand = 3;
+             hud.isStoreOpened = true;
+             hud.mStoreMenu->setActive(true);
+             hud.ShowConverGemsIntoCoinsDialog();
+             ASSERT_TRUE(LevelScene::shown(hud.mConvertGemsIntoCoinsMenu));
+             ASSERT_TRUE(LevelScene::shown(hud.mStoreMenu));
+             LevelScene::clearTrace();
+         },
+         [](LevelScene& scene, HUD& hud) {
+             EXPECT_FALSE(LevelScene::shown(hud.mConvertGemsIntoCoinsMenu));
+             EXPECT_TRUE(LevelScene::shown(hud.mStoreMenu));
+             EXPECT_EQ(GameConstants::currentGameState, GameConstants::Level_Paused);
+             scene.back();
+             EXPECT_FALSE(LevelScene::shown(hud.mStoreMenu));
+             EXPECT_TRUE(LevelScene::shown(hud.mHUDMenu));
+             EXPECT_EQ(GameConstants::currentGameState, GameConstants::Level_Play);
+         }},
         {"the rating prompt hides before the pause dialog resumes",
          [](LevelScene&, HUD& hud) {
              hud.mRateUsMenu->setActive(true);

@@ -421,8 +421,8 @@ inline RouteOutcome playLevel(const std::string& levelFile, int index, int explo
     if (withoutTorches)
         for (Object* torch : stage.engine.findAllWithTag("TorchPickUp")) stage.engine.destroy(*torch);
     LevelRoute route(stage);
-    // The explorer takes the joystick from its first frame on.
-    stage.engine.frame(kFrame);
+    // The objectives are closed after the first frame; the explorer takes the joystick from then on.
+    stage.startPlay();
     walk(route);
     route.waitForTheEnd();
     return outcomeOf(route);

@@ -18,9 +18,9 @@
 using namespace hud_test;
 
 TEST(HUDStartUp, TheObjectivesComeAfterOneSecondWhicheverStartsFirstAndClosingThemScalesTheBars) {
-    // In the gameplay scene the interface starts first and the LevelLoader copies the explorer in at the
-    // same time, so the explorer's start, a frame later, writes the state that holds during the
-    // objectives. Started the other way round, the interface's paused state holds.
+    // In the gameplay scene the LevelLoader copies the explorer in as the scene goes live, ahead of the
+    // interface, so the interface's paused state is the one that holds during the objectives. Started
+    // the other way round (the explorer a frame later), the explorer's play state would win.
     for (bool interfaceFirst : {true, false}) {
         SCOPED_TRACE(interfaceFirst ? "interface first" : "explorer first");
         test_support::GameTestScene scene({.frameTime = kFrame});

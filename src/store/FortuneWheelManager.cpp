@@ -66,7 +66,8 @@ void FortuneWheelManager::showTotals() {
         gems->text = std::to_string(GameConstants::currentGemInHand);
 }
 
-void FortuneWheelManager::onCreate() {
+// Each time the panel is shown, not only the first: the totals may have changed while it was hidden.
+void FortuneWheelManager::onEnable() {
     showTotals();
 }
 

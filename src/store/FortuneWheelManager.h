@@ -49,7 +49,7 @@ class FortuneWheelManager : public platform::ComponentOf<FortuneWheelManager>, p
     // A rewarded video this wheel asked for has ended: watched to the end, it grants one spin's price.
     void OnRewardedVideoFinished(platform::VideoAdCompletion pState) override;
 
-    void onCreate() override;
+    void onEnable() override;
     void update() override;
     void visitRefs(platform::RefVisitor& visitor) override;
 

@@ -375,15 +375,22 @@ void Store::calculateGemsIntoCoins(const StoreHost& host) {
         return;
     }
     if (host.mCoinsConvertTxt) host.mCoinsConvertTxt->text = CurrencyDisplay::formatN0(*n * kRate);
-    PredictCoinsAndGemsText(*n);
+    predictCoinsAndGemsText(host, *n);
     if (host.mGemsLimitTxt) host.mGemsLimitTxt->text.clear();
 }
 
-void Store::PredictCoinsAndGemsText(int pGems) {
+void Store::predictCoinsAndGemsText(const StoreHost& host, int pGems) {
     platform::Engine& engine = platform::engine();
+    const Object* dialog = host.mConvertGemsIntoCoinsMenu;
+    auto inDialog = [dialog](const Object* o) {
+        for (; o; o = o->parent())
+            if (o == dialog) return true;
+        return false;
+    };
     auto write = [&](std::string_view tag, long long value) {
-        const std::string figure = CurrencyDisplay::formatN0(value);
+        const std::string figure = CurrencyDisplay::formatPreview(value);
         for (Object* o : engine.findAllWithTag(tag)) {
+            if (!inDialog(o)) continue;
             auto* text = o->getComponent<platform::Text>();
             if (!text) continue;
             text->text = figure;

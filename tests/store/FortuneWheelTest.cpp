@@ -291,10 +291,10 @@ TEST(FortuneWheel, TheTotalsCatchUpWithThePaymentHalfASecondIntoTheSpin) {
     GameConstants::currentCoinsInHand = 1500;
     CurrencyDisplay::UpdateCoinsAndGemsText(CurrencyDisplay::Pulse::Off);
     s.showWheel();
-    s.panels.mStoreMenu->setActive(true);  // a tagged total on screen
+    s.panels.mStoreMenu->setActive(true);  // a tagged total on screen, showing what is held
     s.spin(2);
     s.seconds(0.4);
-    EXPECT_EQ(s.shownTotal(CurrencyDisplay::CoinsInHandTag)->text, "0");
+    EXPECT_EQ(s.shownTotal(CurrencyDisplay::CoinsInHandTag)->text, "1,500");
     s.seconds(0.15);
     // The panel's counters show plain digits, the tagged totals the grouped form, pulsing.
     EXPECT_EQ(s.manager().coinsInHandTxt->text, "1400");

@@ -280,18 +280,31 @@ TEST_F(PreferenceStoreTest, ABadValueLosesOnlyItsOwnKey) {
 }
 
 TEST_F(PreferenceStoreTest, AnUnreadableStoreIsKeptAsideLikeADamagedOne) {
-    // A folder where the store should be cannot be read, even by root.
-    saveState(1);
-    saveState(2);
-    fs::remove(store());
-    fs::create_directories(fs::path(store()) / "inside");
-    PreferenceStore s;
-    ASSERT_TRUE(s.open(dir_.string()));
-    EXPECT_EQ(s.getInt("key0", -1), 1);
-    ASSERT_EQ(logLines().size(), 1u);
-    EXPECT_NE(logLines()[0].find("cannot be read"), std::string::npos) << logLines()[0];
-    EXPECT_TRUE(fs::is_directory(dir_ / "store.json.unreadable-1" / "inside"));
-    EXPECT_TRUE(s.save());
+    // A folder where the store should be cannot be read, even by root; a pipe would never end (or
+    // never start) and is not read at all.
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a folder");
+        fs::remove_all(dir_);
+        saveState(1);
+        saveState(2);
+        fs::remove(store());
+        if (pipe)
+            ASSERT_EQ(::mkfifo(store().c_str(), 0600), 0);
+        else
+            fs::create_directories(fs::path(store()) / "inside");
+        Trace::get().clear();
+        PreferenceStore s;
+        ASSERT_TRUE(s.open(dir_.string()));
+        EXPECT_EQ(s.getInt("key0", -1), 1);
+        ASSERT_EQ(logLines().size(), 1u);
+        EXPECT_NE(logLines()[0].find(pipe ? "is not a regular file" : "is a folder"), std::string::npos)
+            << logLines()[0];
+        if (pipe)
+            EXPECT_TRUE(fs::is_fifo(dir_ / "store.json.unreadable-1"));
+        else
+            EXPECT_TRUE(fs::is_directory(dir_ / "store.json.unreadable-1" / "inside"));
+        EXPECT_TRUE(s.save());
+    }
 }
 
 TEST_F(PreferenceStoreTest, AStoreWithoutReadPermissionIsKeptAside) {

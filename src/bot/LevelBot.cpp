@@ -387,8 +387,12 @@ bool LevelBot::fight(PlayerController& player, Object& enemy) {
     const float receding = std::max(0.f, glm::dot(enemyVelocity_, unit(e - me)));
     const bool fighting = ai && ai->isAlwaysTracking;
     const float stopping = CharacterModels::enemyStoppingDistance(static_cast<EnemyKind>(ai ? ai->enemyType : 0));
+    // Nearer than its body allows the explorer never gets: a golem's corners keep it further off than
+    // a mummy's, and a patrol walked up to from behind would be followed for good.
+    const Vec3 body = CharacterModels::enemyBodySize(static_cast<EnemyKind>(ai ? ai->enemyType : 0));
+    const float touching = std::hypot(body.x, body.z) / 2 + CharacterModels::kExplorerRadius + kTouchMargin;
     const float reach = fighting ? stopping + kStrikeMargin
-                                 : std::max(kClosestStrike, kStrikeReach - receding * kStrikeLead);
+                                 : std::max({kClosestStrike, touching, kStrikeReach - receding * kStrikeLead});
     if (player.isComboAttack) {
         // A strike is under way: the stick is let go, and pressing on chains the combo's next strikes.
         release();
@@ -536,16 +540,21 @@ int LevelBot::progressScore(const PlayerController& player) const {
     int opened = 0;
     for (Object* c : engine_.findAllWithTag("Coffin")) opened += closed(*c) ? 0 : 1;
     int fallen = 0;
+    // Every blow that lands counts: a strong enemy takes many before it falls.
+    int healthTaken = 0;
     for (Object* o : engine_.findAllWithTag("Enemy"))
-        if (EnemyAI* ai = o->getComponent<EnemyAI>(); ai && ai->isDied) ++fallen;
-    return GameConstants::totalEnemiesKilledInCurrentLevel * 4 + fallen * 2 + opened +
+        if (EnemyAI* ai = o->getComponent<EnemyAI>()) {
+            if (ai->isDied) ++fallen;
+            healthTaken -= ai->enemyHealth;
+        }
+    return GameConstants::totalEnemiesKilledInCurrentLevel * 4 + fallen * 2 + opened + healthTaken +
            GameConstants::collectCoinsInLevel / 100 + GameConstants::collectGemsInLevel * 3 +
            (player.isLevelCompleted ? 1 : 0) - player.mExtraItemsCount;
 }
 
-// Something won (a kill, a pick-up, a coffin opened, a step nearer the goal) keeps the bot going;
-// nothing for too long and it gives up. A wait the level imposes (a body vanishing, a coffin's enemies
-// rising, the chest's spill) is short beside the limit.
+// Something won (a kill, a blow landed, a pick-up, a coffin opened, a step nearer the goal) keeps the
+// bot going; nothing for too long and it gives up. A wait the level imposes (a body vanishing, a
+// coffin's enemies rising, the chest's spill) is short beside the limit.
 void LevelBot::checkProgress(PlayerController& player) {
     const int score = progressScore(player);
     if (score != lastScore_) {

@@ -29,6 +29,8 @@ class LevelBot {
     static constexpr float kStrikeReach = 1.2f;
     static constexpr float kStrikeLead = 0.5f;
     static constexpr float kClosestStrike = 0.85f;
+    // ...nor from nearer than its body lets the explorer come, with this much to spare.
+    static constexpr float kTouchMargin = 0.05f;
     static constexpr double kPressEvery = 0.25;
     // Dialogs are read this long before they are closed.
     static constexpr double kReadDialogFor = 0.5;

@@ -22,6 +22,7 @@
 #include "player/PlayerController.h"
 #include "presentation/ButtonAnimation.h"
 #include "state/GameConstants.h"
+#include "state/Purse.h"
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
 #include "store/Store.h"
@@ -284,8 +285,9 @@ Sequence HUD::showLevelComplete() {
     startSequence(CurrencyDisplay::showCountDigitAnimation(
         kills * kBonusCoinsPerKill, componentOf<platform::Text>(mBonusInLevelCompleteDialog)));
 
-    GameConstants::currentCoinsInHand += GameConstants::collectCoinsInLevel + kills * kBonusCoinsPerKill;
-    GameConstants::currentGemInHand += GameConstants::collectGemsInLevel;
+    Purse::add(GameConstants::currentCoinsInHand,
+               GameConstants::collectCoinsInLevel + static_cast<long long>(kills) * kBonusCoinsPerKill);
+    Purse::add(GameConstants::currentGemInHand, GameConstants::collectGemsInLevel);
     platform::PreferenceStore& preferences = engine().preferences();
     preferences.setInt(SavedProgress::CoinsInHand, GameConstants::currentCoinsInHand);
     preferences.setInt(SavedProgress::GemsInHand, GameConstants::currentGemInHand);
@@ -544,8 +546,16 @@ void HUD::SetPlayerSettings() {
 
 void HUD::update() {
     if (engine().input().backKeyDown()) {
-        // The first row that matches acts, and only that one.
-        if (shown(mStoreMenu)) {
+        // The first row that matches acts, and only that one. The store's dialogs come first: the
+        // exchange dialog lies over the store panel, and closing the store under it would resume play
+        // with the dialog still on screen, over the pause button.
+        std::vector<Object*> offers;
+        for (const ObjectRef* dialog : {&mHealthMenu, &mVisiblePowerMenu, &mWeaponsMenu, &mFuelMenu,
+                                        &mConvertGemsIntoCoinsMenu, &mNeedToBuyCoinsAndGemsDialog})
+            if (shown(*dialog)) offers.push_back(dialog->get());
+        if (!offers.empty()) {
+            for (Object* dialog : offers) HideCurrentDialog(dialog);
+        } else if (shown(mStoreMenu)) {
             HideStore();
         } else if (shown(mRateUsMenu)) {
             show(mRateUsMenu, false);
@@ -553,18 +563,10 @@ void HUD::update() {
             ResumeGame();
         } else if (shown(mLevelFailMenu) || shown(mLevelCompleteMenu)) {
             Home();
-        } else {
-            std::vector<Object*> offers;
-            for (const ObjectRef* dialog : {&mHealthMenu, &mVisiblePowerMenu, &mWeaponsMenu, &mFuelMenu,
-                                            &mConvertGemsIntoCoinsMenu, &mNeedToBuyCoinsAndGemsDialog})
-                if (shown(*dialog)) offers.push_back(dialog->get());
-            if (!offers.empty()) {
-                for (Object* dialog : offers) HideCurrentDialog(dialog);
-            } else if (shown(mObjectiveMenu)) {
-                HideObjectiveDialog();
-            } else if (GameConstants::currentGameState == GameConstants::Level_Play) {
-                PauseGame();
-            }
+        } else if (shown(mObjectiveMenu)) {
+            HideObjectiveDialog();
+        } else if (GameConstants::currentGameState == GameConstants::Level_Play) {
+            PauseGame();
         }
     }
     if (!mPlayerController) SetPlayerSettings();

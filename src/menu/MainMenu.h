@@ -94,7 +94,7 @@ class MainMenu : public platform::ComponentOf<MainMenu> {
     void ShowConverGemsIntoCoinsDialog() { Store::ShowConverGemsIntoCoinsDialog(*this); }
     void CalculateGemsIntoCoins() { Store::CalculateGemsIntoCoins(*this); }
     void GemsConvertedIntoCoins() { Store::GemsConvertedIntoCoins(*this); }
-    void PredictCoinsAndGemsText(int pGems) { Store::PredictCoinsAndGemsText(pGems); }
+    void PredictCoinsAndGemsText(int pGems) { Store::PredictCoinsAndGemsText(*this, pGems); }
     void ShowSpinMenu() { Store::ShowSpinMenu(*this); }
     void HideSpinMenu() { Store::HideSpinMenu(*this); }
     // Writes the totals to every shown text tagged "CoinsInHand" or "GemsInHand", without a pulse.

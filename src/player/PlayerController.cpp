@@ -27,6 +27,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Slider.h"
 #include "state/GameConstants.h"
+#include "state/Purse.h"
 
 using platform::AnimationPlayer;
 using platform::Object;
@@ -41,6 +42,7 @@ constexpr float kWeaponSwitchTime = 0.6f;
 constexpr float kTorchLightDownInterval = 0.1f;
 constexpr int kTorchLightDownSteps = 21;
 constexpr float kWitchMoveDistance = 3.f;
+constexpr int kCoinValue = 100;  // a coin picked up counts 100 in the level
 constexpr float kChestOpeningTime = 2.f;
 
 struct Strike {
@@ -493,7 +495,7 @@ void PlayerController::onTriggerEnter(platform::Collider& other) {
     if (tag == "Coin") {
         eng.destroy(item);
         playSound(kCoinPickSound);
-        GameConstants::collectCoinsInLevel += 100;
+        Purse::add(GameConstants::collectCoinsInLevel, kCoinValue);
         picked("Coin");
         checkCoinsAndGemsCompletion();
         return;
@@ -501,7 +503,7 @@ void PlayerController::onTriggerEnter(platform::Collider& other) {
     if (tag == "Gem") {
         eng.destroy(item);
         playSound(kCoinPickSound);
-        GameConstants::collectGemsInLevel += 1;
+        Purse::add(GameConstants::collectGemsInLevel, 1);
         picked("Gem");
         checkCoinsAndGemsCompletion();
         return;

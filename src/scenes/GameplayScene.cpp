@@ -81,11 +81,12 @@ void GameplayScene::build(platform::SceneBuild& build) {
     shaft.addComponent<platform::Light>(platform::Light::Kind::Directional, platform::Color{0.75f, 0.8f, 1.f, 1},
                                         0.35f);
 
-    buildLevelInterface(engine);
-
+    // The loader copies the level in as the scene goes live, ahead of the interface: the explorer's
+    // start (play state 0) then comes before the interface's (state 1, the objectives).
     Object& loaderObject = engine.createObject("LevelLoader");
     LevelLoader& loader = loaderObject.addComponent<LevelLoader>();
     loader.levelsArray.resize(GameConstants::Total_Levels_In_Game + 1);
+    buildLevelInterface(engine);
 
     // The level itself is the heavy part: a step of its own, so an asynchronous load shows progress.
     // Only the level being played is built; the other entries stay empty.

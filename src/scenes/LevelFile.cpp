@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
 #include <sstream>
 #include <unordered_map>
+
+#include "platform/core/TextFile.h"
 
 using nlohmann::json;
 using platform::Vec3;
@@ -460,12 +461,10 @@ std::optional<LevelDescription> LevelFile::parseText(std::string_view text, std:
 }
 
 std::optional<LevelDescription> LevelFile::read(const std::string& path, LevelProblem& problem) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        problem = {path, "", "cannot be read"};
+    platform::TextFile::Read file = platform::TextFile::read(path);
+    if (!file.ok()) {
+        problem = {path, "", file.problem()};
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseText(text.str(), path, problem);
+    return parseText(file.text, path, problem);
 }

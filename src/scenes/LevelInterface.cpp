@@ -24,6 +24,7 @@
 #include "scenes/WheelPanel.h"
 #include "state/GameConstants.h"
 #include "store/CurrencyDisplay.h"
+#include "store/TotalInHand.h"
 
 using platform::Color;
 using platform::Object;
@@ -157,16 +158,19 @@ class Builder {
     void totals(Object& parent, Vec2 position) {
         Object& row = element("Totals", parent, kCentre, {360, 48}, position);
         picture("CoinIcon", row, kCentre, {40, 40}, {-150, 0}, "coin", {1, 1, 1, 1});
-        // The totals as they stand; the currency display refreshes them whenever the game changes them.
+        // The totals as they stand whenever they are shown; the currency display refreshes them whenever
+        // the game changes them on screen.
         Object& coins = label("CoinsInHand", row, kCentre, {150, 44}, {-50, 0},
                               CurrencyDisplay::formatN0(GameConstants::currentCoinsInHand), 30, colour::kSand,
                               TextAlign::MiddleLeft);
         coins.setTag(CurrencyDisplay::CoinsInHandTag);
+        coins.addComponent<TotalInHand>();
         picture("GemIcon", row, kCentre, {40, 40}, {55, 0}, "gem", {1, 1, 1, 1});
         Object& gems = label("GemsInHand", row, kCentre, {110, 44}, {135, 0},
                              CurrencyDisplay::formatN0(GameConstants::currentGemInHand), 30, colour::kSand,
                              TextAlign::MiddleLeft);
         gems.setTag(CurrencyDisplay::GemsInHandTag);
+        gems.addComponent<TotalInHand>();
     }
 
   private:

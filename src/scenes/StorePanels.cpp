@@ -10,6 +10,7 @@
 #include "presentation/DialogAnimation.h"
 #include "state/GameConstants.h"
 #include "store/CurrencyDisplay.h"
+#include "store/TotalInHand.h"
 
 using platform::Button;
 using platform::Color;
@@ -175,6 +176,7 @@ void StorePanels::totals(Engine& engine, Object& card) {
         figure.alignment = TextAlign::MiddleLeft;
         figure.wrap = false;
         figure.object().setTag(t.tag);
+        figure.object().addComponent<TotalInHand>();
     }
 }
 

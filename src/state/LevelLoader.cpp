@@ -4,7 +4,7 @@
 #include "platform/core/Object.h"
 #include "state/GameConstants.h"
 
-void LevelLoader::start() {
+void LevelLoader::onCreate() {
     engine().time().setTimeScale(1);
 
     const int level = GameConstants::currentLevel;

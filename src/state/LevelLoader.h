@@ -1,6 +1,8 @@
-// The gameplay scene's level builder: at start it takes the template of the level being played, keeps
-// only the chosen explorer active in it and copies it into the scene at the origin. The explorer's
-// own components then start the level.
+// The gameplay scene's level builder: as soon as it is created (when the scene goes live) it takes the
+// template of the level being played, keeps only the chosen explorer active in it and copies it into
+// the scene at the origin. The explorer's own components then start the level in the scene's first
+// frame, before the level interface if the scene builds the loader first: the interface's paused state
+// is the one that holds while the objectives are read. Build it inactive, fill levelsArray, activate.
 #pragma once
 
 #include <vector>
@@ -14,7 +16,7 @@ class LevelLoader : public platform::ComponentOf<LevelLoader> {
     // explorer as child 1, both named "Player".
     std::vector<platform::ObjectRef> levelsArray;
 
-    void start() override;
+    void onCreate() override;
 
     void visitRefs(platform::RefVisitor& visitor) override {
         for (platform::ObjectRef& level : levelsArray) visitor(level);

@@ -91,6 +91,10 @@ std::string CurrencyDisplay::formatN0(long long value) {
     return digits;
 }
 
+std::string CurrencyDisplay::formatPreview(long long value) {
+    return "\u2192 " + formatN0(value);
+}
+
 void CurrencyDisplay::UpdateCoinsAndGemsText(Pulse pPulse) {
     writeTotal(CoinsInHandTag, GameConstants::currentCoinsInHand, pPulse, &CurrencyDisplay::pulse);
     writeTotal(GemsInHandTag, GameConstants::currentGemInHand, pPulse, &CurrencyDisplay::pulse);

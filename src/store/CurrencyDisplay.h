@@ -28,6 +28,8 @@ class CurrencyDisplay {
     // "-1,000"). The game groups by threes with a comma whatever the machine's language, so that every
     // run and every saved screenshot shows the same figures.
     static std::string formatN0(long long value);
+    // A figure the totals would come to, shown where a total stands: "→ 1,300".
+    static std::string formatPreview(long long value);
 
     // Writes GameConstants.currentCoinsInHand to every shown text tagged "CoinsInHand" and
     // currentGemInHand to every one tagged "GemsInHand", in the "n0" form. With Pulse::On each text

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/GameConstants.h"
+#include "state/Purse.h"
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kAwardGems = 5;
 constexpr int kAwardCoins = 500;
-constexpr float kSaveAfterSeconds = 0.5f;
+constexpr float kTotalsCatchUpAfter = 0.5f;
 
 // Button images: white (255 saturates every channel), half transparent while the spin is unavailable.
 constexpr platform::Color kEnabledTint{255.f, 255.f, 255.f, 1.f};
@@ -65,14 +66,19 @@ void FortuneWheelManager::showTotals() {
         gems->text = std::to_string(GameConstants::currentGemInHand);
 }
 
-void FortuneWheelManager::onCreate() {
+// Each time the panel is shown, not only the first: the totals may have changed while it was hidden.
+void FortuneWheelManager::onEnable() {
     showTotals();
 }
 
 void FortuneWheelManager::TurnWheel() {
     if (GameConstants::currentCoinsInHand < TurnCost) return;
     playSound(kSpiningSound);
-    GameConstants::currentCoinsInHand -= TurnCost;
+    // The spend is saved with the payment: the panel can be closed, or the scene left, at any moment of
+    // the spin, and a sequence of the panel's would end with it.
+    Purse::add(GameConstants::currentCoinsInHand, -static_cast<long long>(TurnCost));
+    SavedProgress::store({{SavedProgress::CoinsInHand, GameConstants::currentCoinsInHand},
+                          {SavedProgress::GemsInHand, GameConstants::currentGemInHand}});
     showTotals();
     _currentLerpRotationTime = 0;
     _sectorsAngles = kSectorAngles;
@@ -119,7 +125,7 @@ void FortuneWheelManager::GiveAwardByAngle() {
         case -90:
             // Saved at once, as every other change of a saved total is: quitting right after a win keeps it.
             SavedProgress::change(GameConstants::currentGemInHand,
-                                  GameConstants::currentGemInHand + kAwardGems, SavedProgress::GemsInHand);
+                                  Purse::plus(GameConstants::currentGemInHand, kAwardGems), SavedProgress::GemsInHand);
             if (platform::Text* gems = gemsInHandTxt.get())
                 gems->text = std::to_string(GameConstants::currentGemInHand);
             playSound(kSpingingSuccess2Sound);
@@ -129,7 +135,7 @@ void FortuneWheelManager::GiveAwardByAngle() {
             break;
         case -315:
             SavedProgress::change(GameConstants::currentCoinsInHand,
-                                  GameConstants::currentCoinsInHand + kAwardCoins,
+                                  Purse::plus(GameConstants::currentCoinsInHand, kAwardCoins),
                                   SavedProgress::CoinsInHand);
             if (platform::Text* coins = coinsInHandTxt.get())
                 coins->text = std::to_string(GameConstants::currentCoinsInHand);
@@ -148,10 +154,8 @@ platform::Sequence FortuneWheelManager::UpdateCoinsAmount() {
     do {
         elapsed += platform::gameTime().deltaTime();
         co_await platform::endOfFrame();
-    } while (elapsed < kSaveAfterSeconds);
+    } while (elapsed < kTotalsCatchUpAfter);
     showTotals();
-    SavedProgress::store({{SavedProgress::CoinsInHand, GameConstants::currentCoinsInHand},
-                          {SavedProgress::GemsInHand, GameConstants::currentGemInHand}});
     UpdateCoinsAndGemsText();
 }
 
@@ -162,7 +166,7 @@ void FortuneWheelManager::UpdateCoinsAndGemsText() {
 void FortuneWheelManager::OnRewardedVideoFinished(platform::VideoAdCompletion pState) {
     // A skipped video, or one whose end the network cannot tell, earns nothing.
     if (pState != platform::VideoAdCompletion::Completed) return;
-    SavedProgress::change(GameConstants::currentCoinsInHand, GameConstants::currentCoinsInHand + TurnCost,
+    SavedProgress::change(GameConstants::currentCoinsInHand, Purse::plus(GameConstants::currentCoinsInHand, TurnCost),
                           SavedProgress::CoinsInHand);
     platform::Trace::get().record("game", {{"event", "WheelVideoReward"}, {"coins", TurnCost}});
     playSound(kSpingingSuccess1Sound);

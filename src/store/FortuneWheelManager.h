@@ -42,13 +42,14 @@ class FortuneWheelManager : public platform::ComponentOf<FortuneWheelManager>, p
     void TurnWheel();
     // Every shown total tagged "CoinsInHand" or "GemsInHand", grouped, with the pulse.
     void UpdateCoinsAndGemsText();
-    // Half a second into a spin: the counters and the saved totals catch up with the payment.
+    // Half a second into a spin: the counters and the tagged totals catch up with the payment (which
+    // was saved when it was made).
     platform::Sequence UpdateCoinsAmount();
 
     // A rewarded video this wheel asked for has ended: watched to the end, it grants one spin's price.
     void OnRewardedVideoFinished(platform::VideoAdCompletion pState) override;
 
-    void onCreate() override;
+    void onEnable() override;
     void update() override;
     void visitRefs(platform::RefVisitor& visitor) override;
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <climits>
 #include <string>
 
 #include "audio/SoundIds.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Joystick.h"
 #include "player/PlayerController.h"
 #include "state/GameConstants.h"
+#include "state/Purse.h"
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
 
@@ -278,7 +278,7 @@ void Store::buy(const StoreHost& host, Offers offers, Object* pressed) {
         return;
     }
 
-    total -= offer.price;
+    Purse::add(total, -static_cast<long long>(offer.price));
     switch (offers) {
         case Offers::Weapon:
             GameConstants::unlockedWeapons[i] = true;
@@ -286,7 +286,7 @@ void Store::buy(const StoreHost& host, Offers offers, Object* pressed) {
                                   {SavedProgress::weaponKey(index), 1}});
             break;
         case Offers::VisiblePower:
-            GameConstants::paidVisiblePowerTime += GameConstants::Get_Invisible_Power_On_Gems[i];
+            Purse::add(GameConstants::paidVisiblePowerTime, GameConstants::Get_Invisible_Power_On_Gems[i]);
             SavedProgress::store(
                 {{SavedProgress::GemsInHand, GameConstants::currentGemInHand},
                  {SavedProgress::PaidVisiblePowerTime, GameConstants::paidVisiblePowerTime}});
@@ -375,15 +375,22 @@ void Store::calculateGemsIntoCoins(const StoreHost& host) {
         return;
     }
     if (host.mCoinsConvertTxt) host.mCoinsConvertTxt->text = CurrencyDisplay::formatN0(*n * kRate);
-    PredictCoinsAndGemsText(*n);
+    predictCoinsAndGemsText(host, *n);
     if (host.mGemsLimitTxt) host.mGemsLimitTxt->text.clear();
 }
 
-void Store::PredictCoinsAndGemsText(int pGems) {
+void Store::predictCoinsAndGemsText(const StoreHost& host, int pGems) {
     platform::Engine& engine = platform::engine();
+    const Object* dialog = host.mConvertGemsIntoCoinsMenu;
+    auto inDialog = [dialog](const Object* o) {
+        for (; o; o = o->parent())
+            if (o == dialog) return true;
+        return false;
+    };
     auto write = [&](std::string_view tag, long long value) {
-        const std::string figure = CurrencyDisplay::formatN0(value);
+        const std::string figure = CurrencyDisplay::formatPreview(value);
         for (Object* o : engine.findAllWithTag(tag)) {
+            if (!inDialog(o)) continue;
             auto* text = o->getComponent<platform::Text>();
             if (!text) continue;
             text->text = figure;
@@ -396,7 +403,7 @@ void Store::PredictCoinsAndGemsText(int pGems) {
             engine.tweens().shakeScale(*o, std::move(args));
         }
     };
-    write(CurrencyDisplay::CoinsInHandTag, GameConstants::currentCoinsInHand + pGems * kRate);
+    write(CurrencyDisplay::CoinsInHandTag, Purse::plus(GameConstants::currentCoinsInHand, pGems * kRate));
     write(CurrencyDisplay::GemsInHandTag, static_cast<long long>(GameConstants::currentGemInHand) - pGems);
 }
 
@@ -404,11 +411,10 @@ void Store::gemsConvertedIntoCoins(const StoreHost& host) {
     playSound(kButtonClickSound);
     const std::optional<int> n = gemCount(host);
     if (!n || *n > GameConstants::currentGemInHand) return;
-    // A coin total past the int range cannot be stored; such an exchange changes nothing.
-    const long long coins = GameConstants::currentCoinsInHand + *n * kRate;
-    if (coins > INT_MAX) return;
-    GameConstants::currentGemInHand -= *n;
-    GameConstants::currentCoinsInHand = static_cast<int>(coins);
+    // Coins past the top of the purse cannot be kept; such an exchange changes nothing.
+    if (!Purse::holds(GameConstants::currentCoinsInHand, *n * kRate)) return;
+    Purse::add(GameConstants::currentGemInHand, -static_cast<long long>(*n));
+    Purse::add(GameConstants::currentCoinsInHand, *n * kRate);
     SavedProgress::store({{SavedProgress::CoinsInHand, GameConstants::currentCoinsInHand},
                           {SavedProgress::GemsInHand, GameConstants::currentGemInHand}});
     refreshTotals(host);

@@ -153,8 +153,13 @@ class Store {
     static void GemsConvertedIntoCoins(Host& host) {
         gemsConvertedIntoCoins(hostOf(host));
     }
-    // Every shown total shows what it would after exchanging pGems gems, and shakes.
-    static void PredictCoinsAndGemsText(int pGems);
+    // The totals in the exchange dialog show what they would be after exchanging pGems gems, marked as
+    // a preview ("→ 1,300"), and shake. Totals elsewhere (the store behind the dialog) keep showing
+    // what the player holds until the exchange is made.
+    template <StoreHostComponent Host>
+    static void PredictCoinsAndGemsText(Host& host, int pGems) {
+        predictCoinsAndGemsText(hostOf(host), pGems);
+    }
 
     // The fortune wheel's panel (the shortage dialog's way out).
     template <StoreHostComponent Host>
@@ -194,6 +199,7 @@ class Store {
     static void showConvertDialog(const StoreHost& host);
     static void calculateGemsIntoCoins(const StoreHost& host);
     static void gemsConvertedIntoCoins(const StoreHost& host);
+    static void predictCoinsAndGemsText(const StoreHost& host, int pGems);
     static void showSpinMenu(const StoreHost& host);
     static void hideSpinMenu(const StoreHost& host);
     static void refreshTotals(const StoreHost& host);

@@ -162,13 +162,14 @@ TEST(GameLoopScenario, AWholeLoopOfLevelStoreAndWheelEndsInTheNextLevel) {
     EXPECT_EQ((*snapshot)["GameConstants"]["currentLevel"], 1);
     EXPECT_EQ((*snapshot)["player"]["explorer"], 1);
     // The store took the 5 gems for the first weapon; the wheel turned once for 100 coins and, with
-    // the scenario's seed, gave 5 gems back.
+    // the scenario's seed, stopped on a rewarded video that, watched to the end, gave them back.
     EXPECT_EQ(run.count("game", "event", "StorePurchase"), 1);
     EXPECT_EQ(run.count("game", "event", "TurnWheel"), 1);
     EXPECT_EQ(run.count("game", "event", "GiveAwardByAngle"), 1);
+    EXPECT_EQ(run.count("game", "event", "WheelVideoReward"), 1);
     EXPECT_EQ((*snapshot)["GameConstants"]["unlockedWeapons"], (nlohmann::json{true, false, false}));
-    EXPECT_EQ((*snapshot)["preferences"], (nlohmann::json{{"CoinsInHand", 1600},
-                                                          {"GemsInHand", 5},
+    EXPECT_EQ((*snapshot)["preferences"], (nlohmann::json{{"CoinsInHand", 1700},
+                                                          {"GemsInHand", 0},
                                                           {"Weapon0", 1},
                                                           {"unlockedLevel", 1}}));
 }

@@ -55,6 +55,41 @@ TEST_P(LevelBotPlays, TheLevelCompletesWithinItsTorchWithFuelToSpare) {
         << "the bot took " << played << " s of a " << fuel << " s torch";
 }
 
+// The program's own bot run (`torchtomb --headless --level N --explorer E --bot`) starts the level the
+// same way, frame for frame, so it ends exactly as the test's does: a run that differs by a single
+// frame at the start plays out differently, and a level could pass here and be given up there.
+class LevelBotAsTheProgramPlaysIt : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(LevelBotAsTheProgramPlaysIt, EndsWithTheSameSummary) {
+    const auto [level, explorer] = GetParam();
+    std::string programSays;
+    {
+        const std::string command = std::string("'") + TT_TORCHTOMB_BINARY + "' --headless --bot --level " +
+                                    std::to_string(level) + " --explorer " + std::to_string(explorer) +
+                                    " 2>/dev/null";
+        FILE* out = popen(command.c_str(), "r");
+        ASSERT_TRUE(out);
+        char line[1024];
+        while (std::fgets(line, sizeof line, out))
+            if (std::string(line).rfind("bot: ", 0) == 0) programSays = std::string(line + 5);
+        pclose(out);
+        if (!programSays.empty() && programSays.back() == '\n') programSays.pop_back();
+    }
+    GameStage game(level, explorer);
+    LevelBot bot(game.engine);
+    while (game.engine.time().time() < kCutOff && bot.betweenFrames()) game.runner.step();
+    EXPECT_EQ(programSays, bot.summary());
+    EXPECT_EQ(bot.outcome(), LevelBot::Outcome::Complete) << bot.failure();
+}
+
+// Level 26 with both explorers is the one that once parted ways; level 1 stands for the rest.
+INSTANTIATE_TEST_SUITE_P(Levels, LevelBotAsTheProgramPlaysIt,
+                         testing::Values(std::pair{26, 0}, std::pair{26, 1}, std::pair{1, 1}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return "Level" + std::to_string(info.param.first) + "Explorer" +
+                                    std::to_string(info.param.second);
+                         });
+
 // A walled room 16 m square, the explorer at its south end, the chest at its north end; each case
 // adds its enemies, coffins, merchants and the chest's hold.
 std::string room(const std::string& name, const std::string& rest) {
@@ -141,6 +176,13 @@ const RoomCase kRooms[] = {
               {"kind": "mummy", "name": "Mummy", "position": [-5, 0, 0], "health": 20, "waypoints": ["West", "East"]}],
   "chest": {"position": [4, 0, 5], "coins": 3, "extraItems": ["Key", "Scroll"]})",
      LevelBot::Outcome::Complete, "", "Golem", "", "Mask", "ChestOpening"},
+    // A golem that takes many blows walks its patrol away from the explorer: it is struck from behind as
+    // near as its broad body lets the explorer come, and the long fight counts as progress blow by blow.
+    {"Colossus", 0,
+     R"("enemies": [{"kind": "golem", "name": "Colossus", "position": [-5, 0, 0], "health": 160, "hittingPower": 1,
+               "waypoints": ["East", "West"]}],
+  "chest": {"position": [4, 0, 5], "coins": 1})",
+     LevelBot::Outcome::Complete, "", "Colossus", "", "Coin", ""},
     // The only enemy stands in the walled-off corner behind the chest: there is no way to it.
     {"Unreachable", 0,
      R"("enemies": [{"kind": "mummy", "name": "Mummy", "position": [-5, 0, 6], "health": 20}],

@@ -44,6 +44,7 @@ TEST(LevelPlayThrough, AFatalBlowEndsInTheFailedDialog) {
     EnemyAI& mummy = *stage.engine.find("Mummy")->getComponent<EnemyAI>();
     mummy.mHittingPower = 1000;
     mummy.isAlwaysTracking = true;
+    stage.startPlay();
     stage.run(15);
     EXPECT_TRUE(stage.player()->isDeath);
     EXPECT_EQ(LevelStage::gameEvents("ShowLevelFailedDialog"), 1);
@@ -54,6 +55,7 @@ TEST(LevelPlayThrough, AFatalBlowEndsInTheFailedDialog) {
 TEST(LevelPlayThrough, AnEmptyTorchEndsInTheFailedDialog) {
     LevelStage stage(kLevel, 0, 0);
     ASSERT_TRUE(stage.level);
+    stage.startPlay();
     stage.run(0.5);
     stage.player()->setPlayerTorchFuel(3);
     stage.run(4);

@@ -348,11 +348,11 @@ class LevelRoute {
     }
 };
 
-// A level played in the game's own scenes, started as the scenario runner starts a scenario's "level"
-// (a start-up scene "LevelStart" with the two services and the level button's choice, the loading
-// screen, then the gameplay scene with the whole level interface), on the runner's headless front end
-// with a scenario's default seed and its preferences in memory. A route recorded here replays in the
-// game program step for step.
+// A level played in the game's own scenes, started by the very call the scenario runner and the
+// program's --level make (a start-up scene "LevelStart" with the two services and the level button's
+// choice, live before the first frame; the loading screen; then the gameplay scene with the whole level
+// interface), on the runner's headless front end with a scenario's default seed and its preferences in
+// memory. A route recorded here replays in the game program step for step, and the bot ends the same.
 class GameStage {
   public:
     Engine engine;
@@ -370,8 +370,7 @@ class GameStage {
         LoadingScene::registerWith(engine.scenes());
         GameplayScene::registerWith(engine.scenes());
         GameplayScene::useLevelFiles();
-        LevelStart::registerIn(engine, level, explorer);
-        engine.scenes().loadScene(LevelStart::kSceneName);
+        LevelStart::enter(engine, level, explorer);
     }
     ~GameStage() {
         Trace::get().clear();
@@ -422,8 +421,8 @@ inline RouteOutcome playLevel(const std::string& levelFile, int index, int explo
     if (withoutTorches)
         for (Object* torch : stage.engine.findAllWithTag("TorchPickUp")) stage.engine.destroy(*torch);
     LevelRoute route(stage);
-    // The explorer takes the joystick from its first frame on.
-    stage.engine.frame(kFrame);
+    // The objectives are closed after the first frame; the explorer takes the joystick from then on.
+    stage.startPlay();
     walk(route);
     route.waitForTheEnd();
     return outcomeOf(route);

@@ -59,21 +59,30 @@ class LevelStage {
         camera.addComponent<Camera>();
         camera.addComponent<SmoothFollowAdv>();
         camera.addComponent<ShakeCamera>();
-        buildInterface();
 
         LevelProblem problem;
         Object* t = LevelBuilder::load(engine, kSourceDir + "/" + levelFile, &problem);
         EXPECT_TRUE(t) << problem.message();
-        if (!t) return;
-        // As the gameplay scene's loader does: the chosen explorer on the template, then one copy.
-        t->child(LevelBuilder::kMale)->setActive(explorer == 0);
-        t->child(LevelBuilder::kFemale)->setActive(explorer == 1);
-        level = &engine.instantiate(*t, Vec3(0), identityRotation());
+        if (t) {
+            // As the gameplay scene's loader does, ahead of the interface: the chosen explorer on the
+            // template, then one copy.
+            t->child(LevelBuilder::kMale)->setActive(explorer == 0);
+            t->child(LevelBuilder::kFemale)->setActive(explorer == 1);
+            level = &engine.instantiate(*t, Vec3(0), identityRotation());
+        }
+        buildInterface();
     }
     ~LevelStage() {
         Trace::get().clear();
         Trace::get().setKeepInMemory(false);
         GameConstants::restoreStartValues();
+    }
+
+    // The first frame, and the objectives closed at once: play from then on.
+    void startPlay() {
+        engine.frame(kFrame);
+        UiResult closed = engine.ui().press("HideObjectiveDialog");
+        EXPECT_TRUE(closed) << closed.reason;
     }
 
     PlayerController* player() const {
@@ -189,10 +198,11 @@ class LevelStage {
         hit.addComponent<Button>().bind("PlayerAttacking", [this] {
             if (PlayerController* p = player()) p->Attacking();
         });
-        // The scenario closes the objectives first; this stand-in has none, so its close does nothing.
+        // The level stands paused until the objectives are closed; this stand-in has no dialog, only
+        // the close control, which starts play as the real one does.
         Object& close = engine.ui().createElement("ObjectivesCloseBtn", menu);
         close.getComponent<UiRect>()->place({0.5f, 0.9f}, {80, 40});
-        close.addComponent<Button>().bind("HideObjectiveDialog", [] {});
+        close.addComponent<Button>().bind("HideObjectiveDialog", hud, &HUD::HideObjectiveDialog);
         root.setActive(true);
     }
 };

@@ -18,9 +18,9 @@
 using namespace hud_test;
 
 TEST(HUDStartUp, TheObjectivesComeAfterOneSecondWhicheverStartsFirstAndClosingThemScalesTheBars) {
-    // In the gameplay scene the interface starts first and the LevelLoader copies the explorer in at the
-    // same time, so the explorer's start, a frame later, writes the state that holds during the
-    // objectives. Started the other way round, the interface's paused state holds.
+    // In the gameplay scene the LevelLoader copies the explorer in as the scene goes live, ahead of the
+    // interface, so the interface's paused state is the one that holds during the objectives. Started
+    // the other way round (the explorer a frame later), the explorer's play state would win.
     for (bool interfaceFirst : {true, false}) {
         SCOPED_TRACE(interfaceFirst ? "interface first" : "explorer first");
         test_support::GameTestScene scene({.frameTime = kFrame});
@@ -181,6 +181,28 @@ TEST(HUDBackKey, TheFirstMatchingRowActsAndOnlyThatOne) {
              EXPECT_FALSE(LevelScene::shown(hud.mStoreMenu));
              EXPECT_FALSE(hud.isStoreOpened);
              EXPECT_TRUE(LevelScene::shown(hud.mRateUsMenu));
+             EXPECT_EQ(GameConstants::currentGameState, GameConstants::Level_Play);
+         }},
+        // A dialog of the store lies over the store panel: back closes the topmost first, and play
+        // resumes only once nothing of the store is left on screen.
+        {"a dialog over the store closes before the store",
+         [](LevelScene&, HUD& hud) {
+             GameConstants::currentGameState = GameConstants::Level_Paused;
+             GameConstants::currentGemInHand = 3;
+             hud.isStoreOpened = true;
+             hud.mStoreMenu->setActive(true);
+             hud.ShowConverGemsIntoCoinsDialog();
+             ASSERT_TRUE(LevelScene::shown(hud.mConvertGemsIntoCoinsMenu));
+             ASSERT_TRUE(LevelScene::shown(hud.mStoreMenu));
+             LevelScene::clearTrace();
+         },
+         [](LevelScene& scene, HUD& hud) {
+             EXPECT_FALSE(LevelScene::shown(hud.mConvertGemsIntoCoinsMenu));
+             EXPECT_TRUE(LevelScene::shown(hud.mStoreMenu));
+             EXPECT_EQ(GameConstants::currentGameState, GameConstants::Level_Paused);
+             scene.back();
+             EXPECT_FALSE(LevelScene::shown(hud.mStoreMenu));
+             EXPECT_TRUE(LevelScene::shown(hud.mHUDMenu));
              EXPECT_EQ(GameConstants::currentGameState, GameConstants::Level_Play);
          }},
         {"the rating prompt hides before the pause dialog resumes",

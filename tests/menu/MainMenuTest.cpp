@@ -2,6 +2,8 @@
 // presses with the 3.5 s start, the choice of explorer, the links and the start-up of a later visit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -125,7 +127,7 @@ TEST(MainMenuGrid, UnlocksTheButtonsUpToTheStoredLevelAndMarksTheFirstPlay) {
         scene.engine.preferences().setInt(SavedProgress::UnlockedLevel, c.stored);
         scene.build();
         scene.frames(1);
-        EXPECT_EQ(GameConstants::unlockedLevel, c.stored);
+        EXPECT_EQ(GameConstants::unlockedLevel, std::min(c.stored, 29));  // past the last level: the last
         for (int level = 0; level < 30; ++level)
             EXPECT_EQ(scene.lockShown(level), level >= c.firstLocked) << level;
         EXPECT_EQ(scene.markerShown(), c.marker);

@@ -8,6 +8,8 @@
 
 #include "PlayerTestScene.h"
 #include "enemies/StoneCoffin.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "state/Purse.h"
 
 using namespace player_test;
 
@@ -291,6 +293,27 @@ TEST(PlayerLevelCompletion, CoinsAndGemsCompleteTheLevelOnce) {
     EXPECT_EQ(Level::reports(), 1);
     level.scene.run(2.5);
     EXPECT_EQ(GameConstants::currentCoinsInHand, level.coinsBefore + 600 + 100);  // coins and the kill bonus
+}
+
+// The level's counters, and the totals they are credited to, stop at the top of the int range: a
+// wrapped sum would be saved as a large debt.
+TEST(PlayerLevelCompletion, CountsAndRewardsNearTheTopOfTheRangeStopThere) {
+    Level level(1, 1);
+    level.killQuota();
+    GameConstants::collectCoinsInLevel = Purse::kMost - 50;
+    GameConstants::collectGemsInLevel = Purse::kMost;
+    GameConstants::currentCoinsInHand = Purse::kMost - 10;
+    GameConstants::currentGemInHand = 7;
+    level.pick("Coin");
+    level.pick("Gem");
+    EXPECT_EQ(GameConstants::collectCoinsInLevel, Purse::kMost);
+    EXPECT_EQ(GameConstants::collectGemsInLevel, Purse::kMost);
+    EXPECT_EQ(Level::reports(), 1);
+    level.scene.run(2.5);
+    EXPECT_EQ(GameConstants::currentCoinsInHand, Purse::kMost);
+    EXPECT_EQ(GameConstants::currentGemInHand, Purse::kMost);
+    EXPECT_EQ(level.scene.engine.preferences().getInt("CoinsInHand"), Purse::kMost);
+    EXPECT_EQ(level.scene.engine.preferences().getInt("GemsInHand"), Purse::kMost);
 }
 
 TEST(PlayerLevelCompletion, TheLastTreasureItemCompletesTheLevelOnce) {

@@ -87,13 +87,24 @@ TEST(LevelFile, TextThatIsNotJsonSaysWhere) {
     EXPECT_NE(problem.message().find("broken.json: is not JSON"), std::string::npos) << problem.message();
 }
 
-TEST(LevelFile, AnUnreadableFileIsRefusedAndLoggedWithoutBuilding) {
+TEST(LevelFile, AFileThatCannotBeUsedIsRefusedWithoutBuilding) {
     platform::Log::setQuiet(true);
-    platform::Engine engine;
-    LevelProblem problem;
-    EXPECT_EQ(LevelBuilder::load(engine, "/nonexistent/level.json", &problem), nullptr);
-    EXPECT_EQ(problem.message(), "/nonexistent/level.json: cannot be read");
-    EXPECT_EQ(engine.objectCount(), 0u);
+    const struct {
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"/nonexistent/level.json", "/nonexistent/level.json: cannot be read: no such file"},
+        {"/dev/zero", "/dev/zero: is not a regular file"},  // endless: never read into memory
+        {"/", "/: is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform::Engine engine;
+        LevelProblem problem;
+        EXPECT_EQ(LevelBuilder::load(engine, c.path, &problem), nullptr);
+        EXPECT_EQ(problem.message(), c.message);
+        EXPECT_EQ(engine.objectCount(), 0u);
+    }
 }
 
 TEST(LevelFile, TheTestLevelReadsWithDefaultsAndCoffinMembership) {

@@ -55,7 +55,11 @@ TEST_P(LevelLoaderTest, CopiesTheChosenLevelWithOnlyTheChosenExplorerActive) {
     GameConstants::currentPlayer = choice.player;
     engine.time().setTimeScale(0.25f);
     std::vector<platform::ObjectRef> templates = levels();
-    engine.createObject("LevelLoader").addComponent<LevelLoader>().levelsArray = templates;
+    Object& loaderObject = engine.createObject("LevelLoader", nullptr, false);
+    loaderObject.addComponent<LevelLoader>().levelsArray = templates;
+    loaderObject.setActive(true);
+    // The copy is made as the loader goes live, so the explorer starts in the first frame.
+    EXPECT_NE(engine.find("Player"), nullptr);
     engine.frame(1.0 / 60);
 
     EXPECT_EQ(engine.time().timeScale(), 1.f);
@@ -101,8 +105,9 @@ TEST(LevelLoaderTest, ALevelWithoutATemplateBuildsNothing) {
     for (int current : {1, 2, -1}) {
         SCOPED_TRACE("level " + std::to_string(current));
         GameConstants::currentLevel = current;
-        engine.createObject("LevelLoader").addComponent<LevelLoader>().levelsArray = {
-            platform::ObjectRef(level), platform::ObjectRef()};
+        Object& loaderObject = engine.createObject("LevelLoader", nullptr, false);
+        loaderObject.addComponent<LevelLoader>().levelsArray = {platform::ObjectRef(level), platform::ObjectRef()};
+        loaderObject.setActive(true);
         engine.frame(1.0 / 60);
         EXPECT_EQ(engine.find("Player"), nullptr);
     }

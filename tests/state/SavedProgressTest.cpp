@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "state/GameConstants.h"
@@ -19,6 +20,7 @@ struct LoadCase {
     std::map<std::string, int> stored;
     int coins, gems, paid, unlocked;
     std::array<bool, 3> weapons;
+    int logged = 0;  // values outside the game's ranges, each taken at the nearest end and logged
 };
 
 class SavedProgressTest : public ::testing::Test {
@@ -28,6 +30,7 @@ class SavedProgressTest : public ::testing::Test {
         GameConstants::restoreStartValues();
         Trace::get().setKeepInMemory(false);
         Trace::get().clear();
+        platform::Log::setQuiet(false);
     }
     Engine engine;
 };
@@ -49,13 +52,30 @@ TEST_F(SavedProgressTest, LoadingRules) {
          45,
          12,
          {true, false, false}},
+        // An unlocked level of -7 would lock level 0 too, and a debt cannot be spent from.
+        {"below the ranges",
+         {{"CoinsInHand", -2147483647}, {"GemsInHand", -3}, {"PaidVisiblePowerTime", -20}, {"unlockedLevel", -7}},
+         0,
+         0,
+         0,
+         0,
+         {false, false, false},
+         4},
+        {"past the last level", {{"unlockedLevel", 45}}, 1000, 4, 0, 29, {false, false, false}, 1},
+        {"the ends themselves", {{"CoinsInHand", 0}, {"unlockedLevel", 29}}, 0, 4, 0, 29, {false, false, false}, 0},
     };
+    platform::Log::setQuiet(true);
+    Trace::get().setKeepInMemory(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameConstants::restoreStartValues();
         engine.preferences().deleteAll();
         for (const auto& [key, value] : c.stored) engine.preferences().setInt(key, value);
+        Trace::get().clear();
         SavedProgress::SetGameInitialData();
+        int logged = 0;
+        for (const auto& e : Trace::get().events()) logged += e.kind == "log";
+        EXPECT_EQ(logged, c.logged);
         EXPECT_EQ(GameConstants::currentCoinsInHand, c.coins);
         EXPECT_EQ(GameConstants::currentGemInHand, c.gems);
         EXPECT_EQ(GameConstants::paidVisiblePowerTime, c.paid);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,39 @@ TEST(FortuneWheel, EachSectorStopsUnderThePointerAndPaysItsAward) {
     }
 }
 
+// Awards near the top of the int range stop there, in memory and in the saved progress.
+TEST(FortuneWheel, AnAwardNearTheTopOfThePurseStopsThere) {
+    const int top = std::numeric_limits<int>::max();
+    struct Case {
+        const char* what;
+        int sector;  // 1: 5 gems, 6: 500 coins, 0: a rewarded video watched to the end
+        int coins, gems;
+    };
+    const Case cases[] = {
+        {"500 coins", 6, top - 100, 4},
+        {"5 gems", 1, 1000, top - 2},
+        {"the video's spin price", 0, top - 50, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WheelScene s;
+        AdsManager& ads = s.startAds();
+        GameConstants::currentCoinsInHand = c.coins;
+        GameConstants::currentGemInHand = c.gems;
+        s.showWheel();
+        s.spin(c.sector);
+        s.runToEnd();
+        if (c.sector == 0) ads.OnVideoAdShowComplete("rewardedVideo", VideoAdCompletion::Completed);
+        s.seconds(0.5);
+        const int coins = c.sector == 1 ? c.coins - 100 : top;
+        const int gems = c.sector == 1 ? top : c.gems;
+        EXPECT_EQ(GameConstants::currentCoinsInHand, coins);
+        EXPECT_EQ(GameConstants::currentGemInHand, gems);
+        EXPECT_EQ(s.saved(SavedProgress::CoinsInHand), coins);
+        EXPECT_EQ(s.saved(SavedProgress::GemsInHand), gems);
+    }
+}
+
 TEST(FortuneWheel, SpinButtonsFollowTheCoinsAndTheRunningSpin) {
     struct Case {
         int coins;
@@ -226,19 +260,42 @@ TEST(FortuneWheel, SpinsEaseOverTheirSpanAndStartWhereTheLastStopped) {
     }
 }
 
-TEST(FortuneWheel, ThePaymentIsSavedHalfASecondIntoTheSpin) {
+// The payment is saved the moment it is made: closing the panel (or losing it) within the first half
+// second ends the sequence that refreshes the totals, and must not give the coins back at the next start.
+TEST(FortuneWheel, ThePaymentIsSavedAtOnceWhateverBecomesOfThePanel) {
+    enum class Then { StaysOpen, Closed, Destroyed, Deactivated };
+    for (Then then : {Then::StaysOpen, Then::Closed, Then::Destroyed, Then::Deactivated}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        WheelScene s;
+        GameConstants::currentCoinsInHand = 1500;
+        GameConstants::currentGemInHand = 7;
+        s.showWheel();
+        const size_t from = s.mark();
+        s.spin(2);
+        EXPECT_EQ(s.saved(SavedProgress::CoinsInHand), 1400);
+        EXPECT_EQ(s.saved(SavedProgress::GemsInHand), 7);
+        EXPECT_EQ(s.saves(from), 1u);
+        s.seconds(0.1);
+        Object& panel = *s.wheel.spinMenu;
+        if (then == Then::Closed) s.host->HideSpinMenu();
+        if (then == Then::Destroyed) s.engine.destroy(panel);
+        if (then == Then::Deactivated) panel.setActive(false);
+        s.seconds(6);
+        EXPECT_EQ(s.saved(SavedProgress::CoinsInHand), 1400);  // the drawn sector pays nothing here
+        EXPECT_EQ(GameConstants::currentCoinsInHand, 1400);
+    }
+}
+
+TEST(FortuneWheel, TheTotalsCatchUpWithThePaymentHalfASecondIntoTheSpin) {
     WheelScene s;
     GameConstants::currentCoinsInHand = 1500;
     CurrencyDisplay::UpdateCoinsAndGemsText(CurrencyDisplay::Pulse::Off);
     s.showWheel();
-    s.panels.mStoreMenu->setActive(true);  // a tagged total on screen
+    s.panels.mStoreMenu->setActive(true);  // a tagged total on screen, showing what is held
     s.spin(2);
     s.seconds(0.4);
-    EXPECT_EQ(s.saved(SavedProgress::CoinsInHand), -1);
-    EXPECT_EQ(s.shownTotal(CurrencyDisplay::CoinsInHandTag)->text, "0");
+    EXPECT_EQ(s.shownTotal(CurrencyDisplay::CoinsInHandTag)->text, "1,500");
     s.seconds(0.15);
-    EXPECT_EQ(s.saved(SavedProgress::CoinsInHand), 1400);
-    EXPECT_EQ(s.saved(SavedProgress::GemsInHand), GameConstants::currentGemInHand);
     // The panel's counters show plain digits, the tagged totals the grouped form, pulsing.
     EXPECT_EQ(s.manager().coinsInHandTxt->text, "1400");
     Text* tagged = s.shownTotal(CurrencyDisplay::CoinsInHandTag);

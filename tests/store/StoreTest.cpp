@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,7 @@ TEST(StoreBuying, TheFirstWeaponBoughtInTheIntroductionStopsPulsingAtItsOwnSize)
 // The exchange
 
 TEST(StoreExchange, PreviewLimitAndConversion) {
+    constexpr int kTop = std::numeric_limits<int>::max();
     // "=" marks a text the preview leaves as it was.
     struct Case {
         const char* field;
@@ -353,11 +355,14 @@ TEST(StoreExchange, PreviewLimitAndConversion) {
         int coinsAfter, gemsAfter;
     };
     const Case cases[] = {
-        {"3", 5, 200, "500", "2", "300", "", true, 500, 2},
-        {"5", 5, 999950, "1,000,450", "0", "500", "", true, 1000450, 0},
-        {"0", 5, 200, "200", "5", "0", "", true, 200, 5},
+        {"3", 5, 200, "→ 500", "→ 2", "300", "", true, 500, 2},
+        {"5", 5, 999950, "→ 1,000,450", "→ 0", "500", "", true, 1000450, 0},
+        {"0", 5, 200, "→ 200", "→ 5", "0", "", true, 200, 5},
         {"7", 5, 200, "200", "5", "=", "You've just 5 Gem(s) in your hand.", false, 200, 5},
         {"1200", 1100, 0, "0", "1,100", "=", "You've just 1,100 Gem(s) in your hand.", false, 0, 1100},
+        // Up to the top of the int range an exchange goes through; past it, it is refused whole.
+        {"2", 5, kTop - 200, "→ 2,147,483,647", "→ 3", "200", "", true, kTop, 3},
+        {"3", 5, kTop - 200, "→ 2,147,483,647", "→ 2", "300", "", false, kTop - 200, 5},
         // A negative count, a lone minus, a count past the int range and an empty field change nothing.
         {"-3", 5, 200, "=", "=", "=", "=", false, 200, 5},
         {"-", 5, 200, "=", "=", "=", "=", false, 200, 5},
@@ -403,26 +408,71 @@ TEST(StoreExchange, PreviewLimitAndConversion) {
     }
 }
 
-TEST(StoreExchange, TypedDigitsPreviewAndTheShakeEndsAtTheOwnScale) {
+// The level leaves the store panel behind the exchange dialog: its header goes on showing what the
+// player holds while the dialog previews the exchange, until the exchange is made.
+TEST(StoreExchange, ThePreviewStaysInTheDialogAndTheShakeEndsAtTheOwnScale) {
     StoreScene<LevelHost> s;
     GameConstants::currentGemInHand = 5;
     GameConstants::currentCoinsInHand = 200;
     s.host->isStoreOpened = true;
     s.panels.mStoreMenu->setActive(true);
     s.host->ShowConverGemsIntoCoinsDialog();
-    // The level leaves the store panel behind the exchange dialog; its totals pulse.
     EXPECT_TRUE(s.panels.mStoreMenu->activeSelf());
     s.seconds(0.3);
     InputField& field = *s.host->mGemsConvertInFd;
     field.type("2");
-    Text* coins = s.shownTotal(CurrencyDisplay::CoinsInHandTag);
-    EXPECT_EQ(coins->text, "400");
     EXPECT_EQ(s.host->mCoinsConvertTxt->text, "200");
+    auto inDialog = [&](const Object& o) {
+        for (const Object* p = &o; p; p = p->parent())
+            if (p == s.panels.mConvertGemsIntoCoinsMenu) return true;
+        return false;
+    };
+    auto expectTotals = [&](const char* dialogCoins, const char* dialogGems, const char* coins, const char* gems) {
+        int inside = 0, outside = 0;
+        for (const char* tag : {CurrencyDisplay::CoinsInHandTag, CurrencyDisplay::GemsInHandTag}) {
+            const bool isCoins = tag == CurrencyDisplay::CoinsInHandTag;
+            for (Object* o : s.engine.findAllWithTag(tag)) {
+                const bool dialog = inDialog(*o);
+                ++(dialog ? inside : outside);
+                EXPECT_EQ(o->getComponent<Text>()->text,
+                          dialog ? (isCoins ? dialogCoins : dialogGems) : (isCoins ? coins : gems))
+                    << o->name() << (dialog ? " in the dialog" : " in the store");
+            }
+        }
+        EXPECT_GT(inside, 0);
+        EXPECT_GT(outside, 0);
+    };
+    expectTotals("→ 400", "→ 3", "200", "5");
     s.seconds(1.0);
     for (Object* o : s.engine.findAllWithTag(CurrencyDisplay::CoinsInHandTag)) {
-        EXPECT_EQ(o->getComponent<Text>()->text, "400");
-        EXPECT_EQ(o->localScale(), Vec3(1));
+        if (inDialog(*o)) {
+            EXPECT_EQ(o->localScale(), Vec3(1));
+        }
     }
+    s.host->GemsConvertedIntoCoins();
+    expectTotals("400", "3", "400", "3");
+}
+
+// A panel hidden while the totals changed shows what the player holds when it comes back: the store
+// behind an offer dialog, the wheel's own counters behind the store.
+TEST(StoreTotals, APanelShownAgainShowsWhatThePlayerHoldsNow) {
+    StoreScene<MenuHost> s;
+    GameConstants::currentGemInHand = 4;
+    GameConstants::currentCoinsInHand = 1000;
+    s.host->ShowStoreDialog();
+    EXPECT_EQ(s.shownTotal(CurrencyDisplay::GemsInHandTag)->text, "4");
+    s.host->ShowInvisiblePowerDialog();
+    s.host->AddVisiblePowerOnGems(s.engine.find("0"));  // 20 s for 3 gems
+    ASSERT_EQ(GameConstants::currentGemInHand, 1);
+    s.host->HideCurrentDialog(s.panels.mVisiblePowerMenu);
+    ASSERT_TRUE(s.panels.mStoreMenu->activeSelf());
+    for (Object* o : s.engine.findAllWithTag(CurrencyDisplay::GemsInHandTag))
+        EXPECT_EQ(o->getComponent<Text>()->text, "1") << o->name();
+
+    GameConstants::currentCoinsInHand = 700;  // spent elsewhere while the wheel was hidden
+    s.host->ShowSpinMenu();
+    EXPECT_EQ(s.wheel.wheel->coinsInHandTxt->text, "700");
+    EXPECT_EQ(s.wheel.wheel->gemsInHandTxt->text, "1");
 }
 
 TEST(StoreExchange, OpensOnlyWithGemsAndOnlyTheMenuHidesItsStore) {

@@ -1,11 +1,11 @@
 #include "frontends/headless/Scenario.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "platform/ads/SimulatedAdSettings.h"
+#include "platform/core/TextFile.h"
 
 namespace headless {
 
@@ -356,15 +356,15 @@ bool Scenario::fromJson(const json& doc, Scenario& out, std::string& error) {
 }
 
 bool Scenario::load(const std::string& path, Scenario& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "scenario " + path + ": cannot be read";
+    platform::TextFile::Read file = platform::TextFile::read(path);
+    if (!file.ok()) {
+        error = "scenario " + path + ": " + file.problem();
         return false;
     }
     json doc;
     try {
-        doc = json::parse(in);
-    } catch (const json::parse_error& e) {
+        doc = json::parse(file.text);
+    } catch (const json::exception& e) {
         error = "scenario " + path + ": not valid JSON: " + e.what();
         return false;
     }

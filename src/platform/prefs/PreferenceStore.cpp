@@ -15,8 +15,10 @@ constexpr int kFormatVersion = 1;
 
 using Values = std::map<std::string, int, std::less<>>;
 
-// Parses {"version":1,"values":{"key":int,...}}; anything else is a damaged file, described in `error`.
-bool parseStore(const std::string& text, Values& out, std::string& error) {
+// Parses {"version":1,"values":{"key":int,...}}; a file of another shape is damaged, described in
+// `error`. A value that is not an int (a string, a fraction, a number past the int range) loses only
+// its own key: it is left out and described in `dropped`, and every good key is kept.
+bool parseStore(const std::string& text, Values& out, std::string& error, std::string& dropped) {
     nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = text.empty() ? "it is empty" : "it is not valid JSON";
@@ -37,17 +39,21 @@ bool parseStore(const std::string& text, Values& out, std::string& error) {
         return false;
     }
     Values parsed;
+    dropped.clear();
+    auto drop = [&](const std::string& key, const char* why) {
+        dropped += (dropped.empty() ? "\"" : ", \"") + key + "\" (" + why + ")";
+    };
     for (auto it = values.begin(); it != values.end(); ++it) {
         const auto& v = it.value();
         if (!v.is_number_integer()) {
-            error = "the value of \"" + it.key() + "\" is not an integer";
-            return false;
+            drop(it.key(), "not an integer");
+            continue;
         }
         const bool tooBig = v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max());
         const int64_t n = tooBig ? 0 : v.get<int64_t>();
         if (tooBig || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
-            error = "the value of \"" + it.key() + "\" is out of range";
-            return false;
+            drop(it.key(), "out of range");
+            continue;
         }
         parsed.emplace(it.key(), static_cast<int>(n));
     }
@@ -96,46 +102,68 @@ bool PreferenceStore::open(const std::string& directory) {
 
     // The store first; if it is missing or damaged, the backup. A damaged file is moved aside, never
     // overwritten, so whatever was in it can still be recovered by hand.
-    enum class Outcome { Missing, Loaded, Damaged };
+    enum class Outcome { Missing, Loaded, Repaired, Damaged };
     std::string problem;
     bool keepFile = true;
-    auto attempt = [&](const std::string& path) -> Outcome {
-        SaveFile::ReadResult r = file->read(path);
-        if (r.status == SaveFile::ReadResult::Status::Missing) return Outcome::Missing;
-        std::string why;
-        const char* label = "corrupt";
-        if (r.status == SaveFile::ReadResult::Status::Unreadable) {
-            why = "cannot be read (" + r.error + ")";
-            label = "unreadable";
-        } else if (parseStore(r.text, values_, why)) {
-            return Outcome::Loaded;
-        } else {
-            why = "is damaged (" + why + ")";
-        }
-        if (!problem.empty()) problem += "; ";
-        problem += path + " " + why;
+    auto keepAside = [&](const std::string& path, const char* label) {
         if (auto aside = file->moveAside(path, label)) {
             problem += ", kept as " + *aside;
         } else {
             problem += " and cannot be moved aside";
             keepFile = false;
         }
+    };
+    auto attempt = [&](const std::string& path) -> Outcome {
+        SaveFile::ReadResult r = file->read(path);
+        if (r.status == SaveFile::ReadResult::Status::Missing) return Outcome::Missing;
+        std::string why, dropped;
+        const char* label = "corrupt";
+        if (r.status == SaveFile::ReadResult::Status::Unreadable) {
+            why = "cannot be read (" + r.error + ")";
+            label = "unreadable";
+        } else if (parseStore(r.text, values_, why, dropped)) {
+            if (dropped.empty()) return Outcome::Loaded;
+            // Only the bad keys are lost; the file as it was is kept aside for whoever wants to look.
+            if (!problem.empty()) problem += "; ";
+            problem += path + " has values the game cannot use, left out: " + dropped + "; " +
+                       std::to_string(values_.size()) + " good value(s) kept";
+            keepAside(path, label);
+            return Outcome::Repaired;
+        } else {
+            why = "is damaged (" + why + ")";
+        }
+        if (!problem.empty()) problem += "; ";
+        problem += path + " " + why;
+        keepAside(path, label);
         return Outcome::Damaged;
     };
 
     const Outcome store = attempt(file->path());
+    Outcome used = store;
     if (store == Outcome::Loaded) {
         storeTrusted_ = true;
-    } else if (store == Outcome::Damaged || file->read(file->backupPath()).status != SaveFile::ReadResult::Status::Missing) {
+    } else if (store == Outcome::Damaged ||
+               (store == Outcome::Missing &&
+                file->read(file->backupPath()).status != SaveFile::ReadResult::Status::Missing)) {
         // A store that vanished while its backup stayed means a damaged store was moved aside before.
         if (store == Outcome::Missing) problem = file->path() + " is missing";
-        const Outcome backup = attempt(file->backupPath());
-        if (backup == Outcome::Loaded)
+        used = attempt(file->backupPath());
+        if (used == Outcome::Loaded)
             problem += "; restored the backup " + file->backupPath();
-        else if (backup == Outcome::Missing)
+        else if (used == Outcome::Repaired)
+            problem += "; restored the good values of the backup";
+        else if (used == Outcome::Missing)
             problem += "; there is no backup, so the defaults are used";
         else
             problem += "; the defaults are used";
+    }
+    if (used == Outcome::Repaired && keepFile) {
+        // Written back at once: with the damaged file moved aside, a start before the next save would
+        // find no store and lose the good values. (A file that could not be moved aside keeps them in
+        // memory only, below.)
+        std::string error;
+        if (file->write(serialise(values_), false, error)) storeTrusted_ = true;
+        else problem += "; the repaired store could not be written (" + error + ")";
     }
 
     if (!keepFile) {

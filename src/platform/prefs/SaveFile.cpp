@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/core/TextFile.h"
+
 namespace platform {
 
 namespace {
@@ -64,31 +66,18 @@ SaveFile::SaveFile(std::string directory, std::string fileName) : directory_(std
 bool SaveFile::prepare(std::string& error) { return makeDirectories(directory_, error); }
 
 SaveFile::ReadResult SaveFile::read(const std::string& path) const {
+    // A store is a small regular file; anything else (a folder, a device, a pipe, a huge file) counts
+    // as unreadable and is kept aside like one.
+    TextFile::Read file = TextFile::read(path);
     ReadResult result;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return result;
-        result.status = ReadResult::Status::Unreadable;
-        result.error = errnoText(errno);
-        return result;
+    switch (file.status) {
+        case TextFile::Read::Status::Missing: return result;
+        case TextFile::Read::Status::Ok: result.status = ReadResult::Status::Ok; break;
+        case TextFile::Read::Status::Refused:
+        case TextFile::Read::Status::Unreadable: result.status = ReadResult::Status::Unreadable; break;
     }
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            result.text.append(buffer, static_cast<size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            result.status = ReadResult::Status::Unreadable;
-            result.error = errnoText(errno);
-            result.text.clear();
-            ::close(fd);
-            return result;
-        }
-    }
-    ::close(fd);
-    result.status = ReadResult::Status::Ok;
+    result.text = std::move(file.text);
+    result.error = std::move(file.error);
     return result;
 }
 

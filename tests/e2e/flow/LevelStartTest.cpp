@@ -45,7 +45,7 @@ TEST(LevelStart, TheChosenLevelAndExplorerThroughTheLoadingScreen) {
     ASSERT_TRUE(snapshot["player"].is_object());
     EXPECT_EQ(snapshot["player"]["explorer"], 1);
     EXPECT_EQ(snapshot["player"]["mPlayerHealth"], 170);  // level 3's full health
-    // The torch burns from level 3's full fuel, one unit a second of play.
-    EXPECT_GE(snapshot["player"]["mPlayerTorchFuel"].get<int>(), 168);
-    EXPECT_LT(snapshot["player"]["mPlayerTorchFuel"].get<int>(), 170);
+    // Level 3's full fuel, and nothing burnt: the level stands paused until the objectives are closed.
+    EXPECT_EQ(snapshot["player"]["mPlayerTorchFuel"], 170);
+    EXPECT_EQ(snapshot["GameConstants"]["currentGameState"], 1);  // paused
 }

@@ -201,8 +201,6 @@ TEST_F(PreferenceStoreTest, ADamagedStoreIsKeptAsideAndTheBackupOrTheDefaultsUse
         {"garbage", "{\"version\":1,\"values\":{\"key0\":"},
         {"empty", ""},
         {"wrong shape", "[1,2,3]"},
-        {"not an integer", "{\"version\":1,\"values\":{\"key0\":\"ten\"}}"},
-        {"out of range", "{\"version\":1,\"values\":{\"key0\":9999999999}}"},
         {"unknown version", "{\"version\":7,\"values\":{}}"},
     };
     for (const Case& damage : damages) {
@@ -235,19 +233,78 @@ TEST_F(PreferenceStoreTest, ADamagedStoreIsKeptAsideAndTheBackupOrTheDefaultsUse
     }
 }
 
+// One value the game cannot use costs its own key only: every good key is kept, the bad ones are
+// named in the log, the file as it was is kept aside and the repaired store is written back at once,
+// so a start before the next save still finds the good values (not the older backup).
+TEST_F(PreferenceStoreTest, ABadValueLosesOnlyItsOwnKey) {
+    struct Case {
+        const char* what;
+        std::string values;
+        std::vector<std::string> dropped;
+    };
+    const Case cases[] = {
+        {"a number written as text", R"("CoinsInHand": "1234", "GemsInHand": 7, "unlockedLevel": 12)",
+         {"CoinsInHand"}},
+        {"a fraction and a number past the int range",
+         R"("CoinsInHand": 12.5, "GemsInHand": 7, "unlockedLevel": 12, "Weapon0": 9999999999)",
+         {"CoinsInHand", "Weapon0"}},
+        {"true, null and an object",
+         R"("CoinsInHand": true, "GemsInHand": 7, "unlockedLevel": 12, "a": null, "b": {"c": 1})",
+         {"CoinsInHand", "a", "b"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_);
+        saveState(1);
+        saveState(2);  // an older backup, which must not come back
+        const std::string text = "{\"version\":1,\"values\":{" + c.values + "}}";
+        writeText(store(), text);
+        Trace::get().clear();
+
+        for (int start = 0; start < 2; ++start) {
+            PreferenceStore s;
+            ASSERT_TRUE(s.open(dir_.string()));
+            EXPECT_EQ(s.getInt("GemsInHand", -1), 7);
+            EXPECT_EQ(s.getInt("unlockedLevel", -1), 12);
+            EXPECT_FALSE(s.hasKey("key0")) << "the backup's values came back";
+            for (const std::string& key : c.dropped) EXPECT_FALSE(s.hasKey(key)) << key;
+        }
+        const auto lines = logLines();
+        ASSERT_EQ(lines.size(), 1u) << "the second start finds a sound store";
+        for (const std::string& key : c.dropped) EXPECT_NE(lines[0].find('"' + key + '"'), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("GemsInHand"), std::string::npos) << lines[0];
+        const auto aside = filesWith(dir_, "corrupt");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readText(aside[0]), text);
+    }
+}
+
 TEST_F(PreferenceStoreTest, AnUnreadableStoreIsKeptAsideLikeADamagedOne) {
-    // A folder where the store should be cannot be read, even by root.
-    saveState(1);
-    saveState(2);
-    fs::remove(store());
-    fs::create_directories(fs::path(store()) / "inside");
-    PreferenceStore s;
-    ASSERT_TRUE(s.open(dir_.string()));
-    EXPECT_EQ(s.getInt("key0", -1), 1);
-    ASSERT_EQ(logLines().size(), 1u);
-    EXPECT_NE(logLines()[0].find("cannot be read"), std::string::npos) << logLines()[0];
-    EXPECT_TRUE(fs::is_directory(dir_ / "store.json.unreadable-1" / "inside"));
-    EXPECT_TRUE(s.save());
+    // A folder where the store should be cannot be read, even by root; a pipe would never end (or
+    // never start) and is not read at all.
+    for (const bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a pipe" : "a folder");
+        fs::remove_all(dir_);
+        saveState(1);
+        saveState(2);
+        fs::remove(store());
+        if (pipe)
+            ASSERT_EQ(::mkfifo(store().c_str(), 0600), 0);
+        else
+            fs::create_directories(fs::path(store()) / "inside");
+        Trace::get().clear();
+        PreferenceStore s;
+        ASSERT_TRUE(s.open(dir_.string()));
+        EXPECT_EQ(s.getInt("key0", -1), 1);
+        ASSERT_EQ(logLines().size(), 1u);
+        EXPECT_NE(logLines()[0].find(pipe ? "is not a regular file" : "is a folder"), std::string::npos)
+            << logLines()[0];
+        if (pipe)
+            EXPECT_TRUE(fs::is_fifo(dir_ / "store.json.unreadable-1"));
+        else
+            EXPECT_TRUE(fs::is_directory(dir_ / "store.json.unreadable-1" / "inside"));
+        EXPECT_TRUE(s.save());
+    }
 }
 
 TEST_F(PreferenceStoreTest, AStoreWithoutReadPermissionIsKeptAside) {

@@ -13,6 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+
 namespace {
 
 struct Outcome {
@@ -80,6 +83,27 @@ TEST(Program, TheExampleScenarioTracesEveryKindOfEventItShows) {
 
 // The README's pictures come from content/scenarios/readme-tour.json played in the window; headless
 // it must still reach every moment it pictures, so that a change to the game cannot quietly spoil them.
+// A second instance on a save folder in use (held here by this test's own store) says so in one line,
+// plays on with its progress in memory, and leaves the first one's store as it was.
+TEST(Program, ASecondInstanceOnASaveFolderInUseKeepsItsProgressInMemory) {
+    const std::string saves = tempPath("shared-saves");
+    platform::Log::setQuiet(true);
+    platform::PreferenceStore first;
+    ASSERT_TRUE(first.open(saves));
+    first.setInt("ExampleVisits", 41);
+    ASSERT_TRUE(first.save());
+    const std::string before = slurp(saves + "/store.json");
+
+    Outcome o = runProgram("--headless --scenario '" TT_SOURCE_DIR "/content/scenarios/example.json' --save-dir '" +
+                           saves + "'");
+    platform::Log::setQuiet(false);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("another torchtomb is using the save folder"), std::string::npos) << o.err;
+    // It started from what was saved and counted its visit in memory.
+    EXPECT_NE(o.out.find("\"ExampleVisits\":42"), std::string::npos) << o.out;
+    EXPECT_EQ(slurp(saves + "/store.json"), before);
+}
+
 TEST(Program, TheReadmeTourReachesEveryMomentItPictures) {
     const std::string trace = tempPath("tour.jsonl");
     // Its own save folder: the tour saves the wheel's spin, which no other test should start from.

@@ -64,7 +64,8 @@ TEST_P(LevelBotAsTheProgramPlaysIt, EndsWithTheSameSummary) {
     const auto [level, explorer] = GetParam();
     std::string programSays;
     {
-        const std::string command = std::string("'") + TT_TORCHTOMB_BINARY + "' --headless --bot --level " +
+        const std::string command = std::string("env -u TORCHTOMB_SAVE_DIR '") + TT_TORCHTOMB_BINARY +
+                                    "' --headless --bot --level " +
                                     std::to_string(level) + " --explorer " + std::to_string(explorer) +
                                     " 2>/dev/null";
         FILE* out = popen(command.c_str(), "r");

@@ -172,6 +172,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"frame_time_in_a_plain_window", "", "--frame-time 0.02", "--frame-time needs --headless or --scenario"},
         BadRun{"shots_without_scenario", "", "--headless --shots /tmp", "--shots requires --scenario"},
         BadRun{"missing_file", "", "--headless --scenario /nonexistent/s.json", "/nonexistent/s.json: cannot be read"},
+        // Files that are no files, or that never end, are refused before they are read.
+        BadRun{"scenario_folder", "", "--headless --scenario /tmp", "scenario /tmp: is a folder, not a file"},
+        BadRun{"endless_scenario", "", "--headless --scenario /dev/zero", "scenario /dev/zero: is not a regular file"},
+        BadRun{"endless_level_file", "", "--headless --level 0 --level-file /dev/zero",
+               "--level-file: /dev/zero: is not a regular file"},
+        // Numbers a run could not end with, and ranges printed as a person reads them.
+        BadRun{"frame_time_not_a_number", "", "--headless --frame-time nan",
+               "--frame-time: must be a number of seconds from 0.0001 to 1, got 'nan'"},
+        BadRun{"frame_time_infinite", "", "--headless --frame-time inf", "from 0.0001 to 1, got 'inf'"},
+        BadRun{"no_frames", "", "--headless --frames 0", "--frames: must be a whole number from 1 to 2147483647, got '0'"},
+        BadRun{"frames_not_whole", "", "--headless --frames 2.5", "--frames: must be a whole number"},
         BadRun{"not_json", "{\"scene\": ", "--headless", "not valid JSON"},
         BadRun{"missing_field", R"({"scene": "Example"})", "--headless", "field 'timeLimit' is missing"},
         BadRun{"wrong_type", R"({"scene": "Example", "timeLimit": 2, "steps": [{"do": "back"}, {"do": "back"}, {"at": "soon", "do": "back"}]})",

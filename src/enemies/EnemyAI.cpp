@@ -347,7 +347,7 @@ void EnemyAI::GotHit() {
     isDied = true;
     // The agent would carry the body on to its last destination; a body stays where it fell.
     if (nav) nav->stop();
-    platform::Trace::get().record("enemy", {{"object", object().name()}, {"stage", "died"}, {"kind", enemyType}});
+    platform::Trace::get().record("enemy", {{"object", object().name()}, {"stage", "died"}, {"enemyKind", enemyType}});
     const int r = engine().random().range(0, 10000);
     if (mAnimation) mAnimation->crossFade(r % 2 == 1 ? mDeath01AnimationName : mDeath02AnimationName);
     switch (enemyType) {

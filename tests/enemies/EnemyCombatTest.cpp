@@ -91,6 +91,15 @@ TEST(EnemyCombat, DeathPlaysTheKindsSoundAndHidesTheLaunchPoint) {
                                .withBall = true});
         e.ai.GotHit();
         ASSERT_TRUE(e.ai.isDied);
+        // The death is traced with the kind of enemy under a name of its own, not the line's "kind".
+        int deaths = 0;
+        for (const TraceEvent& event : Trace::get().events()) {
+            if (event.kind != "enemy" || event.data.value("stage", "") != "died") continue;
+            ++deaths;
+            EXPECT_EQ(event.data.value("enemyKind", -1), c.kind);
+            EXPECT_FALSE(event.data.contains("kind"));
+        }
+        EXPECT_EQ(deaths, 1);
         EXPECT_TRUE(e.animation.isPlaying("Mook_Death_1") || e.animation.isPlaying("Mook_Death_2"));
         for (int id : {10, 11, 13}) EXPECT_EQ(EnemyScene::count("sound", id), id == c.deathSound ? 1u : 0u) << id;
         EXPECT_EQ(e.launchPoint->activeSelf(), !c.hidesLaunchPoint);

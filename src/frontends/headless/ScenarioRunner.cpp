@@ -228,7 +228,10 @@ ScenarioResult ScenarioRunner::finish() {
     started_ = false;
     Trace& trace = Trace::get();
     result_.snapshot = snapshot(result_.failedSteps);
-    trace.record("snapshot", result_.snapshot);
+    // In the trace the frame is the line's own.
+    json traced = result_.snapshot;
+    traced.erase("frame");
+    trace.record("snapshot", std::move(traced));
     trace.closeFile();
     if (scenario_.strict && result_.failedSteps > 0) result_.exitStatus = kExitStepFailed;
     return result_;

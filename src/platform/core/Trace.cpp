@@ -1,6 +1,16 @@
 #include "platform/core/Trace.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace platform {
+
+namespace {
+
+// Every line's own fields; an event's data must not reuse them.
+constexpr const char* kLineFields[] = {"t", "frame", "kind"};
+
+}  // namespace
 
 Trace& Trace::get() {
     static Trace trace;
@@ -8,10 +18,23 @@ Trace& Trace::get() {
 }
 
 void Trace::record(std::string_view kind, nlohmann::json data) {
+#ifndef NDEBUG
+    // A field named like the line's own would overwrite it in the file ({"kind": 0} for the kind of
+    // enemy): a fault of the code that records, stopped where it is made.
+    for (const char* field : kLineFields)
+        if (data.is_object() && data.contains(field)) {
+            std::fprintf(stderr, "trace: the event '%.*s' has a field '%s', which every line has of its own\n",
+                         static_cast<int>(kind.size()), kind.data(), field);
+            std::abort();
+        }
+#endif
     if (!enabled()) return;
     if (file_) {
-        nlohmann::json line = {{"t", time_}, {"frame", frame_}, {"kind", kind}};
-        for (auto& [k, v] : data.items()) line[k] = v;
+        nlohmann::json line = data.is_object() ? data : nlohmann::json::object();
+        // The line's own fields win whatever the event holds.
+        line["t"] = time_;
+        line["frame"] = frame_;
+        line["kind"] = kind;
         // Keys and texts may come from files: bytes that are not UTF-8 are replaced, never thrown on.
         *file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }

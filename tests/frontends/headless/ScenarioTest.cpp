@@ -123,7 +123,12 @@ TEST_F(ScenarioRun, StepsHappenAtTheirGameTimeAndTheRunEndsWithASnapshot) {
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, "snapshot");
     EXPECT_EQ(events.back().data["scene"], "Tiny");
-    EXPECT_EQ(r.snapshot, events.back().data);
+    // The traced snapshot is the run's, its frame being the line's own.
+    nlohmann::json traced = events.back().data;
+    EXPECT_FALSE(traced.contains("frame"));
+    EXPECT_EQ(events.back().frame, r.snapshot["frame"]);
+    traced["frame"] = events.back().frame;
+    EXPECT_EQ(r.snapshot, traced);
 }
 
 TEST_F(ScenarioRun, AStepThatCannotBeDoneFailsTheRunOnlyWhenStrict) {

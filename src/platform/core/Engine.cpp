@@ -1,7 +1,6 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_map>
 
 #include "platform/ads/AdNetworks.h"
@@ -9,6 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Misuse.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/nav/Navigation.h"
@@ -72,7 +72,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-    assert(gCurrent && "no engine is running");
+    if (!gCurrent) fatalMisuse("the game asked for the running engine, and none is running");
     return *gCurrent;
 }
 
@@ -93,6 +93,12 @@ const std::string& Engine::tagName(uint16_t id) { return tags().names[id]; }
 // ---- objects ---------------------------------------------------------------------------------------
 
 Object& Engine::newObject(std::string name, Object* parent, bool active, bool asTemplate) {
+    if (parent && parent->destroyed_) {
+        // Its memory goes at the end of the frame; a child left under it would point at nothing.
+        misuse("create.destroyedParent." + name, "creating '" + name + "' under '" + parent->name_ +
+                                             "', which is destroyed: it is made a root object instead");
+        parent = nullptr;
+    }
     auto owned = std::unique_ptr<Object>(new Object(*this, std::move(name)));
     Object& o = *owned;
     o.slot_ = objects_.size();
@@ -117,7 +123,7 @@ Object& Engine::newObject(std::string name, Object* parent, bool active, bool as
 
 Object& Engine::createObject(std::string name, Object* parent, bool active) {
     Object& o = newObject(std::move(name), parent, active, false);
-    if (!o.template_ && active && (!parent || parent->activeInHierarchy_)) o.activeInHierarchy_ = true;
+    if (!o.template_ && active && (!o.parent_ || o.parent_->activeInHierarchy_)) o.activeInHierarchy_ = true;
     return o;
 }
 
@@ -130,6 +136,9 @@ Object& Engine::createTemplate(std::string name, Object* parent, bool persistent
 }
 
 void Engine::attachComponent(Object& owner, std::unique_ptr<Component> component) {
+    if (owner.destroyed_)
+        misuse("addComponent.destroyed." + owner.name_, "adding a component to '" + owner.name_ +
+                                             "', which is destroyed: it goes with the object and never runs");
     Component& c = *component;
     c.object_ = &owner;
     c.handle_ = Registry::components().add(&c);
@@ -162,6 +171,9 @@ private:
 }  // namespace
 
 Object& Engine::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+    if (original.destroyed_)
+        misuse("instantiate.destroyed." + original.name_, "instantiating '" + original.name_ +
+                                            "', which is destroyed: its copy holds what was left of it");
     CopyMap map;
     std::vector<Component*> copies;
     // Copy the hierarchy with no hooks: every copy starts outside the hierarchy's activity.

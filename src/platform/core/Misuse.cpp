@@ -5,10 +5,11 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 
 namespace platform {
 
-void misuse(std::string_view key, std::string_view message) {
+void misuse([[maybe_unused]] std::string_view key, std::string_view message) {
 #ifndef NDEBUG
     fatalMisuse(message);
 #else
@@ -17,8 +18,12 @@ void misuse(std::string_view key, std::string_view message) {
 }
 
 void fatalMisuse(std::string_view message) {
-    Log::line(std::string("engine: ") + std::string(message));
+    // On standard error even when the log is quiet: this is the last thing the process says.
+    const std::string line = "engine: " + std::string(message);
+    std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
+    Trace::get().record("log", {{"line", line}});
+    Trace::get().closeFile();
     std::abort();
 }
 

@@ -244,6 +244,7 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     });
     scenarioRunner.addSnapshotPart("GameConstants", [] { return app::GameSnapshot::sharedState(); });
     scenarioRunner.addSnapshotPart("player", [&engine] { return app::GameSnapshot::player(engine); });
+    scenarioRunner.setInspector([&engine](nlohmann::json& view) { app::GameSnapshot::inspect(engine, view); });
     std::optional<LevelBot> bot;
     if (options.bot) bot.emplace(engine);
     double botOverAt = -1;

@@ -325,6 +325,7 @@ void EnemyAI::launchGreenBall(bool pDelayRequired) {
         flight->mPlayerRef = mPlayer;
         flight->isDelayRequired = pDelayRequired;
     }
+    FireGreenBall::trace(ball, "launched", object().name());
 }
 
 void EnemyAI::GotHit() {

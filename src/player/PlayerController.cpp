@@ -10,6 +10,7 @@
 #include "audio/SoundManager.h"
 #include "enemies/Chest.h"
 #include "enemies/EnemyAI.h"
+#include "enemies/FireGreenBall.h"
 #include "enemies/StoneCoffin.h"
 #include "hud/HUD.h"
 #include "platform/animation/AnimationPlayer.h"
@@ -478,6 +479,7 @@ void PlayerController::onTriggerEnter(platform::Collider& other) {
         return;
     }
     if (tag == "MagicBall") {
+        FireGreenBall::trace(item, "hit");
         eng.destroy(item);
         GotHitting(GameConstants::Enemey_Green_Ball_Power);
         return;

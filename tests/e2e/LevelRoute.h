@@ -476,13 +476,14 @@ struct ProgramRun {
     }
 };
 
-inline ProgramRun runScenario(const std::string& scenarioFile) {
+// `scenarioPath` is absolute; runScenario takes one relative to the source tree.
+inline ProgramRun runScenarioAt(const std::string& scenarioPath) {
     const std::string base = testing::TempDir() + "torchtomb_" + std::to_string(getpid()) + "_" +
-                             scenarioFile.substr(scenarioFile.rfind('/') + 1);
+                             scenarioPath.substr(scenarioPath.rfind('/') + 1);
     const std::string trace = base + ".jsonl";
     const std::string command = "env -u TORCHTOMB_SAVE_DIR '" + std::string(TT_TORCHTOMB_BINARY) +
-                                "' --headless --scenario '" + kSourceDir + "/" + scenarioFile +
-                                "' --trace '" + trace + "' >'" + base + ".out' 2>&1";
+                                "' --headless --scenario '" + scenarioPath + "' --trace '" + trace + "' >'" +
+                                base + ".out' 2>&1";
     ProgramRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -490,6 +491,10 @@ inline ProgramRun runScenario(const std::string& scenarioFile) {
     std::string line;
     while (std::getline(in, line)) run.events.push_back(nlohmann::json::parse(line));
     return run;
+}
+
+inline ProgramRun runScenario(const std::string& scenarioFile) {
+    return runScenarioAt(kSourceDir + "/" + scenarioFile);
 }
 
 // TORCHTOMB_RECORD_ROUTES set in the environment asks the scenario tests to record their routes

@@ -212,6 +212,11 @@ TEST(EnemyCombat, AWitchThrowsADelayedBallOnArrivalAndAnImmediateOneWithEachCycl
     EXPECT_EQ(d.scene.balls(), 1u);
     d.scene.seconds(0.06);
     EXPECT_EQ(d.scene.balls(), 0u);
+    // Nobody stood where it flew: its time ran out.
+    std::vector<std::string> stages;
+    for (const TraceEvent& t : Trace::get().events())
+        if (t.kind == "magic_ball") stages.push_back(t.data["stage"]);
+    EXPECT_EQ(stages, (std::vector<std::string>{"launched", "gone"}));
 
     // The cycle's attack at 2.292 s throws 0.7 s later, straight at where the explorer stood then.
     while (d.scene.balls() == 0 && d.scene.now() < 4) d.scene.frames(1);
@@ -342,6 +347,12 @@ TEST(EnemyCombat, AMagicBallFliesToTheExplorerAndHits) {
     EXPECT_EQ(explorer.mPlayerHealth, 100 - 2 * GameConstants::Enemey_Green_Ball_Power);
     EXPECT_EQ(scene.balls(), 0u);
     EXPECT_LT(glm::length(e.object.position() - Vec3(0, 0, 6)), 1e-4f);
+    // The trace follows each ball from its throw to the hit, one ball after the other.
+    std::vector<std::string> lives;
+    for (const TraceEvent& t : Trace::get().events())
+        if (t.kind == "magic_ball")
+            lives.push_back(t.data["stage"].get<std::string>() + (t.data.contains("thrower") ? " by " + t.data["thrower"].get<std::string>() : ""));
+    EXPECT_EQ(lives, (std::vector<std::string>{"launched by " + e.object.name(), "hit", "launched by " + e.object.name(), "hit"}));
 }
 
 TEST(EnemyCombat, NoAttackStartsWhileTheExplorerIsInvisibleOrTheGameIsPaused) {

@@ -251,8 +251,8 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     auto botBetweenFrames = [&] {
         if (!bot) return true;
         if (bot->betweenFrames()) return true;
-        if (botOverAt < 0) botOverAt = engine.time().unscaledTime();
-        return engine.time().unscaledTime() - botOverAt < kAfterTheBot;
+        if (botOverAt < 0) botOverAt = engine.time().realSeconds();
+        return engine.time().realSeconds() - botOverAt < kAfterTheBot;
     };
     headless::ScenarioResult result;
     if (!inWindow) {

@@ -28,7 +28,7 @@ void FireGreenBall::update() {
         engine().tweens().moveTo(object(), std::move(args));
         return;
     }
-    timeCount += platform::gameTime().deltaTime();
+    timeCount += platform::gameTime().frameSeconds();
     if (timeCount >= 1.51f) {
         trace(object(), "gone");
         engine().destroy(object());

@@ -117,7 +117,7 @@ void LevelMap::placeMarkers() {
         }
     }
     if (Object* marker = chestMarker.get()) {
-        Object* chest = built_ ? engine().findWithTag("Chest") : nullptr;
+        Object* chest = built_ ? engine().findTagged("Chest") : nullptr;
         marker->setActive(chest != nullptr);
         if (chest) {
             const Vec2 at = toMap(chest->position());

@@ -61,7 +61,7 @@ std::string ScenarioRunner::perform(const ScenarioStep& step, const ScreenshotTa
     platform::Engine& engine = engine_;
     switch (step.kind) {
         case StepKind::Warp: {
-            platform::Object* o = step.object.empty() ? engine.findWithTag(step.tag) : engine.find(step.object);
+            platform::Object* o = step.object.empty() ? engine.findTagged(step.tag) : engine.find(step.object);
             if (!o)
                 return step.object.empty() ? "no active object is tagged '" + step.tag + "'"
                                            : "no active object is named '" + step.object + "'";
@@ -216,7 +216,7 @@ bool ScenarioRunner::start(const Scenario& scenario, const std::string& tracePat
         engine.scenes().loadScene(scenario.scene);
         engine.scenes().endOfFrame();
     }
-    unscaledStart_ = engine.time().unscaledTime();
+    realStart_ = engine.time().realSeconds();
     started_ = true;
     return true;
 }
@@ -242,7 +242,7 @@ bool ScenarioRunner::betweenFrames(const ScreenshotTaker& shoot) {
     }
     if (now + tolerance >= scenario_.timeLimit || engine.application().quitRequested()) over_ = true;
     // A game that stops its clock still ends: after ten time limits of real time.
-    else if (engine.time().unscaledTime() - unscaledStart_ > 10 * scenario_.timeLimit) {
+    else if (engine.time().realSeconds() - realStart_ > 10 * scenario_.timeLimit) {
         platform::Log::line("scenario: the game clock stands still; ending the run");
         over_ = true;
     }

@@ -88,7 +88,7 @@ private:
     Scenario scenario_;
     ScenarioResult result_;
     size_t next_ = 0;
-    double unscaledStart_ = 0;
+    double realStart_ = 0;
     bool started_ = false;
     bool over_ = false;
 };

@@ -39,7 +39,7 @@ AdOverlay& AdOverlay::create(Engine& engine) {
 
     Object& root = engine.createObject("AdOverlay", nullptr, false);
     root.addComponent<Canvas>().sortOrder = kOverlaySortOrder;
-    engine.dontDestroyOnLoad(root);
+    engine.keepAcrossScenes(root);
     auto& overlay = root.addComponent<AdOverlay>();
 
     // The full-screen panel: it blocks every pointer below it while an ad is shown.

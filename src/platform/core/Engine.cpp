@@ -314,7 +314,7 @@ void Engine::runTicks(int kind) {
         switch (kind) {
             case 0: c->update(); break;
             case 1: c->lateUpdate(); break;
-            default: c->fixedUpdate(); break;
+            default: c->physicsStep(); break;
         }
     }
 }
@@ -386,7 +386,7 @@ void Engine::releaseDestroyed() {
     dead.clear();
 }
 
-void Engine::dontDestroyOnLoad(Object& o) {
+void Engine::keepAcrossScenes(Object& o) {
     Object* root = &o;
     while (root->parent_) root = root->parent_;
     struct Mark {
@@ -453,7 +453,7 @@ Object* Engine::find(std::string_view name) const {
     return nullptr;
 }
 
-Object* Engine::findWithTag(std::string_view tag) const {
+Object* Engine::findTagged(std::string_view tag) const {
     uint16_t id = tagId(tag);
     if (id >= byTag_.size()) return nullptr;
     for (Object* o : byTag_[id])
@@ -461,7 +461,7 @@ Object* Engine::findWithTag(std::string_view tag) const {
     return nullptr;
 }
 
-std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
+std::vector<Object*> Engine::findAllTagged(std::string_view tag) const {
     std::vector<Object*> out;
     uint16_t id = tagId(tag);
     if (id >= byTag_.size()) return out;
@@ -544,10 +544,10 @@ void Engine::frame(double realDeltaTime) {
 
     if (realDeltaTime < 0) realDeltaTime = 0;
     ++time_.frame_;
-    time_.unscaledDeltaTime_ = static_cast<float>(realDeltaTime);
-    time_.unscaledTime_ += realDeltaTime;
+    time_.realFrameSeconds_ = static_cast<float>(realDeltaTime);
+    time_.realSeconds_ += realDeltaTime;
     const double scaled = realDeltaTime * time_.timeScale_;
-    time_.deltaTime_ = static_cast<float>(scaled);
+    time_.frameSeconds_ = static_cast<float>(scaled);
     time_.time_ += scaled;
     Trace::get().setClock(time_.time_, time_.frame_);
 
@@ -559,7 +559,7 @@ void Engine::frame(double realDeltaTime) {
     // 3. Physics steps.
     physicsAccumulator_ += scaled;
     int steps = 0;
-    const double fixed = Time::kFixedDeltaTime;
+    const double fixed = Time::kPhysicsStepSeconds;
     while (physicsAccumulator_ + Time::kClockTolerance >= fixed) {
         if (steps == config_.maxPhysicsStepsPerFrame) {
             physicsAccumulator_ = 0;  // too far behind: drop the rest rather than spiral
@@ -567,22 +567,22 @@ void Engine::frame(double realDeltaTime) {
         }
         physicsAccumulator_ -= fixed;
         ++steps;
-        time_.inFixedStep_ = true;
+        time_.inPhysicsStep_ = true;
         runTicks(2);
-        physics_->step(Time::kFixedDeltaTime);
-        time_.inFixedStep_ = false;
+        physics_->step(Time::kPhysicsStepSeconds);
+        time_.inPhysicsStep_ = false;
     }
     if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
     // 4. Navigation agents.
-    navigation_->advance(time_.deltaTime_);
+    navigation_->advance(time_.frameSeconds_);
     // 5. Update hooks.
     runTicks(0);
     // 6. Timed sequences.
     sequences_.resumeDue();
     // 7. Tweens, animation, audio play positions.
     tweens_->advance();
-    animation_->advance(time_.deltaTime_);
-    audio_->advance(time_.deltaTime_);
+    animation_->advance(time_.frameSeconds_);
+    audio_->advance(time_.frameSeconds_);
     // 8. Late update hooks.
     runTicks(1);
     // 9. Draw.

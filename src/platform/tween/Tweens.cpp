@@ -37,7 +37,7 @@ Tweens::Tweens(Engine& engine) : engine_(engine) { tweens_.reserve(128); }
 Tweens::~Tweens() = default;
 
 double Tweens::clock(bool realTime) const {
-    return realTime ? engine_.time().unscaledTime() : engine_.time().time();
+    return realTime ? engine_.time().realSeconds() : engine_.time().time();
 }
 
 TweenId Tweens::moveTo(Object& object, TweenArgs args) { return add(object, Kind::Move, false, args); }

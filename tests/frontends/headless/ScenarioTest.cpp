@@ -120,7 +120,7 @@ TEST_F(ScenarioRun, StepsHappenAtTheirGameTimeAndTheRunEndsWithASnapshot) {
     EXPECT_EQ(r.exitStatus, kExitOk);
     ASSERT_TRUE(event("step", 1));
     EXPECT_EQ(event("step", 1)->frame, 30u);  // 30 frames of 1/60 s reach 0.5 s
-    EXPECT_EQ(engine.findWithTag("Player")->position(), platform::Vec3(1, 2, 3));
+    EXPECT_EQ(engine.findTagged("Player")->position(), platform::Vec3(1, 2, 3));
     EXPECT_EQ(engine.frameCount(), 60u);
     const auto& events = platform::Trace::get().events();
     ASSERT_FALSE(events.empty());

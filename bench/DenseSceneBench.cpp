@@ -39,7 +39,7 @@ public:
             next_ = (next_ + 1) % route.size();
             return;
         }
-        const float most = 6.f * gameTime().deltaTime();
+        const float most = 6.f * gameTime().frameSeconds();
         if (glm::length(step) > most) step = glm::normalize(step) * most;
         const Vec3 before = object().position();
         getComponent<CharacterController>()->move(step);
@@ -55,8 +55,8 @@ private:
 class Chaser : public ComponentOf<Chaser> {
 public:
     ObjectRef target;
-    Chaser() { setTicks(tick::kFixedUpdate); }
-    void fixedUpdate() override {
+    Chaser() { setTicks(tick::kPhysicsStep); }
+    void physicsStep() override {
         if (target) getComponent<NavAgent>()->setDestination(target->position());
     }
     void visitRefs(RefVisitor& visit) override { visit(target); }
@@ -66,7 +66,7 @@ public:
 class Pickup : public ComponentOf<Pickup> {
 public:
     static inline long entries = 0;
-    void onTriggerEnter(Collider&) override { ++entries; }
+    void onEnterTrigger(Collider&) override { ++entries; }
 };
 
 // Three sequences as the game runs them: a one-second countdown that starts a fresh copy of itself,

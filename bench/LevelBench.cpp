@@ -151,16 +151,16 @@ void BM_LevelFrame(benchmark::State& state) {
     // What the frames did: blows the explorer took, and how many enemies are at its heels.
     state.counters["blows"] = health - level.player->mPlayerHealth;
     int near = 0;
-    for (Object* e : level.engine.findAllWithTag("Enemy"))
+    for (Object* e : level.engine.findAllTagged("Enemy"))
         near += glm::length(e->position() - level.player->object().position()) < 3.f;
     state.counters["near"] = near;
-    state.counters["enemies"] = static_cast<double>(level.engine.findAllWithTag("Enemy").size());
+    state.counters["enemies"] = static_cast<double>(level.engine.findAllTagged("Enemy").size());
     state.counters["pickUps"] = static_cast<double>(
-        level.engine.findAllWithTag("Coin").size() + level.engine.findAllWithTag("Gem").size() +
-        level.engine.findAllWithTag("Potion").size() + level.engine.findAllWithTag("TorchPickUp").size() +
-        level.engine.findAllWithTag("BerserkerDoll").size() + level.engine.findAllWithTag("Key").size() +
-        level.engine.findAllWithTag("Mask").size() + level.engine.findAllWithTag("Scroll").size() +
-        level.engine.findAllWithTag("TreasureChest").size());
+        level.engine.findAllTagged("Coin").size() + level.engine.findAllTagged("Gem").size() +
+        level.engine.findAllTagged("Potion").size() + level.engine.findAllTagged("TorchPickUp").size() +
+        level.engine.findAllTagged("BerserkerDoll").size() + level.engine.findAllTagged("Key").size() +
+        level.engine.findAllTagged("Mask").size() + level.engine.findAllTagged("Scroll").size() +
+        level.engine.findAllTagged("TreasureChest").size());
     state.counters["alive"] = level.player->isDeath ? 0 : 1;
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);

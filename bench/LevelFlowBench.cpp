@@ -156,7 +156,7 @@ void BM_Level29FrameInPlay(benchmark::State& state) {
         }
     }
     state.counters["playing"] = playing;
-    state.counters["enemies"] = static_cast<double>(engine.findAllWithTag("Enemy").size());
+    state.counters["enemies"] = static_cast<double>(engine.findAllTagged("Enemy").size());
     GameConstants::restoreStartValues();
 }
 BENCHMARK(BM_Level29FrameInPlay)->Unit(benchmark::kMicrosecond)->Iterations(6000);

@@ -22,7 +22,7 @@ namespace {
 class Counter : public ComponentOf<Counter> {
 public:
     static inline long entries = 0;
-    void onTriggerEnter(Collider&) override { ++entries; }
+    void onEnterTrigger(Collider&) override { ++entries; }
 };
 
 struct DenseLevel {

@@ -15,11 +15,11 @@ void AdsManager::onCreate() {
         adsInitializer = this;
         MyStart();
     } else if (adsInitializer.get() != this) {
-        engine().dontDestroyOnLoad(object());
+        engine().keepAcrossScenes(object());
         engine().destroy(object());
         return;
     }
-    engine().dontDestroyOnLoad(object());
+    engine().keepAcrossScenes(object());
 }
 
 void AdsManager::MyStart() {

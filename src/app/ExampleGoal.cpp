@@ -6,7 +6,7 @@
 
 namespace app {
 
-void ExampleGoal::onTriggerEnter(platform::Collider& other) {
+void ExampleGoal::onEnterTrigger(platform::Collider& other) {
     const platform::Vec3 p = other.owner().position();
     platform::Trace::get().record(
         "trigger", {{"trigger", object().name()}, {"other", other.owner().name()}, {"at", {p.x, p.y, p.z}}});

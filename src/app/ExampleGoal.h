@@ -7,7 +7,7 @@ namespace app {
 
 class ExampleGoal : public platform::ComponentOf<ExampleGoal> {
 public:
-    void onTriggerEnter(platform::Collider& other) override;
+    void onEnterTrigger(platform::Collider& other) override;
 };
 
 }  // namespace app

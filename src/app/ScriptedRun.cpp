@@ -32,6 +32,7 @@ ScriptedRun::ScriptedRun(const headless::Scenario& scenario, const Options& opti
     });
     runner_.addSnapshotPart("GameConstants", [] { return GameSnapshot::sharedState(); });
     runner_.addSnapshotPart("player", [this] { return GameSnapshot::player(engine_); });
+    runner_.setInspector([this](nlohmann::json& view) { GameSnapshot::inspect(engine_, view); });
     if (options.bot) bot_.emplace(engine_);
 }
 
@@ -40,8 +41,8 @@ bool ScriptedRun::start() { return runner_.start(scenario_, options_.tracePath, 
 bool ScriptedRun::betweenFrames(const headless::ScenarioRunner::ScreenshotTaker& shoot) {
     if (!runner_.betweenFrames(shoot)) return false;
     if (!bot_ || bot_->betweenFrames()) return true;
-    if (botOverAt_ < 0) botOverAt_ = engine_.time().unscaledTime();
-    return engine_.time().unscaledTime() - botOverAt_ < kAfterTheBot;
+    if (botOverAt_ < 0) botOverAt_ = engine_.time().realSeconds();
+    return engine_.time().realSeconds() - botOverAt_ < kAfterTheBot;
 }
 
 headless::ScenarioResult ScriptedRun::finish() { return runner_.finish(); }

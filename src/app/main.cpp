@@ -1,5 +1,7 @@
 // The torchtomb program: reads the command line, builds the engine with the game's scenes and hands it
 // to a front end: the headless runner (scenarios, scripted runs) or the desktop window.
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -77,6 +79,43 @@ struct Options {
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+// Checks with messages a user reads at once: "must be a whole number from 1 up, got 0", with no
+// floating-point limits printed and no value that is not a number (nan, inf) let through.
+CLI::Validator wholeNumberFromOne() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            long long n = 0;
+            size_t used = 0;
+            try {
+                n = std::stoll(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != text.size() || n < 1 || n > INT_MAX)
+                return "must be a whole number from 1 to " + std::to_string(INT_MAX) + ", got '" + text + "'";
+            return "";
+        },
+        "N >= 1");
+}
+
+CLI::Validator secondsWithin(double least, double most, const char* words) {
+    return CLI::Validator(
+        [least, most, words](std::string& text) -> std::string {
+            double seconds = 0;
+            size_t used = 0;
+            try {
+                seconds = std::stod(text, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            // NaN fails every comparison, so it is checked for itself: it would pass a range check.
+            if (used != text.size() || !std::isfinite(seconds) || seconds < least || seconds > most)
+                return std::string("must be a number of seconds from ") + words + ", got '" + text + "'";
+            return "";
+        },
+        words);
 }
 
 // Every level is built from `path`, checked first so that a bad file stops the run before it starts.
@@ -294,7 +333,7 @@ int main(int argc, char** argv) {
         ->type_name("DIR");
     CLI::Option* frameTimeOption = cli.add_option("--frame-time", options.frameTime,
                    "Fixed frame time of a headless or scenario run (default 1/60)")
-        ->check(CLI::Range(0.0001, 1.0))
+        ->check(secondsWithin(0.0001, 1.0, "0.0001 to 1"))
         ->type_name("SECONDS");
     CLI::Option* sceneOption =
         cli.add_option("--scene", options.scene,
@@ -320,7 +359,7 @@ int main(int argc, char** argv) {
         cli.add_option(
                "--frames", options.frames,
                "Frames before the screenshot, or headless without a scenario: frames to run (default 60)")
-            ->check(CLI::PositiveNumber)
+            ->check(wholeNumberFromOne())
             ->type_name("N");
     CLI::Option* screenshotOption =
         cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --frames frames")
@@ -329,7 +368,7 @@ int main(int argc, char** argv) {
         ->type_name("FILE");
     CLI::Option* benchOption = cli.add_option("--bench-frames", options.benchFrames,
                                               "Run N frames as fast as possible and report frame times")
-        ->check(CLI::PositiveNumber)
+        ->check(wholeNumberFromOne())
         ->excludes(headlessFlag)
         ->excludes(scenarioOption)
         ->type_name("N");

@@ -141,15 +141,15 @@ void SoundManager::onCreate() {
     if (!soundManager) {
         soundManager = this;
     } else if (soundManager.get() != this) {
-        engine().dontDestroyOnLoad(object());
+        engine().keepAcrossScenes(object());
         engine().destroy(object());
         return;
     }
-    engine().dontDestroyOnLoad(object());
+    engine().keepAcrossScenes(object());
 }
 
 void SoundManager::start() {
-    engine().dontDestroyOnLoad(object());
+    engine().keepAcrossScenes(object());
     if (AudioSource* music = MusicAudioSource.get()) music->setClip(menuMusic);
 }
 

@@ -88,7 +88,7 @@ int waitingInside(const Object& coffin) {
 
 LevelBot::LevelBot(platform::Engine& engine) : engine_(engine) {}
 
-double LevelBot::now() const { return engine_.time().unscaledTime(); }
+double LevelBot::now() const { return engine_.time().realSeconds(); }
 
 PlayerController* LevelBot::player() const {
     Object* o = engine_.find("Player");
@@ -211,7 +211,7 @@ void LevelBot::choose(PlayerController& player) {
 
     std::vector<Object*> enemies;
     int dying = 0;
-    for (Object* o : engine_.findAllWithTag("Enemy")) {
+    for (Object* o : engine_.findAllTagged("Enemy")) {
         EnemyAI* ai = o->getComponent<EnemyAI>();
         if (!ai || !o->activeInHierarchy()) continue;
         if (ai->isDied)
@@ -221,7 +221,7 @@ void LevelBot::choose(PlayerController& player) {
     }
     int rising = 0;  // still inside coffins that have opened
     std::vector<Object*> coffins;
-    for (Object* c : engine_.findAllWithTag("Coffin")) {
+    for (Object* c : engine_.findAllTagged("Coffin")) {
         const int inside = waitingInside(*c);
         if (closed(*c)) {
             if (inside > 0) coffins.push_back(c);
@@ -257,22 +257,22 @@ void LevelBot::choose(PlayerController& player) {
         const float fullHealth = static_cast<float>(levelEntry(GameConstants::playerHealthInEachLevel));
         const float fullFuel = static_cast<float>(levelEntry(GameConstants::playerTorchInEachLevel));
         if (player.mPlayerHealth < fullHealth * kLowHealth)
-            for (Object* o : engine_.findAllWithTag("Potion"))
+            for (Object* o : engine_.findAllTagged("Potion"))
                 consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kRefillDetour);
         if (player.mPlayerTorchFuel < fullFuel * kLowFuel)
-            for (Object* o : engine_.findAllWithTag("TorchPickUp"))
+            for (Object* o : engine_.findAllTagged("TorchPickUp"))
                 consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kRefillDetour);
     }
     if (best.kind == Goal::Kind::None) {
         // What lies right by the way: coins and gems always count, refills when they are not wasted.
         for (const char* tag : {"Coin", "Gem", "Key", "Mask", "Scroll", "TreasureChest", "BerserkerDoll"})
-            for (Object* o : engine_.findAllWithTag(tag))
+            for (Object* o : engine_.findAllTagged(tag))
                 consider(o, Goal::Kind::Collect, std::string("pick up ") + tag, 0, kPassingDetour);
         if (player.mPlayerHealth < levelEntry(GameConstants::playerHealthInEachLevel))
-            for (Object* o : engine_.findAllWithTag("Potion"))
+            for (Object* o : engine_.findAllTagged("Potion"))
                 consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kPassingDetour);
         if (player.mPlayerTorchFuel < levelEntry(GameConstants::playerTorchInEachLevel) * 0.8f)
-            for (Object* o : engine_.findAllWithTag("TorchPickUp"))
+            for (Object* o : engine_.findAllTagged("TorchPickUp"))
                 consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kPassingDetour);
     }
 
@@ -290,7 +290,7 @@ void LevelBot::choose(PlayerController& player) {
         }
     }
     if (best.kind == Goal::Kind::None && needed <= 0) {
-        Object* chestObject = engine_.findWithTag("Chest");
+        Object* chestObject = engine_.findTagged("Chest");
         const Chest* chest = chestObject ? chestObject->getComponent<Chest>() : player.mChest.get();
         if (chest) {
             chestCoins_ = chest->coinsHold;
@@ -302,14 +302,14 @@ void LevelBot::choose(PlayerController& player) {
         if (player.isLevelCompleted) {
             if (chestItems_) {
                 for (const char* tag : kTreasureTags)
-                    for (Object* o : engine_.findAllWithTag(tag))
+                    for (Object* o : engine_.findAllTagged(tag))
                         consider(o, Goal::Kind::Collect, std::string("pick up ") + tag, 0, 1e9f);
             } else {
                 if (GameConstants::collectCoinsInLevel / 100 < chestCoins_)
-                    for (Object* o : engine_.findAllWithTag("Coin"))
+                    for (Object* o : engine_.findAllTagged("Coin"))
                         consider(o, Goal::Kind::Collect, "pick up Coin", 0, 1e9f);
                 if (GameConstants::collectGemsInLevel < chestGems_)
-                    for (Object* o : engine_.findAllWithTag("Gem"))
+                    for (Object* o : engine_.findAllTagged("Gem"))
                         consider(o, Goal::Kind::Collect, "pick up Gem", 0, 1e9f);
             }
         }
@@ -482,10 +482,10 @@ Vec3 LevelBot::avoidCoffins(Vec3 direction) const {
         d += a * into * (1.f + (keep - distance) / keep);
     };
     Object* goal = goal_.object.get();
-    for (Object* c : engine_.findAllWithTag("Coffin"))
+    for (Object* c : engine_.findAllTagged("Coffin"))
         if (c != goal && closed(*c))
             pushFrom(*c, touchRadius(*c) + CharacterModels::kExplorerContactRadius + kCoffinClearance);
-    for (Object* m : engine_.findAllWithTag("Merchant"))
+    for (Object* m : engine_.findAllTagged("Merchant"))
         if (m != goal) pushFrom(*m, kMerchantClearance);
     const Vec3 u = unit(d);
     return glm::dot(u, u) > 0.5f ? u : direction;
@@ -538,11 +538,11 @@ void LevelBot::release() {
 
 int LevelBot::progressScore(const PlayerController& player) const {
     int opened = 0;
-    for (Object* c : engine_.findAllWithTag("Coffin")) opened += closed(*c) ? 0 : 1;
+    for (Object* c : engine_.findAllTagged("Coffin")) opened += closed(*c) ? 0 : 1;
     int fallen = 0;
     // Every blow that lands counts: a strong enemy takes many before it falls.
     int healthTaken = 0;
-    for (Object* o : engine_.findAllWithTag("Enemy"))
+    for (Object* o : engine_.findAllTagged("Enemy"))
         if (EnemyAI* ai = o->getComponent<EnemyAI>()) {
             if (ai->isDied) ++fallen;
             healthTaken -= ai->enemyHealth;

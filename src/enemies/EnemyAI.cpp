@@ -52,7 +52,7 @@ void scatter(Object& original, Vec3 from) {
 
 }  // namespace
 
-EnemyAI::EnemyAI() { setTicks(platform::tick::kFixedUpdate); }
+EnemyAI::EnemyAI() { setTicks(platform::tick::kPhysicsStep); }
 
 void EnemyAI::visitRefs(platform::RefVisitor& visitor) {
     visitor(mExtraIteams);
@@ -76,7 +76,7 @@ void EnemyAI::onCreate() {
     agent->warp(self.position());
     agent->setDestination(self.position());
 
-    mPlayer = engine().findWithTag("Player");
+    mPlayer = engine().findTagged("Player");
     setPatrollingSpeed();
 
     nav = agent;
@@ -109,7 +109,7 @@ void EnemyAI::start() {
     // An explorer that comes later in the level's hierarchy than this enemy is not yet active when the
     // enemy is created; find it once more when the first frame starts.
     if (mPlayer || !nav || !mAnimation) return;
-    mPlayer = engine().findWithTag("Player");
+    mPlayer = engine().findTagged("Player");
     if (mPlayer && isAlwaysTracking && isEnemyMoveInStart && !isDied) nav->setDestination(mPlayer->localPosition());
 }
 
@@ -165,7 +165,7 @@ platform::Sequence EnemyAI::ShowEnemyActions() {
 
 // --- movement -------------------------------------------------------------------------------------
 
-void EnemyAI::fixedUpdate() {
+void EnemyAI::physicsStep() {
     if (isDied || !isEnemyMoveInStart) return;
     if (!nav || !mAnimation) return;
     if (gamePaused()) {
@@ -215,7 +215,7 @@ void EnemyAI::Patrol() {
         animation.crossFade(mIdleAnimationName);
 
     if (!isAlwaysTracking) {
-        waitAtTargetTimer += platform::gameTime().fixedDeltaTime();
+        waitAtTargetTimer += platform::gameTime().physicsStepSeconds();
         if (waitAtTargetTimer > atTargetWaitTime) {
             waitAtTargetTimer = 0;
             wayPointIndex = (wayPointIndex + 1) % static_cast<int>(patrolWayPoints.size());
@@ -258,7 +258,7 @@ void EnemyAI::setPlayerDied() {
 
 // --- combat ---------------------------------------------------------------------------------------
 
-void EnemyAI::onTriggerEnter(platform::Collider& other) {
+void EnemyAI::onEnterTrigger(platform::Collider& other) {
     if (isDied || !other.object().compareTag("Player")) return;
     if (!isAlwaysTracking || isStartTracking || isPlayerDied) return;
     if (!mAnimation || !mAnimation->isPlaying(mAttackAnimationName)) return;
@@ -325,6 +325,7 @@ void EnemyAI::launchGreenBall(bool pDelayRequired) {
         flight->mPlayerRef = mPlayer;
         flight->isDelayRequired = pDelayRequired;
     }
+    FireGreenBall::trace(ball, "launched", object().name());
 }
 
 void EnemyAI::GotHit() {
@@ -347,7 +348,7 @@ void EnemyAI::GotHit() {
     isDied = true;
     // The agent would carry the body on to its last destination; a body stays where it fell.
     if (nav) nav->stop();
-    platform::Trace::get().record("enemy", {{"object", object().name()}, {"stage", "died"}, {"kind", enemyType}});
+    platform::Trace::get().record("enemy", {{"object", object().name()}, {"stage", "died"}, {"enemyKind", enemyType}});
     const int r = engine().random().range(0, 10000);
     if (mAnimation) mAnimation->crossFade(r % 2 == 1 ? mDeath01AnimationName : mDeath02AnimationName);
     switch (enemyType) {

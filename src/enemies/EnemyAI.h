@@ -110,9 +110,9 @@ public:
 
     void onCreate() override;
     void start() override;
-    void fixedUpdate() override;
+    void physicsStep() override;
     void onDisable() override;
-    void onTriggerEnter(platform::Collider& other) override;
+    void onEnterTrigger(platform::Collider& other) override;
     void visitRefs(platform::RefVisitor& visitor) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/Trace.h"
 #include "platform/tween/Tweens.h"
 
 FireGreenBall::FireGreenBall() { setTicks(platform::tick::kUpdate); }
@@ -27,6 +28,18 @@ void FireGreenBall::update() {
         engine().tweens().moveTo(object(), std::move(args));
         return;
     }
-    timeCount += platform::gameTime().deltaTime();
-    if (timeCount >= 1.51f) engine().destroy(object());
+    timeCount += platform::gameTime().frameSeconds();
+    if (timeCount >= 1.51f) {
+        trace(object(), "gone");
+        engine().destroy(object());
+    }
+}
+
+void FireGreenBall::trace(const platform::Object& ball, const char* stage, const std::string& thrower) {
+    platform::Trace& trace = platform::Trace::get();
+    if (!trace.enabled()) return;
+    const platform::Vec3 at = ball.position();
+    nlohmann::json event = {{"ball", ball.handle().index}, {"stage", stage}, {"at", {at.x, at.y, at.z}}};
+    if (!thrower.empty()) event["thrower"] = thrower;
+    trace.record("magic_ball", std::move(event));
 }

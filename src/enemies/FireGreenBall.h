@@ -3,6 +3,8 @@
 // explorer's trigger detects the hit (tag "MagicBall").
 #pragma once
 
+#include <string>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -16,6 +18,10 @@ public:
     void start() override;
     void update() override;
     void visitRefs(platform::RefVisitor& visitor) override { visitor(mPlayerRef); }
+
+    // A ball's life in the trace: "launched" (by `thrower`), "hit" (the explorer), "gone" (its time
+    // ran out). `ball` tells the balls in flight apart.
+    static void trace(const platform::Object& ball, const char* stage, const std::string& thrower = {});
 
 private:
     friend class EnemyAI;  // a launch sets the target and the delay directly

@@ -362,7 +362,7 @@ void HUD::NextLevel() {
     GameConstants::currentLevel = 0;
     GameConstants::Current_Scene = GameConstants::Home_Screen;
     recordDialog("NextLevel");
-    engine().scenes().loadSceneAsync(GameConstants::Loading_Screen);
+    engine().scenes().loadSceneInBackground(GameConstants::Loading_Screen);
 }
 
 void HUD::RateUS(Object* pCurrentMenu) {

@@ -20,44 +20,42 @@ class PlayerController;
 
 class HUD : public platform::ComponentOf<HUD> {
   public:
-    using GameObject = platform::ObjectRef;
-
     // Fields in declared order; the scene sets every object reference and the picture lists, the rest
     // is the component's own.
-    GameObject mPauseMenu;
-    GameObject mObjectiveMenu;
-    GameObject mLevelFailMenu;
-    GameObject mLevelCompleteMenu;
-    GameObject mHUDMenu;
-    GameObject mStoreMenu;
-    GameObject mFuelMenu;
-    GameObject mVisiblePowerMenu;
-    GameObject mWeaponsMenu;
-    GameObject mHealthMenu;
-    GameObject mConvertGemsIntoCoinsMenu;
-    GameObject mRateUsMenu;
-    GameObject spinMenu;
-    GameObject mNeedToBuyCoinsAndGemsDialog;
-    GameObject mVisblePowerBtn;
-    GameObject mHitBtn;
-    GameObject mNextLevelBtn;
-    GameObject mWeapons;
-    GameObject mObjective1;
-    GameObject mObjective2;
-    GameObject mObjective3;
-    GameObject mPlayerPic;
-    GameObject mJoyStick;
-    GameObject mGemsForConvert;
-    GameObject mCoinsForConvert;
-    GameObject mGemsLimitInConvertion;
-    GameObject mPlayerHealthBar;
-    GameObject mPlayerTorch;
-    GameObject mPlayerVisibilityCounter;
-    GameObject mCoinsCollectInHUD;
-    GameObject mGemsCollectInHUD;
-    GameObject mCoinsCollectInLevelCompleteDialog;
-    GameObject mGemsCollectInLevelCompleteDialog;
-    GameObject mBonusInLevelCompleteDialog;
+    platform::ObjectRef mPauseMenu;
+    platform::ObjectRef mObjectiveMenu;
+    platform::ObjectRef mLevelFailMenu;
+    platform::ObjectRef mLevelCompleteMenu;
+    platform::ObjectRef mHUDMenu;
+    platform::ObjectRef mStoreMenu;
+    platform::ObjectRef mFuelMenu;
+    platform::ObjectRef mVisiblePowerMenu;
+    platform::ObjectRef mWeaponsMenu;
+    platform::ObjectRef mHealthMenu;
+    platform::ObjectRef mConvertGemsIntoCoinsMenu;
+    platform::ObjectRef mRateUsMenu;
+    platform::ObjectRef spinMenu;
+    platform::ObjectRef mNeedToBuyCoinsAndGemsDialog;
+    platform::ObjectRef mVisblePowerBtn;
+    platform::ObjectRef mHitBtn;
+    platform::ObjectRef mNextLevelBtn;
+    platform::ObjectRef mWeapons;
+    platform::ObjectRef mObjective1;
+    platform::ObjectRef mObjective2;
+    platform::ObjectRef mObjective3;
+    platform::ObjectRef mPlayerPic;
+    platform::ObjectRef mJoyStick;
+    platform::ObjectRef mGemsForConvert;
+    platform::ObjectRef mCoinsForConvert;
+    platform::ObjectRef mGemsLimitInConvertion;
+    platform::ObjectRef mPlayerHealthBar;
+    platform::ObjectRef mPlayerTorch;
+    platform::ObjectRef mPlayerVisibilityCounter;
+    platform::ObjectRef mCoinsCollectInHUD;
+    platform::ObjectRef mGemsCollectInHUD;
+    platform::ObjectRef mCoinsCollectInLevelCompleteDialog;
+    platform::ObjectRef mGemsCollectInLevelCompleteDialog;
+    platform::ObjectRef mBonusInLevelCompleteDialog;
     platform::Ref<platform::Slider> playerHealthBarSlider;
     platform::Ref<platform::Slider> playerTorchSlider;
     platform::Ref<platform::Slider> playerVisibilitySlider;
@@ -67,11 +65,11 @@ class HUD : public platform::ComponentOf<HUD> {
     platform::Ref<platform::InputField> mGemsConvertInFd;
     platform::Ref<platform::Text> mCoinsConvertTxt;
     platform::Ref<platform::Text> mGemsLimitTxt;
-    GameObject currentMerchant;
+    platform::ObjectRef currentMerchant;
     std::vector<std::string> playerPics;   // sprite names, by explorer
     std::vector<std::string> weaponsPics;  // sprite names: weapons 0..2, then bare hands
-    GameObject mMerchantParticals;
-    GameObject mMap;
+    platform::ObjectRef mMerchantParticals;
+    platform::ObjectRef mMap;
     bool isStoreOpened = false;
 
     HUD();

@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/Trace.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Ui.h"
@@ -116,7 +117,7 @@ void LevelMap::placeMarkers() {
         }
     }
     if (Object* marker = chestMarker.get()) {
-        Object* chest = built_ ? engine().findWithTag("Chest") : nullptr;
+        Object* chest = built_ ? engine().findTagged("Chest") : nullptr;
         marker->setActive(chest != nullptr);
         if (chest) {
             const Vec2 at = toMap(chest->position());
@@ -124,3 +125,14 @@ void LevelMap::placeMarkers() {
         }
     }
 }
+
+namespace {
+
+void traceMap(bool shown) {
+    if (platform::Trace& trace = platform::Trace::get(); trace.enabled()) trace.record("map", {{"shown", shown}});
+}
+
+}  // namespace
+
+void LevelMap::onEnable() { traceMap(true); }
+void LevelMap::onDisable() { traceMap(false); }

@@ -25,6 +25,9 @@ class LevelMap : public platform::ComponentOf<LevelMap> {
     bool hasPlan() const { return built_; }
 
     void lateUpdate() override;
+    // Shown and hidden, for the trace.
+    void onEnable() override;
+    void onDisable() override;
     void visitRefs(platform::RefVisitor& visitor) override;
 
   private:

@@ -24,34 +24,32 @@ class SmoothFollowMainMenu;
 
 class MainMenu : public platform::ComponentOf<MainMenu> {
   public:
-    using GameObject = platform::ObjectRef;
-
     // Fields in declared order, all set in the scene except isSubMenuOpened.
-    GameObject mMainMenu;
-    GameObject mProfileMenu;
-    GameObject mLevelSelectionMenu;
-    GameObject spinMenu;
-    GameObject rateUsBtn;
-    GameObject subMenuBtn;  // hidden until a level has been started in this run; child 0 the sub-menu
-    std::vector<GameObject> players;             // by GameConstants::currentPlayer; child 0 the model
+    platform::ObjectRef mMainMenu;
+    platform::ObjectRef mProfileMenu;
+    platform::ObjectRef mLevelSelectionMenu;
+    platform::ObjectRef spinMenu;
+    platform::ObjectRef rateUsBtn;
+    platform::ObjectRef subMenuBtn;  // hidden until a level has been started in this run; child 0 the sub-menu
+    std::vector<platform::ObjectRef> players;             // by GameConstants::currentPlayer; child 0 the model
     std::vector<std::string> subMenuBtnSprites;  // sprite names: 0 while closed, 1 while open
-    GameObject mMaleActiveBtn;
-    GameObject mFemaleActiveBtn;
+    platform::ObjectRef mMaleActiveBtn;
+    platform::ObjectRef mFemaleActiveBtn;
     // The store's panels and fields (the back key tests and hides the panels).
-    GameObject mNeedToBuyCoinsAndGemsDialog;
-    GameObject mStoreMenu;
-    GameObject mVisiblePowerMenu;
-    GameObject mWeaponsMenu;
-    GameObject mConvertGemsIntoCoinsMenu;
-    GameObject mGemsForConvert;
-    GameObject mCoinsForConvert;
-    GameObject mGemsLimitInConvertion;
+    platform::ObjectRef mNeedToBuyCoinsAndGemsDialog;
+    platform::ObjectRef mStoreMenu;
+    platform::ObjectRef mVisiblePowerMenu;
+    platform::ObjectRef mWeaponsMenu;
+    platform::ObjectRef mConvertGemsIntoCoinsMenu;
+    platform::ObjectRef mGemsForConvert;
+    platform::ObjectRef mCoinsForConvert;
+    platform::ObjectRef mGemsLimitInConvertion;
     platform::Ref<platform::Text> mCoinsCollectTxt;
     platform::Ref<platform::Text> mGemsCollectTxt;
     platform::Ref<platform::InputField> mGemsConvertInFd;
     platform::Ref<platform::Text> mCoinsConvertTxt;
     platform::Ref<platform::Text> mGemsLimitTxt;
-    GameObject mWeapons;
+    platform::ObjectRef mWeapons;
     bool isStoreOpened = false;
     bool isSubMenuOpened = false;
 

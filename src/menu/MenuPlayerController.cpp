@@ -5,7 +5,7 @@
 #include "platform/nav/NavAgent.h"
 
 MenuPlayerController::MenuPlayerController() {
-    setTicks(platform::tick::kFixedUpdate);
+    setTicks(platform::tick::kPhysicsStep);
 }
 
 void MenuPlayerController::onCreate() {
@@ -25,7 +25,7 @@ bool MenuPlayerController::headForWayPoint() {
     return true;
 }
 
-void MenuPlayerController::fixedUpdate() {
+void MenuPlayerController::physicsStep() {
     if (isStartPatrolling) {
         isStartPatrolling = false;
         if (platform::NavAgent* agent = nav.get()) agent->speed = patrolSpeed;
@@ -43,7 +43,7 @@ void MenuPlayerController::Patrol() {
     const float remaining = agent->remainingDistance();
     if (remaining > agent->stoppingDistance && remaining > 0.f) return;
 
-    waitAtTargetTimer += engine().time().fixedDeltaTime();
+    waitAtTargetTimer += engine().time().physicsStepSeconds();
     if (waitAtTargetTimer <= atTargetWaitTime) return;
 
     if (patrolWayPoints.empty()) return;

@@ -28,7 +28,7 @@ class MenuPlayerController : public platform::ComponentOf<MenuPlayerController> 
     MenuPlayerController();
 
     void onCreate() override;
-    void fixedUpdate() override;
+    void physicsStep() override;
 
     void visitRefs(platform::RefVisitor& visitor) override {
         visitor(nav);

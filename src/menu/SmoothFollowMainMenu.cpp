@@ -23,7 +23,7 @@ float lerpAngle(float a, float b, float t) {
 }  // namespace
 
 SmoothFollowMainMenu::SmoothFollowMainMenu() {
-    setTicks(platform::tick::kFixedUpdate | platform::tick::kLateUpdate);
+    setTicks(platform::tick::kPhysicsStep | platform::tick::kLateUpdate);
 }
 
 bool SmoothFollowMainMenu::glideTowards(const platform::ObjectRef& viewpoint) {
@@ -35,12 +35,12 @@ bool SmoothFollowMainMenu::glideTowards(const platform::ObjectRef& viewpoint) {
     const Vec3 to = goal->position();
     const float left = glm::length(to - from);
     if (left <= kArrivedWithin) return false;
-    const float most = Speed * engine().time().fixedDeltaTime();
+    const float most = Speed * engine().time().physicsStepSeconds();
     aim->setPosition(left <= most ? to : from + (to - from) * (most / left));
     return true;
 }
 
-void SmoothFollowMainMenu::fixedUpdate() {
+void SmoothFollowMainMenu::physicsStep() {
     if (isMale) {
         if (!glideTowards(targetMale)) isMale = false;
     } else if (isFemale) {
@@ -54,7 +54,7 @@ void SmoothFollowMainMenu::lateUpdate() {
     Object* aim = target.get();
     if (!aim) return;
     Object& self = object();
-    const float dt = engine().time().deltaTime();
+    const float dt = engine().time().frameSeconds();
 
     const float wantedRotationAngle = platform::toEulerDegrees(aim->rotation()).y;
     const float wantedHeight = aim->position().y + height;

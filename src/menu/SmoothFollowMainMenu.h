@@ -29,7 +29,7 @@ class SmoothFollowMainMenu : public platform::ComponentOf<SmoothFollowMainMenu> 
     void moveToFemale() { isFemale = true; }
     void moveToMainTarget() { isMainMenu = true; }
 
-    void fixedUpdate() override;
+    void physicsStep() override;
     void lateUpdate() override;
 
     void visitRefs(platform::RefVisitor& visitor) override {

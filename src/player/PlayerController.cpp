@@ -10,6 +10,7 @@
 #include "audio/SoundManager.h"
 #include "enemies/Chest.h"
 #include "enemies/EnemyAI.h"
+#include "enemies/FireGreenBall.h"
 #include "enemies/StoneCoffin.h"
 #include "hud/HUD.h"
 #include "platform/animation/AnimationPlayer.h"
@@ -82,7 +83,7 @@ bool readAmountSuffix(const std::string& name, int& amount) {
 bool carriesAmount(const std::string& name) { return name.find('-') != std::string::npos; }
 
 HUD* findHUD(platform::Engine& engine) {
-    Object* hud = engine.findWithTag("HUD");
+    Object* hud = engine.findTagged("HUD");
     return hud ? hud->getComponent<HUD>() : nullptr;
 }
 
@@ -188,7 +189,7 @@ void PlayerController::update() {
             direction = Vec3(0.f);
         }
     }
-    const Vec3 motion = direction * engine().time().deltaTime() * speed;
+    const Vec3 motion = direction * engine().time().frameSeconds() * speed;
     if (platform::CharacterController* controller = _characterController.get()) controller->move(motion);
     if (platform::Rigidbody* body = _rigidbody.get()) body->addForce(motion);
 }
@@ -366,7 +367,7 @@ void PlayerController::Death() {
     playSound(GameConstants::currentPlayer == 1 ? kFemaleDeathSound : kMaleDeathSound);
     platform::Trace::get().record("game", {{"event", "PlayerDeath"}, {"health", mPlayerHealth},
                                            {"fuel", mPlayerTorchFuel}});
-    for (Object* enemy : engine().findAllWithTag("Enemy")) {
+    for (Object* enemy : engine().findAllTagged("Enemy")) {
         if (EnemyAI* ai = enemy->getComponent<EnemyAI>()) {
             ai->isPlayerDied = true;
             ai->goBackToInitialPosition();
@@ -456,7 +457,7 @@ Sequence PlayerController::showPlayerInvisiblePower() {
 // ---------------------------------------------------------------------------------------------------
 // Pick-ups and level completion
 
-void PlayerController::onTriggerEnter(platform::Collider& other) {
+void PlayerController::onEnterTrigger(platform::Collider& other) {
     if (isDeath) return;
     Object& item = other.object();
     const std::string& tag = item.tag();
@@ -478,6 +479,7 @@ void PlayerController::onTriggerEnter(platform::Collider& other) {
         return;
     }
     if (tag == "MagicBall") {
+        FireGreenBall::trace(item, "hit");
         eng.destroy(item);
         GotHitting(GameConstants::Enemey_Green_Ball_Power);
         return;
@@ -605,7 +607,7 @@ void PlayerController::checkTreasureCompletion() {
 }
 
 Sequence PlayerController::showLevelCompleteStatus() {
-    Object* chestObject = engine().findWithTag("Chest");
+    Object* chestObject = engine().findTagged("Chest");
     if (!chestObject) co_return;
     if (auto* animation = chestObject->getComponentInChildren<AnimationPlayer>()) animation->crossFade("Activate");
     mChest = chestObject->getComponent<Chest>();

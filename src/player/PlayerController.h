@@ -117,7 +117,7 @@ public:
     void onEnable() override;
     void start() override;
     void update() override;
-    void onTriggerEnter(platform::Collider& other) override;
+    void onEnterTrigger(platform::Collider& other) override;
     void visitRefs(platform::RefVisitor& visitor) override;
 
 private:

@@ -52,7 +52,7 @@ void SeeThroughWalls::visitRefs(platform::RefVisitor& visitor) {
 void SeeThroughWalls::collectWalls() {
     walls_.clear();
     std::vector<platform::MeshRenderer*> renderers;
-    for (Object* o : engine().findAllWithTag(kWallTag)) {
+    for (Object* o : engine().findAllTagged(kWallTag)) {
         renderers.clear();
         o->getComponentsInChildren(renderers);
         Wall wall;
@@ -94,7 +94,7 @@ void SeeThroughWalls::lateUpdate() {
 
     const Vec3 eye = object().position();
     const Vec3 at = followed->position();
-    const float step = fadeSpeed * engine().time().deltaTime();
+    const float step = fadeSpeed * engine().time().frameSeconds();
     for (Wall& wall : walls_) {
         if (!wall.object) continue;
         const float wanted = hides(wall, eye, at) ? fadedAlpha : 1.f;

@@ -13,7 +13,7 @@ SimpleRotation::SimpleRotation() {
 }
 
 void SimpleRotation::update() {
-    const float degrees = kDegreesPerSecond * platform::gameTime().deltaTime();
+    const float degrees = kDegreesPerSecond * platform::gameTime().frameSeconds();
     const platform::Quat turn = glm::angleAxis(glm::radians(degrees), platform::kUp);
     object().setLocalRotation(object().localRotation() * turn);
 }

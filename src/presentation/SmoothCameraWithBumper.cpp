@@ -10,7 +10,7 @@ using platform::Quat;
 using platform::Vec3;
 
 SmoothCameraWithBumper::SmoothCameraWithBumper() {
-    setTicks(platform::tick::kFixedUpdate);
+    setTicks(platform::tick::kPhysicsStep);
 }
 
 void SmoothCameraWithBumper::setTarget(platform::ObjectRef pTarget) {
@@ -18,11 +18,11 @@ void SmoothCameraWithBumper::setTarget(platform::ObjectRef pTarget) {
     if (Object* t = target.get()) object().setParent(t, true);
 }
 
-void SmoothCameraWithBumper::fixedUpdate() {
+void SmoothCameraWithBumper::physicsStep() {
     Object* followed = target.get();
     if (!followed) return;
     Object& self = object();
-    const float step = engine().time().fixedDeltaTime();
+    const float step = engine().time().physicsStepSeconds();
     const float follow = std::clamp(step * damping, 0.f, 1.f);
 
     bumperCameraHeight = 1.f;

@@ -23,7 +23,7 @@ class SmoothCameraWithBumper : public platform::ComponentOf<SmoothCameraWithBump
     SmoothCameraWithBumper();
     // Follows pTarget and hangs the camera under it, keeping the camera's world pose.
     void setTarget(platform::ObjectRef pTarget);
-    void fixedUpdate() override;
+    void physicsStep() override;
 
     void visitRefs(platform::RefVisitor& visitor) override { visitor(target); }
 };

@@ -23,7 +23,7 @@ void SmoothFollowAdv::lateUpdate() {
     Object& self = object();
     const Vec3 targetPosition = followed->position();
     const float wantedHeight = targetPosition.y + height;
-    const float factor = std::clamp(heightDamping * engine().time().deltaTime(), 0.f, 1.f);
+    const float factor = std::clamp(heightDamping * engine().time().frameSeconds(), 0.f, 1.f);
     const float currentHeight = self.position().y;
     const float newHeight = currentHeight + (wantedHeight - currentHeight) * factor;
 

@@ -26,7 +26,7 @@ platform::Sequence SettleOnFloor::settle() {
     float speed = 0;
     for (;;) {
         co_await platform::WaitForFrame{};
-        const float dt = engine().time().deltaTime();
+        const float dt = engine().time().frameSeconds();
         speed += kGravity * dt;
         Vec3 p = object().position();
         const float floor = engine().physics().groundHeight();

@@ -19,5 +19,5 @@ void Booster::start() {
         scenes.loadScene(GameConstants::Loading_Screen);
         return;
     }
-    scenes.loadSceneAsync(GameConstants::Current_Scene);
+    scenes.loadSceneInBackground(GameConstants::Current_Scene);
 }

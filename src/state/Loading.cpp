@@ -24,7 +24,7 @@ void Loading::start() {
 
 platform::Sequence Loading::LevelSequence(std::string levelName) {
     // A name that is not a scene of the game gives a load that never ends: the loading screen stays.
-    std::shared_ptr<platform::AsyncSceneLoad> load = engine().scenes().loadSceneAsync(levelName);
+    std::shared_ptr<platform::AsyncSceneLoad> load = engine().scenes().loadSceneInBackground(levelName);
     load->allowSceneActivation = true;
     while (!load->isDone()) {
         if (platform::Slider* slider = mSlider.get()) slider->setValue(load->progress());

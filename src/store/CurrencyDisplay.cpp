@@ -56,7 +56,7 @@ bool show(const platform::Ref<Text>& pTxt, std::string value) {
 
 void writeTotal(std::string_view tag, int total, CurrencyDisplay::Pulse pPulse, void (*pulse)(Object&)) {
     const std::string figure = CurrencyDisplay::formatN0(total);
-    for (Object* o : platform::engine().findAllWithTag(tag)) {
+    for (Object* o : platform::engine().findAllTagged(tag)) {
         Text* text = o->getComponent<Text>();
         if (!text) {
             platform::Log::once(std::string("currency.no-text.") + o->name(),

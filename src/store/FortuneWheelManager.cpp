@@ -97,7 +97,7 @@ void FortuneWheelManager::update() {
     setButton(TurnButton2, available);
     if (!_isStarted) return;
 
-    _currentLerpRotationTime += platform::gameTime().deltaTime();
+    _currentLerpRotationTime += platform::gameTime().frameSeconds();
     if (_currentLerpRotationTime > kSpinSeconds) {
         _currentLerpRotationTime = kSpinSeconds;
         _isStarted = false;
@@ -152,7 +152,7 @@ void FortuneWheelManager::GiveAwardByAngle() {
 platform::Sequence FortuneWheelManager::UpdateCoinsAmount() {
     float elapsed = 0;
     do {
-        elapsed += platform::gameTime().deltaTime();
+        elapsed += platform::gameTime().frameSeconds();
         co_await platform::endOfFrame();
     } while (elapsed < kTotalsCatchUpAfter);
     showTotals();

@@ -389,7 +389,7 @@ void Store::predictCoinsAndGemsText(const StoreHost& host, int pGems) {
     };
     auto write = [&](std::string_view tag, long long value) {
         const std::string figure = CurrencyDisplay::formatPreview(value);
-        for (Object* o : engine.findAllWithTag(tag)) {
+        for (Object* o : engine.findAllTagged(tag)) {
             if (!inDialog(o)) continue;
             auto* text = o->getComponent<platform::Text>();
             if (!text) continue;

@@ -13,6 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+
 namespace {
 
 struct Outcome {
@@ -80,6 +83,27 @@ TEST(Program, TheExampleScenarioTracesEveryKindOfEventItShows) {
 
 // The README's pictures come from content/scenarios/readme-tour.json played in the window; headless
 // it must still reach every moment it pictures, so that a change to the game cannot quietly spoil them.
+// A second instance on a save folder in use (held here by this test's own store) says so in one line,
+// plays on with its progress in memory, and leaves the first one's store as it was.
+TEST(Program, ASecondInstanceOnASaveFolderInUseKeepsItsProgressInMemory) {
+    const std::string saves = tempPath("shared-saves");
+    platform::Log::setQuiet(true);
+    platform::PreferenceStore first;
+    ASSERT_TRUE(first.open(saves));
+    first.setInt("ExampleVisits", 41);
+    ASSERT_TRUE(first.save());
+    const std::string before = slurp(saves + "/store.json");
+
+    Outcome o = runProgram("--headless --scenario '" TT_SOURCE_DIR "/content/scenarios/example.json' --save-dir '" +
+                           saves + "'");
+    platform::Log::setQuiet(false);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("another torchtomb is using the save folder"), std::string::npos) << o.err;
+    // It started from what was saved and counted its visit in memory.
+    EXPECT_NE(o.out.find("\"ExampleVisits\":42"), std::string::npos) << o.out;
+    EXPECT_EQ(slurp(saves + "/store.json"), before);
+}
+
 TEST(Program, TheReadmeTourReachesEveryMomentItPictures) {
     const std::string trace = tempPath("tour.jsonl");
     // Its own save folder: the tour saves the wheel's spin, which no other test should start from.
@@ -148,6 +172,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"frame_time_in_a_plain_window", "", "--frame-time 0.02", "--frame-time needs --headless or --scenario"},
         BadRun{"shots_without_scenario", "", "--headless --shots /tmp", "--shots requires --scenario"},
         BadRun{"missing_file", "", "--headless --scenario /nonexistent/s.json", "/nonexistent/s.json: cannot be read"},
+        // Files that are no files, or that never end, are refused before they are read.
+        BadRun{"scenario_folder", "", "--headless --scenario /tmp", "scenario /tmp: is a folder, not a file"},
+        BadRun{"endless_scenario", "", "--headless --scenario /dev/zero", "scenario /dev/zero: is not a regular file"},
+        BadRun{"endless_level_file", "", "--headless --level 0 --level-file /dev/zero",
+               "--level-file: /dev/zero: is not a regular file"},
+        // Numbers a run could not end with, and ranges printed as a person reads them.
+        BadRun{"frame_time_not_a_number", "", "--headless --frame-time nan",
+               "--frame-time: must be a number of seconds from 0.0001 to 1, got 'nan'"},
+        BadRun{"frame_time_infinite", "", "--headless --frame-time inf", "from 0.0001 to 1, got 'inf'"},
+        BadRun{"no_frames", "", "--headless --frames 0", "--frames: must be a whole number from 1 to 2147483647, got '0'"},
+        BadRun{"frames_not_whole", "", "--headless --frames 2.5", "--frames: must be a whole number"},
         BadRun{"not_json", "{\"scene\": ", "--headless", "not valid JSON"},
         BadRun{"missing_field", R"({"scene": "Example"})", "--headless", "field 'timeLimit' is missing"},
         BadRun{"wrong_type", R"({"scene": "Example", "timeLimit": 2, "steps": [{"do": "back"}, {"do": "back"}, {"at": "soon", "do": "back"}]})",

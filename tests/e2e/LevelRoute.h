@@ -141,7 +141,7 @@ class LevelRoute {
     // Until the chest has spilled everything and gone: its coins and gems lie free on the floor.
     bool waitForChest(double timeout = 30) {
         return waitUntil(
-            [this] { return LevelStage::gameEvents("ChestOpening") > 0 && !engine_.findWithTag("Chest"); },
+            [this] { return LevelStage::gameEvents("ChestOpening") > 0 && !engine_.findTagged("Chest"); },
             "wait for the chest", timeout);
     }
 
@@ -154,7 +154,7 @@ class LevelRoute {
             Object* nearest = nullptr;
             float best = 1e9f;
             for (const std::string& tag : tags)
-                for (Object* o : engine_.findAllWithTag(tag)) {
+                for (Object* o : engine_.findAllTagged(tag)) {
                     const Vec3 p = o->position();
                     if (std::hypot(p.x - around.x, p.z - around.z) > radius) continue;
                     const float d = distanceTo({p.x, p.z});
@@ -419,7 +419,7 @@ inline RouteOutcome playLevel(const std::string& levelFile, int index, int explo
     LevelStage stage(levelFile, index, explorer);
     if (!stage.level) return {};
     if (withoutTorches)
-        for (Object* torch : stage.engine.findAllWithTag("TorchPickUp")) stage.engine.destroy(*torch);
+        for (Object* torch : stage.engine.findAllTagged("TorchPickUp")) stage.engine.destroy(*torch);
     LevelRoute route(stage);
     // The objectives are closed after the first frame; the explorer takes the joystick from then on.
     stage.startPlay();
@@ -476,13 +476,14 @@ struct ProgramRun {
     }
 };
 
-inline ProgramRun runScenario(const std::string& scenarioFile) {
+// `scenarioPath` is absolute; runScenario takes one relative to the source tree.
+inline ProgramRun runScenarioAt(const std::string& scenarioPath) {
     const std::string base = testing::TempDir() + "torchtomb_" + std::to_string(getpid()) + "_" +
-                             scenarioFile.substr(scenarioFile.rfind('/') + 1);
+                             scenarioPath.substr(scenarioPath.rfind('/') + 1);
     const std::string trace = base + ".jsonl";
     const std::string command = "env -u TORCHTOMB_SAVE_DIR '" + std::string(TT_TORCHTOMB_BINARY) +
-                                "' --headless --scenario '" + kSourceDir + "/" + scenarioFile +
-                                "' --trace '" + trace + "' >'" + base + ".out' 2>&1";
+                                "' --headless --scenario '" + scenarioPath + "' --trace '" + trace + "' >'" +
+                                base + ".out' 2>&1";
     ProgramRun run;
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -490,6 +491,10 @@ inline ProgramRun runScenario(const std::string& scenarioFile) {
     std::string line;
     while (std::getline(in, line)) run.events.push_back(nlohmann::json::parse(line));
     return run;
+}
+
+inline ProgramRun runScenario(const std::string& scenarioFile) {
+    return runScenarioAt(kSourceDir + "/" + scenarioFile);
 }
 
 // TORCHTOMB_RECORD_ROUTES set in the environment asks the scenario tests to record their routes

@@ -91,6 +91,15 @@ TEST(EnemyCombat, DeathPlaysTheKindsSoundAndHidesTheLaunchPoint) {
                                .withBall = true});
         e.ai.GotHit();
         ASSERT_TRUE(e.ai.isDied);
+        // The death is traced with the kind of enemy under a name of its own, not the line's "kind".
+        int deaths = 0;
+        for (const TraceEvent& event : Trace::get().events()) {
+            if (event.kind != "enemy" || event.data.value("stage", "") != "died") continue;
+            ++deaths;
+            EXPECT_EQ(event.data.value("enemyKind", -1), c.kind);
+            EXPECT_FALSE(event.data.contains("kind"));
+        }
+        EXPECT_EQ(deaths, 1);
         EXPECT_TRUE(e.animation.isPlaying("Mook_Death_1") || e.animation.isPlaying("Mook_Death_2"));
         for (int id : {10, 11, 13}) EXPECT_EQ(EnemyScene::count("sound", id), id == c.deathSound ? 1u : 0u) << id;
         EXPECT_EQ(e.launchPoint->activeSelf(), !c.hidesLaunchPoint);
@@ -131,12 +140,12 @@ TEST(EnemyCombat, TheKillCountsWhenTheBodyVanishesFiveSecondsAfterTheBlow) {
     const ObjectRef body(&e.object);
     e.ai.GotHit();
     ASSERT_TRUE(e.ai.isDied);
-    EXPECT_EQ(scene.engine.findAllWithTag("Coin").size(), 3u);  // at once
-    EXPECT_EQ(scene.engine.findAllWithTag("Gem").size(), 1u);
-    EXPECT_EQ(scene.engine.findAllWithTag("Key").size(), 0u);
+    EXPECT_EQ(scene.engine.findAllTagged("Coin").size(), 3u);  // at once
+    EXPECT_EQ(scene.engine.findAllTagged("Gem").size(), 1u);
+    EXPECT_EQ(scene.engine.findAllTagged("Key").size(), 0u);
     scene.seconds(2.6);
     for (const char* tag : {"Coin", "Gem"})
-        for (Object* o : scene.engine.findAllWithTag(tag)) {
+        for (Object* o : scene.engine.findAllTagged(tag)) {
             const Vec3 p = o->position();
             EXPECT_FLOAT_EQ(p.y, at.y + 3);
             const float dx = p.x - at.x, dz = p.z - at.z;
@@ -145,15 +154,15 @@ TEST(EnemyCombat, TheKillCountsWhenTheBodyVanishesFiveSecondsAfterTheBlow) {
 
     scene.seconds(4.9 - 2.6);
     EXPECT_EQ(GameConstants::totalEnemiesKilledInCurrentLevel, 0);
-    EXPECT_EQ(scene.engine.findAllWithTag("Key").size(), 0u);
+    EXPECT_EQ(scene.engine.findAllTagged("Key").size(), 0u);
     scene.seconds(0.2);
     EXPECT_EQ(GameConstants::totalEnemiesKilledInCurrentLevel, 1);
     EXPECT_FALSE(body);
-    EXPECT_EQ(scene.engine.findAllWithTag("Key").size(), 1u);
-    EXPECT_EQ(scene.engine.findAllWithTag("Mask").size(), 1u);
+    EXPECT_EQ(scene.engine.findAllTagged("Key").size(), 1u);
+    EXPECT_EQ(scene.engine.findAllTagged("Mask").size(), 1u);
     EXPECT_EQ(player.getComponent<PlayerController>()->mExtraItemsCount, 2);  // replaced, not added
-    ASSERT_EQ(scene.engine.findAllWithTag("Finish").size(), 1u);
-    EXPECT_LT(flat(scene.engine.findWithTag("Finish")->position(), at), 1e-4f);
+    ASSERT_EQ(scene.engine.findAllTagged("Finish").size(), 1u);
+    EXPECT_LT(flat(scene.engine.findTagged("Finish")->position(), at), 1e-4f);
     scene.seconds(6);
     EXPECT_EQ(GameConstants::totalEnemiesKilledInCurrentLevel, 1);
 }
@@ -192,7 +201,7 @@ TEST(EnemyCombat, AWitchThrowsADelayedBallOnArrivalAndAnImmediateOneWithEachCycl
     // The first attack on arrival: a ball that waits 0.7 s before its 1 s flight, gone at 1.51 s.
     d.scene.frames(2);
     ASSERT_EQ(d.scene.balls(), 1u);
-    Object* ball = d.scene.engine.findWithTag("MagicBall");
+    Object* ball = d.scene.engine.findTagged("MagicBall");
     const Vec3 launchedAt = d.enemy.launchPoint->position();
     EXPECT_LT(glm::length(ball->position() - launchedAt), 1e-4f);
     d.scene.seconds(0.6);
@@ -203,6 +212,11 @@ TEST(EnemyCombat, AWitchThrowsADelayedBallOnArrivalAndAnImmediateOneWithEachCycl
     EXPECT_EQ(d.scene.balls(), 1u);
     d.scene.seconds(0.06);
     EXPECT_EQ(d.scene.balls(), 0u);
+    // Nobody stood where it flew: its time ran out.
+    std::vector<std::string> stages;
+    for (const TraceEvent& t : Trace::get().events())
+        if (t.kind == "magic_ball") stages.push_back(t.data["stage"]);
+    EXPECT_EQ(stages, (std::vector<std::string>{"launched", "gone"}));
 
     // The cycle's attack at 2.292 s throws 0.7 s later, straight at where the explorer stood then.
     while (d.scene.balls() == 0 && d.scene.now() < 4) d.scene.frames(1);
@@ -212,7 +226,7 @@ TEST(EnemyCombat, AWitchThrowsADelayedBallOnArrivalAndAnImmediateOneWithEachCycl
     const Vec3 aim = player.position() + Vec3(0, 1, 0);
     player.setPosition({3, 0, 0});  // it does not follow
     d.scene.seconds(1.0);
-    ball = d.scene.engine.findWithTag("MagicBall");
+    ball = d.scene.engine.findTagged("MagicBall");
     ASSERT_NE(ball, nullptr);
     EXPECT_LT(glm::length(ball->position() - aim), 1e-3f);
 }
@@ -250,7 +264,7 @@ TEST(EnemyCombat, AChasingCreatureGlowsBeforeItThrowsAndOneBesideTheExplorerOnly
 
     // Once beside the explorer the same creature only strikes.
     run(20);
-    for (Object* ball : scene.engine.findAllWithTag("MagicBall")) scene.engine.destroy(ball);
+    for (Object* ball : scene.engine.findAllTagged("MagicBall")) scene.engine.destroy(ball);
     const size_t strikes = EnemyScene::count("voice", 6);
     size_t thrown = 0;
     for (int i = 0; i < 5 * 60; ++i) {
@@ -287,7 +301,7 @@ TEST(EnemyCombat, TheContactRuleHitsOnlyDuringAnAttackOnAVisibleLivingExplorer) 
         d.scene.frames(2);
         ASSERT_TRUE(d.enemy.animation.isPlaying("Mook_Attack"));
         c.arrange(d.enemy.ai, *d.player);
-        d.enemy.ai.onTriggerEnter(*d.player->getComponent<CapsuleCollider>());
+        d.enemy.ai.onEnterTrigger(*d.player->getComponent<CapsuleCollider>());
         EXPECT_EQ(d.player->getComponent<PlayerController>()->mPlayerHealth, c.hits ? 90 : 100);
         const bool hammer = c.hits && c.kind == 3;
         EXPECT_EQ(EnemyScene::count("sound", 21), hammer ? 1u : 0u);
@@ -300,7 +314,7 @@ TEST(EnemyCombat, TheContactRuleHitsOnlyDuringAnAttackOnAVisibleLivingExplorer) 
     d.scene.seconds(1.5);
     ASSERT_FALSE(d.enemy.animation.isPlaying("Mook_Attack"));
     const size_t before = EnemyScene::count("sound", 21);
-    d.enemy.ai.onTriggerEnter(*d.player->getComponent<CapsuleCollider>());
+    d.enemy.ai.onEnterTrigger(*d.player->getComponent<CapsuleCollider>());
     EXPECT_EQ(EnemyScene::count("sound", 21), before);
 }
 
@@ -333,6 +347,12 @@ TEST(EnemyCombat, AMagicBallFliesToTheExplorerAndHits) {
     EXPECT_EQ(explorer.mPlayerHealth, 100 - 2 * GameConstants::Enemey_Green_Ball_Power);
     EXPECT_EQ(scene.balls(), 0u);
     EXPECT_LT(glm::length(e.object.position() - Vec3(0, 0, 6)), 1e-4f);
+    // The trace follows each ball from its throw to the hit, one ball after the other.
+    std::vector<std::string> lives;
+    for (const TraceEvent& t : Trace::get().events())
+        if (t.kind == "magic_ball")
+            lives.push_back(t.data["stage"].get<std::string>() + (t.data.contains("thrower") ? " by " + t.data["thrower"].get<std::string>() : ""));
+    EXPECT_EQ(lives, (std::vector<std::string>{"launched by " + e.object.name(), "hit", "launched by " + e.object.name(), "hit"}));
 }
 
 TEST(EnemyCombat, NoAttackStartsWhileTheExplorerIsInvisibleOrTheGameIsPaused) {

@@ -15,7 +15,7 @@ namespace {
 float flat(Vec3 a, Vec3 b) { return glm::length(Vec3(a.x - b.x, 0, a.z - b.z)); }
 
 void killExplorer(EnemyScene& scene) {
-    for (Object* o : scene.engine.findAllWithTag("Enemy")) o->getComponent<EnemyAI>()->setPlayerDied();
+    for (Object* o : scene.engine.findAllTagged("Enemy")) o->getComponent<EnemyAI>()->setPlayerDied();
 }
 
 }  // namespace

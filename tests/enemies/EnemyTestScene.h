@@ -162,7 +162,7 @@ public:
         return {o, ai, agent, animation, launch};
     }
 
-    size_t balls() const { return engine.findAllWithTag("MagicBall").size(); }
+    size_t balls() const { return engine.findAllTagged("MagicBall").size(); }
 
 private:
     Object* ball_ = nullptr;

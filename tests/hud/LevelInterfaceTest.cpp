@@ -126,7 +126,7 @@ TEST(LevelMap, DrawsTheFloorsAndWallsFromAboveWithTheExplorerFacingItsWay) {
     Object& chest = *map.chestMarker.get();
     EXPECT_TRUE(chest.activeSelf());
     EXPECT_NEAR(chest.localPosition().y, 60.f, 1e-3f);
-    scene.engine.findWithTag("Chest")->setActive(false);  // the chest has spilt its holdings
+    scene.engine.findTagged("Chest")->setActive(false);  // the chest has spilt its holdings
     scene.frames(1);
     EXPECT_FALSE(chest.activeSelf());
 }

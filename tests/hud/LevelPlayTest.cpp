@@ -355,7 +355,7 @@ TEST(HUDLevelComplete, TheThreeFiguresCountUpSideBySideAndTheTotalsShowGrouped) 
     EXPECT_EQ(firstCoin, firstGem);
     EXPECT_EQ(firstCoin, firstBonus);
     EXPECT_NEAR(firstCoin * kFrame, 0.9, 0.05);
-    Object* total = scene.engine.findWithTag("CoinsInHand");
+    Object* total = scene.engine.findTagged("CoinsInHand");
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->getComponent<Text>()->text, "1,000,200");
 }

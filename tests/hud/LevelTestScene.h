@@ -64,7 +64,7 @@ class LevelScene : public test_support::GameTestScene {
     ~LevelScene() { GameplayScene::useLevelFiles(); }
 
     HUD& hud() {
-        Object* root = engine.findWithTag("HUD");
+        Object* root = engine.findTagged("HUD");
         EXPECT_NE(root, nullptr);
         return *root->getComponent<HUD>();
     }

@@ -12,7 +12,8 @@
 
 TEST(HomeScenario, AFreshGameReachesTheFirstLevelWithTheChosenExplorer) {
     const std::string out = testing::TempDir() + "torchtomb_home_" + std::to_string(getpid()) + ".out";
-    const std::string command = std::string("'") + TT_TORCHTOMB_BINARY +
+    // Its own progress in memory: no save folder shared with the other tests running meanwhile.
+    const std::string command = std::string("env -u TORCHTOMB_SAVE_DIR '") + TT_TORCHTOMB_BINARY +
                                 "' --headless --scenario '" TT_SOURCE_DIR "/content/scenarios/home.json' >'" +
                                 out + "' 2>/dev/null";
     const int raw = std::system(command.c_str());

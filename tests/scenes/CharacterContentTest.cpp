@@ -30,7 +30,7 @@ class Contacts : public ComponentOf<Contacts> {
     std::vector<double> when;
     Ref<AnimationPlayer> watch;
     std::string watched;
-    void onTriggerEnter(Collider& other) override {
+    void onEnterTrigger(Collider& other) override {
         from.push_back(other.object().name());
         during.push_back(watch && watch->isPlaying(watched));
         when.push_back(engine().time().time());

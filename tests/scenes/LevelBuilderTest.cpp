@@ -50,7 +50,7 @@ TEST(LevelBuilder, TheTemplateHoldsBothExplorersOutsideTheScene) {
     EXPECT_EQ(t.child(LevelBuilder::kChest)->name(), "Chest");
     // Nothing of it is seen until it is copied, and nothing ran.
     EXPECT_EQ(b.engine.find("Player"), nullptr);
-    EXPECT_EQ(b.engine.findWithTag("Enemy"), nullptr);
+    EXPECT_EQ(b.engine.findTagged("Enemy"), nullptr);
     EXPECT_FALSE(b.engine.navigation().hasGrid());
     EXPECT_GT(Meshes::countIn(t), 100u);
 }
@@ -71,7 +71,7 @@ TEST(LevelBuilder, ACopyBuildsTheGridAndPointsAtItsOwnObjects) {
     EXPECT_EQ(player->position(), Vec3(0, 0, -5));
 
     // The enemies that are out: the patrolling mummy and the witch named Hag; the jackal is in its coffin.
-    auto enemies = b.engine.findAllWithTag("Enemy");
+    auto enemies = b.engine.findAllTagged("Enemy");
     ASSERT_EQ(enemies.size(), 2u);
     Object* hag = b.engine.find("Hag");
     ASSERT_NE(hag, nullptr);
@@ -90,7 +90,7 @@ TEST(LevelBuilder, ACopyBuildsTheGridAndPointsAtItsOwnObjects) {
     EXPECT_EQ(ai.patrolWayPoints[1]->position(), Vec3(0, 0, 1));
     EXPECT_TRUE(ai.coin->isTemplate());
 
-    Object* coffin = b.engine.findWithTag("Coffin");
+    Object* coffin = b.engine.findTagged("Coffin");
     ASSERT_NE(coffin, nullptr);
     const StoneCoffin& stone = *coffin->getComponent<StoneCoffin>();
     EXPECT_TRUE(stone.isStandingCoffin);
@@ -102,7 +102,7 @@ TEST(LevelBuilder, ACopyBuildsTheGridAndPointsAtItsOwnObjects) {
     EXPECT_EQ(jackal->getComponent<EnemyAI>()->enemyType, 2);
     EXPECT_TRUE(jackal->getComponent<EnemyAI>()->patrolWayPoints.empty());
 
-    const Chest& chest = *b.engine.findWithTag("Chest")->getComponent<Chest>();
+    const Chest& chest = *b.engine.findTagged("Chest")->getComponent<Chest>();
     EXPECT_EQ(chest.coinsHold, 5);
     EXPECT_EQ(chest.gemsHold, 2);
     EXPECT_FALSE(chest.isExtraItemsExist);

@@ -81,7 +81,7 @@ TEST_P(LevelLoaderTest, CopiesTheChosenLevelWithOnlyTheChosenExplorerActive) {
     EXPECT_TRUE(copy->child(2)->activeInHierarchy());
     // The only "Player" the game finds is the chosen explorer of the copy.
     EXPECT_EQ(engine.find("Player"), copy->child(chosen));
-    EXPECT_EQ(engine.findAllWithTag("Chest").size(), 1u);
+    EXPECT_EQ(engine.findAllTagged("Chest").size(), 1u);
     // The choice was made on the template itself.
     Object& level = *templates[static_cast<size_t>(choice.level)].get();
     EXPECT_TRUE(level.child(chosen)->activeSelf());

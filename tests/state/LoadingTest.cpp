@@ -153,7 +153,7 @@ TEST_P(TransitionTable, GoesWhereTheTableSays) {
         GameConstants::currentGameState = -1;
         GameConstants::Current_Scene = row.currentScene;
         if (row.async)
-            engine.scenes().loadSceneAsync(GameConstants::Loading_Screen);
+            engine.scenes().loadSceneInBackground(GameConstants::Loading_Screen);
         else
             engine.scenes().loadScene(GameConstants::Loading_Screen);
     }
@@ -172,7 +172,7 @@ TEST_P(TransitionTable, GoesWhereTheTableSays) {
         EXPECT_EQ(engine.find("Player"), copy->child(1));
         EXPECT_FALSE(copy->child(0)->activeSelf());
         EXPECT_EQ(GameConstants::currentCoinsInHand, GameConstants::Default_Coins_In_Hand);
-        EXPECT_NE(engine.findWithTag("HUD"), nullptr);
+        EXPECT_NE(engine.findTagged("HUD"), nullptr);
     }
 }
 

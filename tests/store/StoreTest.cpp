@@ -431,7 +431,7 @@ TEST(StoreExchange, ThePreviewStaysInTheDialogAndTheShakeEndsAtTheOwnScale) {
         int inside = 0, outside = 0;
         for (const char* tag : {CurrencyDisplay::CoinsInHandTag, CurrencyDisplay::GemsInHandTag}) {
             const bool isCoins = tag == CurrencyDisplay::CoinsInHandTag;
-            for (Object* o : s.engine.findAllWithTag(tag)) {
+            for (Object* o : s.engine.findAllTagged(tag)) {
                 const bool dialog = inDialog(*o);
                 ++(dialog ? inside : outside);
                 EXPECT_EQ(o->getComponent<Text>()->text,
@@ -444,7 +444,7 @@ TEST(StoreExchange, ThePreviewStaysInTheDialogAndTheShakeEndsAtTheOwnScale) {
     };
     expectTotals("→ 400", "→ 3", "200", "5");
     s.seconds(1.0);
-    for (Object* o : s.engine.findAllWithTag(CurrencyDisplay::CoinsInHandTag)) {
+    for (Object* o : s.engine.findAllTagged(CurrencyDisplay::CoinsInHandTag)) {
         if (inDialog(*o)) {
             EXPECT_EQ(o->localScale(), Vec3(1));
         }
@@ -466,7 +466,7 @@ TEST(StoreTotals, APanelShownAgainShowsWhatThePlayerHoldsNow) {
     ASSERT_EQ(GameConstants::currentGemInHand, 1);
     s.host->HideCurrentDialog(s.panels.mVisiblePowerMenu);
     ASSERT_TRUE(s.panels.mStoreMenu->activeSelf());
-    for (Object* o : s.engine.findAllWithTag(CurrencyDisplay::GemsInHandTag))
+    for (Object* o : s.engine.findAllTagged(CurrencyDisplay::GemsInHandTag))
         EXPECT_EQ(o->getComponent<Text>()->text, "1") << o->name();
 
     GameConstants::currentCoinsInHand = 700;  // spent elsewhere while the wheel was hidden

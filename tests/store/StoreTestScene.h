@@ -176,7 +176,7 @@ class StoreScene : public test_support::GameTestScene {
         return n;
     }
     Text* shownTotal(const char* tag) {
-        for (Object* o : engine.findAllWithTag(tag))
+        for (Object* o : engine.findAllTagged(tag))
             if (auto* t = o->getComponent<Text>()) return t;
         return nullptr;
     }

@@ -80,7 +80,7 @@ public:
         if (len < 0.05f) return;
         if (len > 1) move /= len;
         Object& o = object();
-        Vec3 p = o.position() + move * speed * engine().time().deltaTime();
+        Vec3 p = o.position() + move * speed * engine().time().frameSeconds();
         p.x = std::fmax(-roomHalf.x, std::fmin(roomHalf.x, p.x));
         p.z = std::fmax(-roomHalf.y, std::fmin(roomHalf.y, p.z));
         o.setPosition(p);

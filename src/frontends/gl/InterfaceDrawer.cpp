@@ -34,7 +34,7 @@ void alignmentOf(TextAlign a, HAlign& h, VAlign& v) {
 }  // namespace
 
 void InterfaceDrawer::draw(platform::Engine& engine, UiPainter& painter) {
-    const double now = engine.time().unscaledTime();
+    const double now = engine.time().realSeconds();
     for (const DrawItem& item : engine.ui().drawList()) {
         switch (item.kind) {
             case DrawItem::Kind::Image: image(item, painter); break;

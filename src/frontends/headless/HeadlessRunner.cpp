@@ -24,9 +24,9 @@ void HeadlessRunner::step(int frames) {
 bool HeadlessRunner::quitRequested() const { return engine_.application().quitRequested(); }
 
 void HeadlessRunner::runUntil(double gameTime) {
-    const double startUnscaled = engine_.time().unscaledTime();
+    const double startReal = engine_.time().realSeconds();
     while (engine_.time().time() + platform::Time::kClockTolerance < gameTime && !quitRequested()) {
-        if (engine_.time().unscaledTime() - startUnscaled > gameTime + 1.0 && engine_.time().timeScale() == 0) break;
+        if (engine_.time().realSeconds() - startReal > gameTime + 1.0 && engine_.time().timeScale() == 0) break;
         engine_.frame(frameTime_);
     }
 }

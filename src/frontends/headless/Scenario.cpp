@@ -13,8 +13,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr StepKind kKinds[] = {StepKind::Press, StepKind::Drag, StepKind::Release, StepKind::Back,
-                               StepKind::Type,  StepKind::Warp, StepKind::Wait,    StepKind::Screenshot};
+constexpr StepKind kKinds[] = {StepKind::Press, StepKind::Drag, StepKind::Release,    StepKind::Back,
+                               StepKind::Type,  StepKind::Warp, StepKind::Wait,       StepKind::Screenshot,
+                               StepKind::Inspect};
 
 // The fields each kind of step may have, besides "at", "do" and "note".
 std::vector<std::string> fieldsOf(StepKind kind) {
@@ -26,7 +27,8 @@ std::vector<std::string> fieldsOf(StepKind kind) {
         case StepKind::Wait: return {"seconds"};
         case StepKind::Screenshot: return {"file"};
         case StepKind::Release:
-        case StepKind::Back: break;
+        case StepKind::Back:
+        case StepKind::Inspect: break;
     }
     return {};
 }
@@ -257,7 +259,8 @@ bool parseStep(const json& s, int number, double& cursor, double timeLimit, Scen
             if (!c.failed() && out.at < 1e-9) c.fail("at", "must be after 0 for a screenshot (a frame must be drawn first)");
             break;
         case StepKind::Release:
-        case StepKind::Back: break;
+        case StepKind::Back:
+        case StepKind::Inspect: break;
     }
     if (c.failed()) {
         error = c.error();
@@ -278,6 +281,7 @@ const char* stepKindName(StepKind kind) {
         case StepKind::Warp: return "warp";
         case StepKind::Wait: return "wait";
         case StepKind::Screenshot: return "screenshot";
+        case StepKind::Inspect: return "inspect";
     }
     return "?";
 }

@@ -1,6 +1,6 @@
 // A scripted session, read from a JSON file: the starting scene, preference values and ad-network
 // settings to start from, a time limit and timed steps (press, drag, release, back, type, warp, wait,
-// screenshot). It plays headless or in the window, the same either way.
+// screenshot, inspect). It plays headless or in the window, the same either way.
 // Parsing checks every field and names the step and the field that is wrong; docs/scenarios.md has
 // the format.
 #pragma once
@@ -17,7 +17,7 @@
 
 namespace headless {
 
-enum class StepKind { Press, Drag, Release, Back, Type, Warp, Wait, Screenshot };
+enum class StepKind { Press, Drag, Release, Back, Type, Warp, Wait, Screenshot, Inspect };
 
 const char* stepKindName(StepKind kind);
 

@@ -10,10 +10,14 @@
 #include "platform/input/Input.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiInspector.h"
 
 namespace headless {
 
@@ -45,7 +49,8 @@ json describe(const ScenarioStep& s) {
         case StepKind::Wait: d["seconds"] = s.seconds; break;
         case StepKind::Screenshot: d["file"] = s.file; break;
         case StepKind::Release:
-        case StepKind::Back: break;
+        case StepKind::Back:
+        case StepKind::Inspect: break;
     }
     return d;
 }
@@ -56,7 +61,7 @@ std::string ScenarioRunner::perform(const ScenarioStep& step, const ScreenshotTa
     platform::Engine& engine = engine_;
     switch (step.kind) {
         case StepKind::Warp: {
-            platform::Object* o = step.object.empty() ? engine.findWithTag(step.tag) : engine.find(step.object);
+            platform::Object* o = step.object.empty() ? engine.findTagged(step.tag) : engine.find(step.object);
             if (!o)
                 return step.object.empty() ? "no active object is tagged '" + step.tag + "'"
                                            : "no active object is named '" + step.object + "'";
@@ -102,6 +107,9 @@ std::string ScenarioRunner::perform(const ScenarioStep& step, const ScreenshotTa
             if (!all) return "the input field '" + step.field + "' refused some of the text; it holds '" + field->text() + "'";
             return "";
         }
+        case StepKind::Inspect:
+            Trace::get().record("inspect", inspect());
+            return "";
         case StepKind::Screenshot: {
             // Without a picture to take (headless) the step is noted and the run goes on as it would.
             std::string problem = shoot ? shoot(step.file) : "";
@@ -110,6 +118,23 @@ std::string ScenarioRunner::perform(const ScenarioStep& step, const ScreenshotTa
         }
     }
     return "unknown step";
+}
+
+json ScenarioRunner::inspect() const {
+    platform::Engine& engine = engine_;
+    json view = {{"interface", platform::UiInspector::interface(engine.ui())}, {"world", json::object()}};
+    json& world = view["world"];
+    if (const platform::Camera* camera = engine.mainCamera()) {
+        const platform::Vec3 at = camera->object().position();
+        world["camera"] = {{"position", {at.x, at.y, at.z}}};
+    } else {
+        world["camera"] = nullptr;
+    }
+    world["lights"] = json::array();
+    for (const platform::Light* light : platform::RenderWorld::of(engine).lights())
+        world["lights"].push_back({{"object", light->object().name()}, {"intensity", light->intensity}});
+    if (inspector_) inspector_(view);
+    return view;
 }
 
 json ScenarioRunner::snapshot(int failedSteps) const {
@@ -125,6 +150,7 @@ json ScenarioRunner::snapshot(int failedSteps) const {
                  {"preferences", engine.preferences().values()},
                  {"watched", watched}};
     for (const auto& [name, read] : parts_) snap[name] = read();
+    snap["inspect"] = inspect();
     return snap;
 }
 
@@ -190,7 +216,7 @@ bool ScenarioRunner::start(const Scenario& scenario, const std::string& tracePat
         engine.scenes().loadScene(scenario.scene);
         engine.scenes().endOfFrame();
     }
-    unscaledStart_ = engine.time().unscaledTime();
+    realStart_ = engine.time().realSeconds();
     started_ = true;
     return true;
 }
@@ -216,7 +242,7 @@ bool ScenarioRunner::betweenFrames(const ScreenshotTaker& shoot) {
     }
     if (now + tolerance >= scenario_.timeLimit || engine.application().quitRequested()) over_ = true;
     // A game that stops its clock still ends: after ten time limits of real time.
-    else if (engine.time().unscaledTime() - unscaledStart_ > 10 * scenario_.timeLimit) {
+    else if (engine.time().realSeconds() - realStart_ > 10 * scenario_.timeLimit) {
         platform::Log::line("scenario: the game clock stands still; ending the run");
         over_ = true;
     }
@@ -228,7 +254,10 @@ ScenarioResult ScenarioRunner::finish() {
     started_ = false;
     Trace& trace = Trace::get();
     result_.snapshot = snapshot(result_.failedSteps);
-    trace.record("snapshot", result_.snapshot);
+    // In the trace the frame is the line's own.
+    json traced = result_.snapshot;
+    traced.erase("frame");
+    trace.record("snapshot", std::move(traced));
     trace.closeFile();
     if (scenario_.strict && result_.failedSteps > 0) result_.exitStatus = kExitStepFailed;
     return result_;

@@ -40,6 +40,10 @@ public:
     void addSnapshotPart(std::string name, std::function<nlohmann::json()> read) {
         parts_.emplace_back(std::move(name), std::move(read));
     }
+    // The game's part of what an inspect step records (and the snapshot ends with): it adds to the view
+    // the runner has made of the interface's widgets, the camera and the lights (interface.dialogs,
+    // world.explorer, world.enemies ...).
+    void setInspector(std::function<void(nlohmann::json& view)> inspector) { inspector_ = std::move(inspector); }
     // How the game starts in a level with an explorer; without one a scenario with "level" is refused.
     // Returns false with a message that names the field ("field 'explorer': ...") when it cannot.
     using LevelStarter = std::function<bool(int level, const std::string& explorer, std::string& error)>;
@@ -71,17 +75,20 @@ private:
     // Carries out one step; returns an empty string, or why it could not be done.
     std::string perform(const ScenarioStep& step, const ScreenshotTaker& shoot, nlohmann::json& event);
     nlohmann::json snapshot(int failedSteps) const;
+    // The interface and the world as a player sees them now.
+    nlohmann::json inspect() const;
 
     platform::Engine& engine_;
     double frameTime_;
     std::vector<std::pair<std::string, std::function<nlohmann::json()>>> parts_;
     LevelStarter levelStarter_;
+    std::function<void(nlohmann::json&)> inspector_;
 
     // The run under way.
     Scenario scenario_;
     ScenarioResult result_;
     size_t next_ = 0;
-    double unscaledStart_ = 0;
+    double realStart_ = 0;
     bool started_ = false;
     bool over_ = false;
 };

@@ -19,6 +19,25 @@ std::string value(const nlohmann::json& v) {
     }
     return v.dump();
 }
+
+// An inspect view is too large for one line of the summary: the dialogs shown and how many of each
+// kind of widget and thing it holds (the whole view is in the trace).
+nlohmann::json inBrief(const nlohmann::json& view) {
+    nlohmann::json brief = nlohmann::json::object();
+    for (const char* part : {"interface", "world"}) {
+        if (!view.contains(part)) continue;
+        for (auto it = view[part].begin(); it != view[part].end(); ++it) {
+            if (it.key() == "dialogs") {
+                nlohmann::json names = nlohmann::json::array();
+                for (const auto& d : it.value()) names.push_back(d.value("object", ""));
+                brief["dialogs"] = names;
+            } else if (it.value().is_array()) {
+                brief[it.key()] = it.value().size();
+            }
+        }
+    }
+    return brief;
+}
 }  // namespace
 
 std::string TraceSummary::line(const platform::TraceEvent& e) {
@@ -28,15 +47,17 @@ std::string TraceSummary::line(const platform::TraceEvent& e) {
     s += e.kind;
     const bool fields = e.data.is_object() ? !e.data.empty() : !e.data.is_null();
     if (fields && e.kind.size() < 14) s.append(14 - e.kind.size(), ' ');
-    if (e.data.is_object()) {
-        for (auto it = e.data.begin(); it != e.data.end(); ++it) {
+    nlohmann::json brief;
+    const nlohmann::json& data = e.kind == "inspect" ? (brief = inBrief(e.data)) : e.data;
+    if (data.is_object()) {
+        for (auto it = data.begin(); it != data.end(); ++it) {
             s += ' ';
             s += it.key();
             s += '=';
             s += value(it.value());
         }
-    } else if (!e.data.is_null()) {
-        s += ' ' + value(e.data);
+    } else if (!data.is_null()) {
+        s += ' ' + value(data);
     }
     return s;
 }

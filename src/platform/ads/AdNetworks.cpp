@@ -23,7 +23,7 @@ DisplayAdNetwork& AdNetworks::display() {
 }
 
 void AdNetworks::deliver() {
-    const double now = engine_.time().unscaledTime();
+    const double now = engine_.time().realSeconds();
     screen_.setNow(now);
     queue_.deliver(now);
 }

@@ -39,7 +39,7 @@ AdOverlay& AdOverlay::create(Engine& engine) {
 
     Object& root = engine.createObject("AdOverlay", nullptr, false);
     root.addComponent<Canvas>().sortOrder = kOverlaySortOrder;
-    engine.dontDestroyOnLoad(root);
+    engine.keepAcrossScenes(root);
     auto& overlay = root.addComponent<AdOverlay>();
 
     // The full-screen panel: it blocks every pointer below it while an ad is shown.
@@ -99,8 +99,10 @@ void AdOverlay::lateUpdate() {
 
     const bool rewarded = screen.panelKind() == AdPanelKind::Rewarded;
     if (detail_)
+        // The network and the kind of ad only: ids and placement names are the build's settings, not
+        // something to show a player.
         detail_->text = (rewarded ? "Rewarded video" : "Interstitial") + std::string(" · ") + screen.panelNetwork() +
-                        " network · " + screen.panelPlacement();
+                        " network";
     const int wait = static_cast<int>(std::ceil(screen.secondsUntilClosable()));
     if (countdown_) {
         if (wait > 0)

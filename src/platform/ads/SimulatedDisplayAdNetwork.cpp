@@ -102,7 +102,7 @@ SimulatedDisplayAdNetwork::SimulatedDisplayAdNetwork(const SimulatedAdSettings& 
       self_(std::make_shared<SimulatedDisplayAdNetwork*>(this)) {}
 
 double SimulatedDisplayAdNetwork::now() const {
-    return time_.unscaledTime();
+    return time_.realSeconds();
 }
 
 void SimulatedDisplayAdNetwork::initialize(std::function<void()> onComplete) {

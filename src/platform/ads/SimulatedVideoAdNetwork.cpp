@@ -106,7 +106,7 @@ SimulatedVideoAdNetwork::SimulatedVideoAdNetwork(const SimulatedAdSettings& sett
     : settings_(settings), queue_(queue), screen_(screen), time_(time) {}
 
 double SimulatedVideoAdNetwork::now() const {
-    return time_.unscaledTime();
+    return time_.realSeconds();
 }
 
 void SimulatedVideoAdNetwork::post(double delay, std::function<void()> callback) {

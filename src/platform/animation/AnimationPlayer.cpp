@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 
 namespace platform {
 
@@ -86,9 +87,35 @@ void AnimationPlayer::fadeTo(AnimationState& s, float target, float length) {
     s.fading_ = s.weight_ != target;
 }
 
+void AnimationPlayer::changedTo(const AnimationState& target, float fade) {
+    const int index = static_cast<int>(&target - states_.data());
+    const bool change = current_ != index || !target.enabled_;
+    current_ = index;
+    Trace& trace = Trace::get();
+    if (!change || !trace.enabled()) return;
+    // Named after the character, chest or coffin the model belongs to: the nearest tagged object.
+    const Object* owner = &object();
+    for (const Object* o = owner; o; o = o->parent())
+        if (o->tag() != "Untagged") {
+            owner = o;
+            break;
+        }
+    trace.record("clip", {{"object", owner->name()}, {"clip", target.name()}, {"fade", fade}});
+}
+
+std::string AnimationPlayer::currentClip() const {
+    if (current_ >= 0 && states_[static_cast<size_t>(current_)].enabled_)
+        return states_[static_cast<size_t>(current_)].name();
+    const AnimationState* heaviest = nullptr;
+    for (const AnimationState& s : states_)
+        if (s.enabled_ && (!heaviest || s.weight_ > heaviest->weight_)) heaviest = &s;
+    return heaviest ? heaviest->name() : std::string();
+}
+
 void AnimationPlayer::play(std::string_view name) {
     AnimationState* target = find(name);
     if (!target) return ignoreUnknown(name);
+    changedTo(*target, 0);
     for (AnimationState& s : states_)
         if (&s != target) halt(s);
     begin(*target);
@@ -100,6 +127,7 @@ void AnimationPlayer::crossFade(std::string_view name, float fadeLength) {
     if (fadeLength <= 0) return play(name);
     AnimationState* target = find(name);
     if (!target) return ignoreUnknown(name);
+    changedTo(*target, fadeLength);
     begin(*target);
     fadeTo(*target, 1, fadeLength);
     for (AnimationState& s : states_)

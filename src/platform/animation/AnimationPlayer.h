@@ -85,6 +85,10 @@ public:
     bool isPlaying(std::string_view name) const;
     bool isPlaying() const;
 
+    // The clip last played or faded to while it still plays; else the playing clip of most weight;
+    // empty when nothing plays.
+    std::string currentClip() const;
+
     std::span<const AnimationState> states() const { return states_; }
     const AnimationState* state(std::string_view name) const { return find(name); }
 
@@ -123,9 +127,12 @@ private:
     int partIndex(const std::string& name);
     void accumulate(const AnimationState& s, float clipTime);
     void writePose();
+    // A change of clip, for the trace: `fade` 0 for a play.
+    void changedTo(const AnimationState& target, float fade);
 
     std::vector<AnimationState> states_;
     std::vector<Part> parts_;
+    int current_ = -1;  // index of the last clip asked for
     int systemSlot_ = -1;  // index in AnimationSystem's list while enabled
 };
 

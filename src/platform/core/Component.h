@@ -19,7 +19,7 @@ namespace tick {
 inline constexpr uint8_t kNone = 0;
 inline constexpr uint8_t kUpdate = 1;
 inline constexpr uint8_t kLateUpdate = 2;
-inline constexpr uint8_t kFixedUpdate = 4;
+inline constexpr uint8_t kPhysicsStep = 4;
 }  // namespace tick
 
 class Component {
@@ -51,8 +51,8 @@ public:
     virtual void start() {}      // once, at the start of the first frame after it was first enabled
     virtual void update() {}
     virtual void lateUpdate() {}
-    virtual void fixedUpdate() {}
-    virtual void onTriggerEnter(Collider& /*other*/) {}
+    virtual void physicsStep() {}
+    virtual void onEnterTrigger(Collider& /*other*/) {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
 

@@ -1,7 +1,6 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
-#include <cassert>
 #include <unordered_map>
 
 #include "platform/ads/AdNetworks.h"
@@ -9,6 +8,7 @@
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
+#include "platform/core/Misuse.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/nav/Navigation.h"
@@ -72,7 +72,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::current() {
-    assert(gCurrent && "no engine is running");
+    if (!gCurrent) fatalMisuse("the game asked for the running engine, and none is running");
     return *gCurrent;
 }
 
@@ -93,6 +93,12 @@ const std::string& Engine::tagName(uint16_t id) { return tags().names[id]; }
 // ---- objects ---------------------------------------------------------------------------------------
 
 Object& Engine::newObject(std::string name, Object* parent, bool active, bool asTemplate) {
+    if (parent && parent->destroyed_) {
+        // Its memory goes at the end of the frame; a child left under it would point at nothing.
+        misuse("create.destroyedParent." + name, "creating '" + name + "' under '" + parent->name_ +
+                                             "', which is destroyed: it is made a root object instead");
+        parent = nullptr;
+    }
     auto owned = std::unique_ptr<Object>(new Object(*this, std::move(name)));
     Object& o = *owned;
     o.slot_ = objects_.size();
@@ -117,7 +123,7 @@ Object& Engine::newObject(std::string name, Object* parent, bool active, bool as
 
 Object& Engine::createObject(std::string name, Object* parent, bool active) {
     Object& o = newObject(std::move(name), parent, active, false);
-    if (!o.template_ && active && (!parent || parent->activeInHierarchy_)) o.activeInHierarchy_ = true;
+    if (!o.template_ && active && (!o.parent_ || o.parent_->activeInHierarchy_)) o.activeInHierarchy_ = true;
     return o;
 }
 
@@ -130,6 +136,9 @@ Object& Engine::createTemplate(std::string name, Object* parent, bool persistent
 }
 
 void Engine::attachComponent(Object& owner, std::unique_ptr<Component> component) {
+    if (owner.destroyed_)
+        misuse("addComponent.destroyed." + owner.name_, "adding a component to '" + owner.name_ +
+                                             "', which is destroyed: it goes with the object and never runs");
     Component& c = *component;
     c.object_ = &owner;
     c.handle_ = Registry::components().add(&c);
@@ -162,6 +171,9 @@ private:
 }  // namespace
 
 Object& Engine::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
+    if (original.destroyed_)
+        misuse("instantiate.destroyed." + original.name_, "instantiating '" + original.name_ +
+                                            "', which is destroyed: its copy holds what was left of it");
     CopyMap map;
     std::vector<Component*> copies;
     // Copy the hierarchy with no hooks: every copy starts outside the hierarchy's activity.
@@ -302,7 +314,7 @@ void Engine::runTicks(int kind) {
         switch (kind) {
             case 0: c->update(); break;
             case 1: c->lateUpdate(); break;
-            default: c->fixedUpdate(); break;
+            default: c->physicsStep(); break;
         }
     }
 }
@@ -374,7 +386,7 @@ void Engine::releaseDestroyed() {
     dead.clear();
 }
 
-void Engine::dontDestroyOnLoad(Object& o) {
+void Engine::keepAcrossScenes(Object& o) {
     Object* root = &o;
     while (root->parent_) root = root->parent_;
     struct Mark {
@@ -441,7 +453,7 @@ Object* Engine::find(std::string_view name) const {
     return nullptr;
 }
 
-Object* Engine::findWithTag(std::string_view tag) const {
+Object* Engine::findTagged(std::string_view tag) const {
     uint16_t id = tagId(tag);
     if (id >= byTag_.size()) return nullptr;
     for (Object* o : byTag_[id])
@@ -449,7 +461,7 @@ Object* Engine::findWithTag(std::string_view tag) const {
     return nullptr;
 }
 
-std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
+std::vector<Object*> Engine::findAllTagged(std::string_view tag) const {
     std::vector<Object*> out;
     uint16_t id = tagId(tag);
     if (id >= byTag_.size()) return out;
@@ -532,10 +544,10 @@ void Engine::frame(double realDeltaTime) {
 
     if (realDeltaTime < 0) realDeltaTime = 0;
     ++time_.frame_;
-    time_.unscaledDeltaTime_ = static_cast<float>(realDeltaTime);
-    time_.unscaledTime_ += realDeltaTime;
+    time_.realFrameSeconds_ = static_cast<float>(realDeltaTime);
+    time_.realSeconds_ += realDeltaTime;
     const double scaled = realDeltaTime * time_.timeScale_;
-    time_.deltaTime_ = static_cast<float>(scaled);
+    time_.frameSeconds_ = static_cast<float>(scaled);
     time_.time_ += scaled;
     Trace::get().setClock(time_.time_, time_.frame_);
 
@@ -547,7 +559,7 @@ void Engine::frame(double realDeltaTime) {
     // 3. Physics steps.
     physicsAccumulator_ += scaled;
     int steps = 0;
-    const double fixed = Time::kFixedDeltaTime;
+    const double fixed = Time::kPhysicsStepSeconds;
     while (physicsAccumulator_ + Time::kClockTolerance >= fixed) {
         if (steps == config_.maxPhysicsStepsPerFrame) {
             physicsAccumulator_ = 0;  // too far behind: drop the rest rather than spiral
@@ -555,22 +567,22 @@ void Engine::frame(double realDeltaTime) {
         }
         physicsAccumulator_ -= fixed;
         ++steps;
-        time_.inFixedStep_ = true;
+        time_.inPhysicsStep_ = true;
         runTicks(2);
-        physics_->step(Time::kFixedDeltaTime);
-        time_.inFixedStep_ = false;
+        physics_->step(Time::kPhysicsStepSeconds);
+        time_.inPhysicsStep_ = false;
     }
     if (physicsAccumulator_ < 0) physicsAccumulator_ = 0;
     // 4. Navigation agents.
-    navigation_->advance(time_.deltaTime_);
+    navigation_->advance(time_.frameSeconds_);
     // 5. Update hooks.
     runTicks(0);
     // 6. Timed sequences.
     sequences_.resumeDue();
     // 7. Tweens, animation, audio play positions.
     tweens_->advance();
-    animation_->advance(time_.deltaTime_);
-    audio_->advance(time_.deltaTime_);
+    animation_->advance(time_.frameSeconds_);
+    audio_->advance(time_.frameSeconds_);
     // 8. Late update hooks.
     runTicks(1);
     // 9. Draw.

@@ -76,12 +76,12 @@ public:
         if (object) destroy(*object);
     }
     // Keeps a root object (and its children) across scene loads.
-    void dontDestroyOnLoad(Object& object);
+    void keepAcrossScenes(Object& object);
 
     // Finds see only scene objects that are active in the hierarchy.
     Object* find(std::string_view name) const;
-    Object* findWithTag(std::string_view tag) const;
-    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    Object* findTagged(std::string_view tag) const;
+    std::vector<Object*> findAllTagged(std::string_view tag) const;
     const std::vector<Object*>& roots() const { return roots_; }
     size_t objectCount() const { return objects_.size(); }
 

@@ -1,6 +1,7 @@
 #include "platform/core/Object.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Misuse.h"
 
 namespace platform {
 
@@ -24,7 +25,20 @@ void Object::setActive(bool active) {
 }
 
 void Object::setParent(Object* parent, bool keepWorldPose) {
-    if (parent == parent_ || parent == this) return;
+    if (parent == parent_) return;
+    if (destroyed_ || (parent && parent->destroyed_)) {
+        misuse(std::string("setParent.destroyed.") + (destroyed_ ? "object." : "parent.") + name_, "setParent of '" + name_ + "' under '" + (parent ? parent->name_ : "") +
+                                          "': " + (destroyed_ ? "the object" : "the new parent") +
+                                          " is destroyed; the call is ignored");
+        return;
+    }
+    for (const Object* above = parent; above; above = above->parent_)
+        if (above == this) {
+            misuse("setParent.cycle." + name_, "setParent of '" + name_ + "' under '" + parent->name_ +
+                                          "': an object cannot be parented under itself or its own child; the "
+                                          "call is ignored");
+            return;
+        }
     Vec3 p = position();
     Quat r = rotation();
     engine_->setParent(*this, parent);

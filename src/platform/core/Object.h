@@ -37,7 +37,9 @@ public:
     bool destroyed() const { return destroyed_; }
 
     Object* parent() const { return parent_; }
-    // Re-parents the object; with keepWorldPose its world position and rotation stay as they are.
+    // Re-parents the object; with keepWorldPose its world position and rotation stay as they are. A
+    // parent that is the object itself or one of its children, and a destroyed object on either side,
+    // are refused (see Misuse.h).
     void setParent(Object* parent, bool keepWorldPose = true);
     size_t childCount() const { return children_.size(); }
     Object* child(size_t index) const { return index < children_.size() ? children_[index] : nullptr; }

@@ -1,6 +1,16 @@
 #include "platform/core/Ref.h"
 
+#include <string>
+
+#include "platform/core/Misuse.h"
+
 namespace platform {
+
+void followedToNothing(bool component, Handle handle) {
+    fatalMisuse(std::string("a reference to ") + (component ? "a component" : "an object") +
+                (handle.index == 0 ? " that was never set" : " that has been destroyed") +
+                " was followed; test it (if (ref)) before use");
+}
 
 Handle Registry::add(void* target) {
     uint32_t index;

@@ -39,6 +39,9 @@ private:
     std::vector<uint32_t> free_;
 };
 
+// A reference was followed (-> or *) while it refers to nothing: says which, then stops.
+[[noreturn]] void followedToNothing(bool component, Handle handle);
+
 // Untyped part of a reference, so that copying a hierarchy can remap every reference field.
 class RefBase {
 public:
@@ -73,11 +76,21 @@ public:
             return static_cast<T*>(Registry::objects().get(handle_));
         }
     }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Following a reference to nothing (never set, or its target destroyed) stops with a message
+    // instead of reading freed or null memory; test with `if (ref)` or use get() first.
+    T* operator->() const { return checked(); }
+    T& operator*() const { return *checked(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return handle_ == o.handle_; }
     bool operator==(const T* p) const { return get() == p; }
+
+private:
+    T* checked() const {
+        T* target = get();
+        if (!target) [[unlikely]]
+            followedToNothing(kComponent, handle_);
+        return target;
+    }
 };
 
 using ObjectRef = Ref<Object>;

@@ -1,6 +1,18 @@
 #include "platform/core/Trace.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace platform {
+
+namespace {
+
+#ifndef NDEBUG
+// Every line's own fields; an event's data must not reuse them (checked in debug builds).
+constexpr const char* kLineFields[] = {"t", "frame", "kind"};
+#endif
+
+}  // namespace
 
 Trace& Trace::get() {
     static Trace trace;
@@ -8,12 +20,25 @@ Trace& Trace::get() {
 }
 
 nlohmann::json TraceEvent::line(double time, uint64_t frame, std::string_view kind, const nlohmann::json& data) {
-    nlohmann::json line = {{"t", time}, {"frame", frame}, {"kind", kind}};
-    for (auto& [k, v] : data.items()) line[k] = v;
+    nlohmann::json line = data.is_object() ? data : nlohmann::json::object();
+    // The line's own fields win whatever the event holds.
+    line["t"] = time;
+    line["frame"] = frame;
+    line["kind"] = kind;
     return line;
 }
 
 void Trace::record(std::string_view kind, nlohmann::json data) {
+#ifndef NDEBUG
+    // A field named like the line's own would overwrite it in the file ({"kind": 0} for the kind of
+    // enemy): a fault of the code that records, stopped where it is made.
+    for (const char* field : kLineFields)
+        if (data.is_object() && data.contains(field)) {
+            std::fprintf(stderr, "trace: the event '%.*s' has a field '%s', which every line has of its own\n",
+                         static_cast<int>(kind.size()), kind.data(), field);
+            std::abort();
+        }
+#endif
     if (!enabled()) return;
     if (file_) {
         const nlohmann::json line = TraceEvent::line(time_, frame_, kind, data);

@@ -210,7 +210,7 @@ uint8_t CharacterController::move(Vec3 motion) {
     const bool current = physics.shapesCurrent();
     self.setPosition(self.position() + delta);
     physics.bodyMoved(*this, current);
-    float dt = engine().time().deltaTime();
+    float dt = engine().time().frameSeconds();
     velocity_ = dt > 0 ? delta / dt : Vec3(0);
     contacts_ = contacts;
     return contacts;

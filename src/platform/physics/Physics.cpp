@@ -664,7 +664,7 @@ void Physics::tell(Handle ownerHandle, Handle selfHandle, uint32_t selfSerial, H
         Collider* other = live(otherHandle, otherSerial);
         if (!self || !other) return;
         Component& c = *owner->components()[i];
-        if (c.isActiveAndEnabled()) c.onTriggerEnter(*other);
+        if (c.isActiveAndEnabled()) c.onEnterTrigger(*other);
     }
 }
 

@@ -3,7 +3,7 @@
 //
 // Step (frame step 3, right after the physics-step hooks): rigid bodies move and are pushed out of
 // solids, then every pair of colliders that began to overlap in this step is reported to both sides
-// through Component::onTriggerEnter, if at least one of the two is a trigger and at least one belongs
+// through Component::onEnterTrigger, if at least one of the two is a trigger and at least one belongs
 // to a moving body (a Body: character controller, rigid body, navigation agent). Pairs are remembered
 // by registration, so an overlap that merely continues is no new entry, while a collider that leaves
 // the test (disabled, its object deactivated or destroyed) and comes back enters again. Colliders of

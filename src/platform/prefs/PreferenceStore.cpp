@@ -90,13 +90,23 @@ bool PreferenceStore::open(const std::string& directory) {
     values_.clear();
     storeTrusted_ = false;
     openFailed_ = true;
+    inAnotherInstance_ = false;
+    file_.reset();  // lets go of a folder opened before
     auto file = std::make_unique<SaveFile>(directory);
     std::string error;
     if (!file->prepare(error)) {
-        file_.reset();
         Log::line("preferences: cannot use the save folder \"" + directory + "\" (" + error +
                   "); progress is kept in memory only");
         return false;
+    }
+    if (file->lock() == SaveFile::Lock::Busy) {
+        // Another instance of the game saves here: this one starts from what is saved and touches
+        // nothing, so that neither can undo or tear the other's saves.
+        readWithoutTouching(*file);
+        inAnotherInstance_ = true;
+        Log::line("preferences: another torchtomb is using the save folder \"" + directory +
+                  "\"; this one keeps its progress in memory only");
+        return true;
     }
     file->discardTemp();
 
@@ -178,6 +188,14 @@ bool PreferenceStore::open(const std::string& directory) {
     return true;
 }
 
+void PreferenceStore::readWithoutTouching(const SaveFile& file) {
+    std::string why, dropped;
+    for (const std::string& path : {file.path(), file.backupPath()}) {
+        SaveFile::ReadResult r = file.read(path);
+        if (r.status == SaveFile::ReadResult::Status::Ok && parseStore(r.text, values_, why, dropped)) return;
+    }
+}
+
 std::string PreferenceStore::path() const { return file_ ? file_->path() : std::string(); }
 
 int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
@@ -209,16 +227,23 @@ void PreferenceStore::deleteAll() {
 }
 
 bool PreferenceStore::save() {
-    bool ok = !openFailed_;
+    bool ok = !openFailed_ && !inAnotherInstance_;
     if (file_) {
         std::string error;
         ok = file_->write(serialise(values_), storeTrusted_, error);
-        if (ok)
+        if (ok) {
             storeTrusted_ = true;
-        else if (!error.empty())
-            Log::line("preferences: could not save (" + error + "); the previous save is kept");
+        } else if (!error.empty()) {
+            // Only a store that is there is kept: on the first save ever there is none yet.
+            const bool previous = file_->read(file_->path()).status == SaveFile::ReadResult::Status::Ok;
+            Log::line("preferences: could not save (" + error + "); " +
+                      (previous ? "the previous save is kept" : "nothing has been saved yet") +
+                      ", and the progress is kept in memory");
+        }
     }
-    Trace::get().record("pref_save", {{"ok", ok}});
+    nlohmann::json event = {{"ok", ok}};
+    if (inAnotherInstance_) event["memoryOnly"] = true;
+    Trace::get().record("pref_save", std::move(event));
     return ok;
 }
 

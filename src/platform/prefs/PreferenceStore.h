@@ -28,7 +28,10 @@ public:
     // Loads the store from `directory` (created if missing), replacing the values in memory. A store
     // file that cannot be read or parsed is moved aside and the backup (or nothing) is used; one log
     // line says so. Returns false when the folder cannot be used (the store then lives in memory).
+    // A folder another instance of the game holds is read but never written: this store then keeps
+    // its progress in memory (one log line says so) and its saves report failure.
     bool open(const std::string& directory);
+    bool inAnotherInstancesFolder() const { return inAnotherInstance_; }
     bool isOpen() const { return file_ != nullptr; }
     // The store file, empty while not open.
     std::string path() const;
@@ -52,6 +55,9 @@ private:
     std::unique_ptr<SaveFile> file_;
     bool storeTrusted_ = false;
     bool openFailed_ = false;  // the store file on disk is one we read or wrote: worth keeping as backup
+    bool inAnotherInstance_ = false;  // the folder is another process's: read, never written
+
+    void readWithoutTouching(const SaveFile& file);
 };
 
 }  // namespace platform

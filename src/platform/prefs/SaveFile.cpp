@@ -1,6 +1,8 @@
 #include "platform/prefs/SaveFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,7 +65,26 @@ SaveFile::SaveFile(std::string directory, std::string fileName) : directory_(std
     path_ = directory_ + "/" + fileName;
 }
 
+SaveFile::~SaveFile() {
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing lets go of the lock
+}
+
 bool SaveFile::prepare(std::string& error) { return makeDirectories(directory_, error); }
+
+SaveFile::Lock SaveFile::lock() {
+    if (lockFd_ >= 0) return Lock::Held;
+    const std::string lockPath = directory_ + "/store.lock";
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return Lock::Unavailable;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const bool busy = errno == EWOULDBLOCK;
+        ::close(fd);
+        return busy ? Lock::Busy : Lock::Unavailable;
+    }
+    lockFd_ = fd;
+    return Lock::Held;
+}
 
 SaveFile::ReadResult SaveFile::read(const std::string& path) const {
     // A store is a small regular file; anything else (a folder, a device, a pipe, a huge file) counts
@@ -92,10 +113,22 @@ std::optional<std::string> SaveFile::moveAside(const std::string& path, const st
     return std::nullopt;
 }
 
-void SaveFile::discardTemp() const { ::unlink(tempPath().c_str()); }
+void SaveFile::discardTemp() const {
+    const std::string stem = tempPath();
+    ::unlink(stem.c_str());  // the single name older builds used
+    const std::string prefix = stem.substr(directory_.size() + 1) + "-";
+    DIR* dir = ::opendir(directory_.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.rfind(prefix, 0) == 0) ::unlink((directory_ + "/" + name).c_str());
+    }
+    ::closedir(dir);
+}
 
 bool SaveFile::write(const std::string& text, bool keepBackup, std::string& error) {
-    const std::string temp = tempPath();
+    // A name of this write's own: two processes (or two saves) never share a half-written file.
+    const std::string temp = tempPath() + "-" + std::to_string(::getpid()) + "-" + std::to_string(++writes_);
     auto fail = [&](const std::string& what, int err) {
         error = what + ": " + errnoText(err);
         ::unlink(temp.c_str());

@@ -84,6 +84,12 @@ SaveFile::SaveFile(std::string directory, std::string fileName) : directory_(std
     path_ = directory_ + "/" + fileName;
 }
 
+SaveFile::~SaveFile() = default;
+
+// Each entry is written whole, so two tabs of the game can never tear a store; the page offers no
+// lock that can be taken without waiting, and the last tab to save is the one kept.
+SaveFile::Lock SaveFile::lock() { return Lock::Unavailable; }
+
 bool SaveFile::prepare(std::string& error) {
     // Private modes and blocked cookies take the storage away; the store then lives in memory.
     const std::string probe = directory_ + "/.probe";

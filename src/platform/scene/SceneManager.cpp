@@ -24,7 +24,7 @@ void SceneManager::loadScene(std::string_view name) {
     pendingSync_ = std::string(name);
 }
 
-std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneAsync(std::string_view name) {
+std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneInBackground(std::string_view name) {
     Trace::get().record("scene_load", {{"scene", name}, {"mode", "async"}});
     auto load = std::make_shared<AsyncSceneLoad>();
     load->name_ = std::string(name);

@@ -56,7 +56,7 @@ public:
     void loadScene(std::string_view name);
     // Built over the next frames; swapped in at the end of the frame in which it is complete and
     // activation is allowed. An unknown name gives a load that never completes (and a log line).
-    std::shared_ptr<AsyncSceneLoad> loadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncSceneLoad> loadSceneInBackground(std::string_view name);
     const std::string& activeSceneName() const { return active_; }
 
     // Step 11 of the frame.

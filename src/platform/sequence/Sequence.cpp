@@ -51,7 +51,7 @@ void Sequence::promise_type::operator delete(void* p, std::size_t size) noexcept
     ::operator delete(p);
 }
 
-void WaitForSeconds::await_suspend(Sequence::Handle h) const {
+void SecondsAwaiter::await_suspend(Sequence::Handle h) const {
     SequenceEntry* e = h.promise().entry;
     e->scheduler->suspendSeconds(*e, seconds);
 }

@@ -65,7 +65,7 @@ private:
 };
 
 // Awaitable: seconds of game time (scaled).
-struct WaitForSeconds {
+struct SecondsAwaiter {
     double seconds = 0;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const;
@@ -86,7 +86,7 @@ struct WaitForEndOfFrame {
     void await_resume() const noexcept {}
 };
 
-inline WaitForSeconds waitSeconds(double seconds) { return WaitForSeconds{seconds}; }
+inline SecondsAwaiter waitSeconds(double seconds) { return SecondsAwaiter{seconds}; }
 inline WaitForFrame nextFrame() { return {}; }
 inline WaitForEndOfFrame endOfFrame() { return {}; }
 
@@ -96,7 +96,7 @@ public:
     Wait() = default;
     explicit Wait(float seconds) : seconds_(seconds) {}
     float seconds() const { return seconds_; }
-    WaitForSeconds operator co_await() const { return WaitForSeconds{seconds_}; }
+    SecondsAwaiter operator co_await() const { return SecondsAwaiter{seconds_}; }
 
 private:
     float seconds_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 
 namespace platform {
 
@@ -36,7 +37,7 @@ Tweens::Tweens(Engine& engine) : engine_(engine) { tweens_.reserve(128); }
 Tweens::~Tweens() = default;
 
 double Tweens::clock(bool realTime) const {
-    return realTime ? engine_.time().unscaledTime() : engine_.time().time();
+    return realTime ? engine_.time().realSeconds() : engine_.time().time();
 }
 
 TweenId Tweens::moveTo(Object& object, TweenArgs args) { return add(object, Kind::Move, false, args); }
@@ -56,7 +57,7 @@ TweenId Tweens::add(Object& o, Kind kind, bool fromGiven, TweenArgs& args) {
     const Channel channel = channelOf(kind);
     if (o.tweens_ > 0)
         for (Tween& t : tweens_)
-            if (t.alive && t.owner == o.handle() && channelOf(t.kind) == channel) kill(t, &o);
+            if (t.alive && t.owner == o.handle() && channelOf(t.kind) == channel) kill(t, &o, "replaced");
 
     Tween t;
     t.id = nextId_++;
@@ -90,6 +91,10 @@ TweenId Tweens::add(Object& o, Kind kind, bool fromGiven, TweenArgs& args) {
     if (o.activeInHierarchy()) {
         t.clockStarted = true;
         t.start = clock(t.realTime);
+    }
+    if (Trace& trace = Trace::get(); trace.enabled()) {
+        t.tracedName = o.name();
+        trace.record("tween_start", {{"object", t.tracedName}, {"tween", operationName(t)}, {"duration", t.duration}});
     }
     const TweenId id = t.id;
     tweens_.push_back(std::move(t));
@@ -180,7 +185,7 @@ void Tweens::advance() {
         if (!t.alive) continue;
         Object* o = static_cast<Object*>(Registry::objects().get(t.owner));
         if (!o) {
-            kill(t, nullptr);
+            kill(t, nullptr, "objectGone");
             continue;
         }
         const double now = t.realTime ? realClock : gameClock;
@@ -213,15 +218,27 @@ void Tweens::advance() {
         apply(t, *o, progress);
         if (done) {
             std::function<void()> callback = std::move(t.onComplete);
-            kill(t, o);
+            kill(t, o, "completed");
             if (callback) callback();  // `t` may have moved: the list can grow inside
         }
     }
     if (dead_ > 0) compact();
 }
 
-void Tweens::kill(Tween& t, Object* owner) {
+const char* Tweens::operationName(const Tween& t) {
+    switch (t.kind) {
+        case Kind::Move: return t.fromGiven ? "moveFrom" : "moveTo";
+        case Kind::Scale: return t.fromGiven ? "scaleFrom" : "scaleTo";
+        case Kind::Shake: return "shakeScale";
+        case Kind::Rotate: return "rotateBy";
+    }
+    return "";
+}
+
+void Tweens::kill(Tween& t, Object* owner, const char* how) {
     if (!t.alive) return;
+    if (Trace& trace = Trace::get(); trace.enabled() && !t.tracedName.empty())
+        trace.record("tween_end", {{"object", t.tracedName}, {"tween", operationName(t)}, {"how", how}});
     t.alive = false;
     t.onComplete = nullptr;
     --alive_;
@@ -239,7 +256,7 @@ void Tweens::stop(TweenId id) {
     if (id == kNoTween) return;
     for (Tween& t : tweens_) {
         if (t.alive && t.id == id) {
-            kill(t, static_cast<Object*>(Registry::objects().get(t.owner)));
+            kill(t, static_cast<Object*>(Registry::objects().get(t.owner)), "stopped");
             return;
         }
     }
@@ -247,7 +264,7 @@ void Tweens::stop(TweenId id) {
 
 void Tweens::stopOwnedBy(Object& owner) {
     for (Tween& t : tweens_)
-        if (t.alive && t.owner == owner.handle()) kill(t, &owner);
+        if (t.alive && t.owner == owner.handle()) kill(t, &owner, "stopped");
 }
 
 bool Tweens::isRunning(TweenId id) const {

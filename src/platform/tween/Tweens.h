@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -80,13 +81,16 @@ private:
         Quat base = identityRotation();
         double start = 0;
         std::function<void()> onComplete;
+        std::string tracedName;  // the object's name, kept only while the trace is on
     };
 
     TweenId add(Object& object, Kind kind, bool fromGiven, TweenArgs& args);
     double clock(bool realTime) const;
     void begin(Tween& t, Object& o);
     void apply(const Tween& t, Object& o, float progress);
-    void kill(Tween& t, Object* owner);
+    // `how` the tween ended, for the trace: "completed", "stopped", "replaced", "objectGone".
+    void kill(Tween& t, Object* owner, const char* how);
+    static const char* operationName(const Tween& t);
     void compact();
 
     Engine& engine_;

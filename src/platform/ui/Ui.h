@@ -117,6 +117,7 @@ public:
     void dropFocus(InputField& field);  // without ending the edit (the field is being hidden)
 
 private:
+    friend class UiInspector;
     struct Node {
         Object* object;
         Control* handler;  // nearest enabled control at or above the object

@@ -32,7 +32,8 @@ Played play(const std::string& scenario) {
     const std::string base =
         testing::TempDir() + "torchtomb_flow_" + std::to_string(getpid()) + "_" + scenario;
     const std::string trace = base + ".jsonl";
-    const std::string command = std::string("'") + TT_TORCHTOMB_BINARY +
+    // Its own progress in memory: no save folder shared with the other tests running meanwhile.
+    const std::string command = std::string("env -u TORCHTOMB_SAVE_DIR '") + TT_TORCHTOMB_BINARY +
                                 "' --headless --scenario '" TT_SOURCE_DIR "/content/scenarios/" + scenario +
                                 ".json' --trace '" + trace + "' >'" + base + ".out' 2>&1";
     Played run;

@@ -16,7 +16,8 @@ using nlohmann::json;
 TEST(LevelStart, TheChosenLevelAndExplorerThroughTheLoadingScreen) {
     const std::string trace =
         testing::TempDir() + "torchtomb_levelstart_" + std::to_string(getpid()) + ".jsonl";
-    const std::string command = std::string("'") + TT_TORCHTOMB_BINARY +
+    // Its own progress in memory: no save folder shared with the other tests running meanwhile.
+    const std::string command = std::string("env -u TORCHTOMB_SAVE_DIR '") + TT_TORCHTOMB_BINARY +
                                 "' --headless --level 3 --explorer 1 --level-file '" TT_SOURCE_DIR
                                 "/content/levels/level-test.json' --frames 90 --trace '" +
                                 trace + "' >/dev/null 2>&1";

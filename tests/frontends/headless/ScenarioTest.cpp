@@ -19,7 +19,10 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "platform/render/Light.h"
 
 using namespace headless;
 using nlohmann::json;
@@ -117,13 +120,18 @@ TEST_F(ScenarioRun, StepsHappenAtTheirGameTimeAndTheRunEndsWithASnapshot) {
     EXPECT_EQ(r.exitStatus, kExitOk);
     ASSERT_TRUE(event("step", 1));
     EXPECT_EQ(event("step", 1)->frame, 30u);  // 30 frames of 1/60 s reach 0.5 s
-    EXPECT_EQ(engine.findWithTag("Player")->position(), platform::Vec3(1, 2, 3));
+    EXPECT_EQ(engine.findTagged("Player")->position(), platform::Vec3(1, 2, 3));
     EXPECT_EQ(engine.frameCount(), 60u);
     const auto& events = platform::Trace::get().events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, "snapshot");
     EXPECT_EQ(events.back().data["scene"], "Tiny");
-    EXPECT_EQ(r.snapshot, events.back().data);
+    // The traced snapshot is the run's, its frame being the line's own.
+    nlohmann::json traced = events.back().data;
+    EXPECT_FALSE(traced.contains("frame"));
+    EXPECT_EQ(events.back().frame, r.snapshot["frame"]);
+    traced["frame"] = events.back().frame;
+    EXPECT_EQ(r.snapshot, traced);
 }
 
 TEST_F(ScenarioRun, AStepThatCannotBeDoneFailsTheRunOnlyWhenStrict) {
@@ -265,3 +273,60 @@ TEST_F(ScenarioInterface, StepsReachTheWidgetsAsAPlayersHandsWould) {
 }
 
 }  // namespace
+
+namespace {
+
+// A canvas with a button half under a panel, a second one in the clear, a caption, a bar and a lamp.
+void buildCovered(platform::SceneBuild& b) {
+    platform::Engine& e = b.engine();
+    platform::Object& canvas = e.createObject("Canvas");
+    canvas.addComponent<platform::Canvas>();
+    auto place = [&](const char* name, platform::Object& parent, platform::Vec2 anchor) -> platform::Object& {
+        platform::Object& o = e.ui().createElement(name, &parent);
+        o.getComponent<platform::UiRect>()->place(anchor, {200, 100});
+        return o;
+    };
+    platform::Object& hidden = place("Hidden", canvas, {0.3f, 0.5f});
+    hidden.addComponent<platform::Image>().sprite = "button";
+    hidden.addComponent<platform::Button>().bind("Go", [] {});
+    platform::Object& panel = place("Panel", canvas, {0.3f, 0.5f});  // drawn later: on top
+    panel.addComponent<platform::Image>().sprite = "panel";
+    platform::Object& open = place("Open", canvas, {0.8f, 0.5f});
+    platform::Button& stay = open.addComponent<platform::Button>();
+    stay.bind("Stay", [] {});
+    stay.interactable = false;
+    place("Caption", panel, {0.5f, 0.5f}).addComponent<platform::Text>().text = "Go on";
+    platform::Slider& bar = place("Bar", canvas, {0.5f, 0.1f}).addComponent<platform::Slider>();
+    bar.setMaxValue(120);
+    bar.setValue(80);
+    e.createObject("Lamp").addComponent<platform::Light>(platform::Light::Kind::Point, platform::Color{1, 1, 1, 1},
+                                                        2.5f);
+}
+
+}  // namespace
+
+// The inspect step records the interface as a player sees it (a button under a panel is covered, one
+// that takes no press says so) and the lights, with the game's own part added by its inspector; the
+// snapshot ends with the same view.
+TEST_F(ScenarioRun, AnInspectStepRecordsWhatAPlayerSees) {
+    engine.scenes().registerScene("Covered", &buildCovered);
+    platform::Trace::get().setKeepInMemory(true);
+    scenarios.setInspector([](json& view) { view["world"]["game"] = "its own part"; });
+    ScenarioResult r = scenarios.run(parse(R"({"scene": "Covered", "timeLimit": 0.5, "steps": [
+        {"at": 0.1, "do": "inspect"}]})"));
+    ASSERT_EQ(r.failedSteps, 0);
+    const platform::TraceEvent* seen = event("inspect");
+    ASSERT_TRUE(seen);
+    const json& ui = seen->data["interface"];
+    EXPECT_EQ(ui["buttons"], (json{{{"object", "Canvas/Hidden"}, {"operation", "Go"}, {"interactable", true}, {"covered", true}},
+                                   {{"object", "Canvas/Open"}, {"operation", "Stay"}, {"interactable", false}, {"covered", false}}}));
+    EXPECT_EQ(ui["texts"], (json{{{"object", "Canvas/Panel/Caption"}, {"text", "Go on"}}}));
+    EXPECT_EQ(ui["images"], (json{{{"object", "Canvas/Hidden"}, {"sprite", "button"}}, {{"object", "Canvas/Panel"}, {"sprite", "panel"}}}));
+    EXPECT_EQ(ui["sliders"], (json{{{"object", "Canvas/Bar"}, {"value", 80.f}, {"max", 120.f}}}));
+    EXPECT_EQ(seen->data["world"]["lights"], (json{{{"object", "Lamp"}, {"intensity", 2.5f}}}));
+    EXPECT_EQ(seen->data["world"]["camera"], nullptr);
+    EXPECT_EQ(seen->data["world"]["game"], "its own part");
+    // The press the view says is covered is refused the same way.
+    EXPECT_FALSE(engine.ui().press("Go"));
+    EXPECT_EQ(r.snapshot["inspect"], seen->data);
+}

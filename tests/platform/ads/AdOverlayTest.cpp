@@ -6,6 +6,7 @@
 #include "platform/ads/AdOverlay.h"
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 
 using namespace platform;
@@ -31,9 +32,19 @@ TEST(AdOverlayTest, ThePanelShowsTheAdAndClosesOnlyOnceItsCountdownHasRun) {
         SimulatedAdScreen& screen = engine.adNetworks().screen();
         int closed = 0;
         engine.frame(kFrame);
-        screen.openPanel(c.kind, "video", "video", [&] { ++closed; }, [] {});
+        screen.openPanel(c.kind, "display", "display-interstitial-unit-7", [&] { ++closed; }, [] {});
         engine.frame(kFrame);
         ASSERT_NE(engine.find("AdPanel"), nullptr);
+        // The panel names the network and the kind of ad, never an id or a placement.
+        std::vector<Text*> texts;
+        engine.find("AdPanel")->getComponentsInChildren(texts);
+        std::string shown;
+        for (const Text* t : texts) shown += t->text + "\n";
+        EXPECT_NE(shown.find(c.kind == AdPanelKind::Rewarded ? "Rewarded video · display network"
+                                                             : "Interstitial · display network"),
+                  std::string::npos)
+            << shown;
+        EXPECT_EQ(shown.find("unit-7"), std::string::npos) << shown;
         EXPECT_FALSE(engine.ui().press("CloseAdvertisement").ok) << "closable only after the countdown";
 
         run(engine, c.closable + 0.1);

@@ -53,7 +53,7 @@ class SimulatedAdNetworkTest : public ::testing::Test {
     SimulatedAdScreen& screen() { return engine.adNetworks().screen(); }
     SimulatedAdSettings& settings() { return engine.adNetworks().settings(); }
     void initialize(Recorder& r) {
-        video().initialize("3800001", true, true, &r);
+        video().initialize("video-game-id-android-unset", true, true, &r);
         run(kFrame);
         r.heard.clear();
     }
@@ -69,7 +69,7 @@ TEST_F(SimulatedAdNetworkTest, AnswersComeAfterTheirDelaysAtTheEndOfAFrame) {
     Recorder r;
     auto& watcher = engine.createObject("w").addComponent<LateWatcher>();
     watcher.recorder = &r;
-    video().initialize("3800001", true, true, &r);
+    video().initialize("video-game-id-android-unset", true, true, &r);
     run(0.49);
     EXPECT_TRUE(r.heard.empty());
     while (r.heard.empty() && engine.time().time() < 1) engine.frame(kFrame);
@@ -187,7 +187,7 @@ TEST_F(SimulatedAdNetworkTest, BannerStripFollowsItsPositionAndCanBeClosedOrHidd
 
 TEST_F(SimulatedAdNetworkTest, AListenerThatIsGoneHearsNothing) {
     auto r = std::make_unique<Recorder>();
-    video().initialize("3800001", true, true, r.get());
+    video().initialize("video-game-id-android-unset", true, true, r.get());
     r.reset();
     run(kFrame);  // the answer finds no listener; no crash
     EXPECT_TRUE(video().isInitialized());

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/animation/AnimationSystem.h"
@@ -233,4 +234,37 @@ TEST(AnimationPlayer, OnlyEnabledPlayersAdvanceAndCopiesPoseTheirOwnParts) {
     engine.destroy(copy);
     EXPECT_EQ(engine.animation().count(), 0u);
     run(engine, 0.1);
+}
+
+// A change of clip is traced once, under the character the model belongs to (the nearest tagged
+// object): asking again for the clip under way, as characters do every step, records nothing.
+TEST(AnimationPlayer, EachChangeOfClipIsTracedOnceUnderItsCharacter) {
+    Engine engine;
+    Trace::get().setKeepInMemory(true);
+    Trace::get().clear();
+    Object& mummy = engine.createObject("Mummy");
+    mummy.setTag("Enemy");
+    Model m = makeModel(engine, &mummy);
+    m.player.addClip(strike(WrapMode::Loop, "Walk"));
+    m.player.addClip(strike(WrapMode::Once, "Attack"));
+    for (int step = 0; step < 5; ++step) {
+        m.player.crossFade("Walk");
+        run(engine, 0.1);
+    }
+    m.player.play("Attack");
+    run(engine, 0.6);  // the strike has ended
+    EXPECT_EQ(m.player.currentClip(), "") << "a play stops the rest; the strike has ended";
+    m.player.crossFade("Walk", 0.2f);
+    Log::setQuiet(true);
+    m.player.crossFade("Nowhere");  // unknown: ignored, nothing traced
+    Log::setQuiet(false);
+    std::vector<std::string> seen;
+    for (const TraceEvent& e : Trace::get().events())
+        if (e.kind == "clip")
+            seen.push_back(e.data["object"].get<std::string>() + " " + e.data["clip"].get<std::string>() + " " +
+                           std::to_string(e.data["fade"].get<float>()));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Mummy Walk 0.300000", "Mummy Attack 0.000000", "Mummy Walk 0.200000"}));
+    EXPECT_EQ(m.player.currentClip(), "Walk");
+    Trace::get().setKeepInMemory(false);
+    Trace::get().clear();
 }

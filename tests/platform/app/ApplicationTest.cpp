@@ -97,7 +97,7 @@ TEST_F(ApplicationTest, ARefusedLinkWithStrayBytesStillReachesTheTraceFile) {
 
 TEST_F(ApplicationTest, HeadlessRunsRecordAcceptedLinks) {
     const std::vector<std::string> accepted = {
-        "https://play.example.com/store/apps/dev?id=1234&hl=en",
+        "https://torchtomb.example.com/more-games?page=2&hl=en",
         "HTTP://Example.com",
         "https://example.com/privacy-policy.html#top",
         "http://[::1]:8080/x%20y",

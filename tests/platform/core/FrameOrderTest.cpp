@@ -19,7 +19,7 @@ class Recorder : public ComponentOf<Recorder> {
 public:
     std::string id;
     explicit Recorder(std::string i = "") : id(std::move(i)) {
-        setTicks(tick::kUpdate | tick::kLateUpdate | tick::kFixedUpdate);
+        setTicks(tick::kUpdate | tick::kLateUpdate | tick::kPhysicsStep);
     }
     void onCreate() override { note(id + ".create"); }
     void onEnable() override { note(id + ".enable"); }
@@ -29,7 +29,7 @@ public:
     }
     void update() override { note(id + ".update"); }
     void lateUpdate() override { note(id + ".late"); }
-    void fixedUpdate() override { note(id + ".fixed"); }
+    void physicsStep() override { note(id + ".fixed"); }
     void onDisable() override { note(id + ".disable"); }
     void onDestroy() override { note(id + ".destroy"); }
 

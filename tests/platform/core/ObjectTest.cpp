@@ -80,11 +80,11 @@ TEST(ObjectTest, FindsSeeOnlyObjectsActiveInTheHierarchy) {
     Object& room = engine.createObject("Room");
     Object& enemy = engine.createObject("Mummy", &room);
     enemy.setTag("Enemy");
-    EXPECT_EQ(engine.findWithTag("Enemy"), &enemy);
+    EXPECT_EQ(engine.findTagged("Enemy"), &enemy);
     room.setActive(false);
-    EXPECT_EQ(engine.findWithTag("Enemy"), nullptr);
+    EXPECT_EQ(engine.findTagged("Enemy"), nullptr);
     EXPECT_EQ(engine.find("Mummy"), nullptr);
-    EXPECT_TRUE(engine.findAllWithTag("Enemy").empty());
+    EXPECT_TRUE(engine.findAllTagged("Enemy").empty());
     room.setActive(true);
     EXPECT_EQ(engine.find("Mummy"), &enemy);
 }

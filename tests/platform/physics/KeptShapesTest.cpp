@@ -24,7 +24,7 @@ constexpr double kStep = 0.02;  // one fixed step per frame
 class Recorder : public ComponentOf<Recorder> {
 public:
     std::vector<std::string> touched;
-    void onTriggerEnter(Collider& other) override { touched.push_back(other.object().name()); }
+    void onEnterTrigger(Collider& other) override { touched.push_back(other.object().name()); }
 };
 
 // An explorer at the origin, and off to the side a cart carrying a wall and, 3 m before it, a bell (a

@@ -29,7 +29,7 @@ class Recorder : public ComponentOf<Recorder> {
 public:
     std::vector<std::string> touched;  // names of the other colliders' objects
     std::function<void(Recorder&, Collider&)> onTouch;
-    void onTriggerEnter(Collider& other) override {
+    void onEnterTrigger(Collider& other) override {
         touched.push_back(other.object().name());
         if (onTouch) onTouch(*this, other);
     }
@@ -220,7 +220,7 @@ TEST(Triggers, HandlersMayDestroyDeactivateOrCreateDuringDelivery) {
         {"disable what it touched", [](Engine&, Collider& o, Object&) { o.setEnabled(false); }, 0, 0, 0},
         {"destroy every coin",
          [](Engine& e, Collider&, Object&) {
-             for (Object* c : e.findAllWithTag("Coin")) e.destroy(*c);
+             for (Object* c : e.findAllTagged("Coin")) e.destroy(*c);
          },
          0, 0, 0},
         {"destroy itself", [](Engine& e, Collider&, Object& x) { e.destroy(x); }, 0, 0, 0},
@@ -270,7 +270,7 @@ TEST(Triggers, GridFindsTheSameEntriesAsTestingEveryPair) {
     std::vector<Told> log;
     struct Logger : ComponentOf<Logger> {
         std::vector<Told>* log = nullptr;
-        void onTriggerEnter(Collider& other) override { log->emplace_back(&object(), &other); }
+        void onEnterTrigger(Collider& other) override { log->emplace_back(&object(), &other); }
     };
     std::vector<Collider*> all;
     auto listen = [&](Object& o) { o.addComponent<Logger>().log = &log; };

@@ -142,8 +142,84 @@ TEST_F(PreferenceStoreTest, ASaveStoppedAfterAnyStepLeavesTheOldOrTheNewState) {
         // The next save goes through and leaves no temporary file behind.
         reopened.setInt("key0", 4);
         EXPECT_TRUE(reopened.save());
-        EXPECT_FALSE(fs::exists(dir_ / "store.json.tmp"));
+        EXPECT_TRUE(filesWith(dir_, "store.json.tmp").empty());
     }
+}
+
+// A save the disk refuses says what is left: the previous save when there is one, and on the very
+// first save nothing at all (the progress lives on in memory either way).
+TEST_F(PreferenceStoreTest, ARefusedSaveSaysWhetherAPreviousSaveIsKept) {
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "after a save" : "the first save ever");
+        fs::remove_all(dir_);
+        if (saved) saveState(1);
+        PreferenceStore s;
+        ASSERT_TRUE(s.open(dir_.string()));
+        // The first write's temporary file cannot be made: a folder stands where it would go.
+        fs::create_directories(s.file()->tempPath() + "-" + std::to_string(::getpid()) + "-1");
+        Trace::get().clear();
+        s.setInt("key0", 5);
+        EXPECT_FALSE(s.save());
+        EXPECT_EQ(s.getInt("key0", -1), 5);
+        ASSERT_EQ(logLines().size(), 1u);
+        EXPECT_NE(logLines()[0].find(saved ? "the previous save is kept" : "nothing has been saved yet"),
+                  std::string::npos)
+            << logLines()[0];
+    }
+}
+
+// Each save writes a temporary file of its own name, so two writers can never rename each other's
+// half-written file into place; the ones left by saves that never finished go at the next open.
+TEST_F(PreferenceStoreTest, EverySaveWritesATemporaryFileOfItsOwn) {
+    saveState(1);
+    {
+        PreferenceStore s;
+        ASSERT_TRUE(s.open(dir_.string()));
+        s.file()->stopAfter = [](SaveFile::Step at) { return at == SaveFile::Step::WroteTemp; };
+        EXPECT_FALSE(s.save());
+        EXPECT_FALSE(s.save());
+        EXPECT_EQ(filesWith(dir_, "store.json.tmp").size(), 2u) << "two saves, two names";
+    }
+    PreferenceStore again;
+    ASSERT_TRUE(again.open(dir_.string()));
+    EXPECT_TRUE(filesWith(dir_, "store.json.tmp").empty());
+    EXPECT_EQ(again.getInt("key0", -1), 1);
+}
+
+// A second instance of the game on the same folder (here a second store in this process, which the
+// folder's lock tells apart just the same) starts from what is saved, keeps its progress in memory
+// and says so once; it never writes, so the first one's saves stay whole. Once the first lets go, the
+// folder is the next one's.
+TEST_F(PreferenceStoreTest, ASecondInstanceOnTheFolderKeepsItsProgressInMemory) {
+    saveState(1);
+    auto first = std::make_unique<PreferenceStore>();
+    ASSERT_TRUE(first->open(dir_.string()));
+    EXPECT_FALSE(first->inAnotherInstancesFolder());
+    Trace::get().clear();
+
+    PreferenceStore second;
+    ASSERT_TRUE(second.open(dir_.string()));
+    EXPECT_TRUE(second.inAnotherInstancesFolder());
+    EXPECT_EQ(second.getInt("key0", -1), 1);
+    ASSERT_EQ(logLines().size(), 1u);
+    EXPECT_NE(logLines()[0].find("another torchtomb is using the save folder"), std::string::npos) << logLines()[0];
+    const std::string before = readText(store());
+    second.setInt("key0", 7);
+    EXPECT_FALSE(second.save());
+    EXPECT_EQ(second.getInt("key0", -1), 7) << "kept in memory";
+    EXPECT_EQ(readText(store()), before);
+    EXPECT_TRUE(filesWith(dir_, "store.json.tmp").empty());
+    EXPECT_EQ(Trace::get().events().back().data.value("memoryOnly", false), true);
+
+    first->setInt("key0", 2);
+    EXPECT_TRUE(first->save());
+    first.reset();
+    PreferenceStore next;
+    ASSERT_TRUE(next.open(dir_.string()));
+    EXPECT_FALSE(next.inAnotherInstancesFolder());
+    EXPECT_EQ(next.getInt("key0", -1), 2);
+    next.setInt("key0", 3);
+    EXPECT_TRUE(next.save());
 }
 
 TEST_F(PreferenceStoreTest, KilledWhileSavingTheStoreOpensWithACompleteState) {

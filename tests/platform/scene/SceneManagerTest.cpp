@@ -35,7 +35,7 @@ TEST(SceneManagerTest, SynchronousLoadSwapsAtTheEndOfTheFrameAndKeepsPersistentO
     engine.scenes().loadScene("A");
     engine.frame(kFrame);
     Object& keeper = engine.createObject("Keeper");
-    engine.dontDestroyOnLoad(keeper);
+    engine.keepAcrossScenes(keeper);
     ObjectRef inA(engine.find("InA"));
     ASSERT_TRUE(inA);
 
@@ -54,7 +54,7 @@ TEST(SceneManagerTest, AsynchronousLoadReportsProgressAndWaitsForActivation) {
     engine.scenes().loadScene("A");
     engine.frame(kFrame);
 
-    auto load = engine.scenes().loadSceneAsync("B");
+    auto load = engine.scenes().loadSceneInBackground("B");
     load->allowSceneActivation = false;
     float last = -1;
     for (int i = 0; i < 10; ++i) {
@@ -86,7 +86,7 @@ TEST(SceneManagerTest, UnknownSceneLogsOneLineAndTheCurrentSceneStays) {
 
     engine.scenes().loadScene("Nowhere");
     engine.frame(kFrame);
-    auto load = engine.scenes().loadSceneAsync("Nowhere");
+    auto load = engine.scenes().loadSceneInBackground("Nowhere");
     engine.frame(kFrame);
     EXPECT_FALSE(load->isDone());
     EXPECT_EQ(engine.scenes().activeSceneName(), "A");

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
 #include "platform/tween/Tweens.h"
 
 using namespace platform;
@@ -286,4 +288,46 @@ TEST(Tweens, TemplatesCannotBeTweened) {
     Object& coin = engine.createTemplate("coin");
     EXPECT_EQ(engine.tweens().moveTo(coin, {.value = {.x = 1}}), kNoTween);
     EXPECT_EQ(engine.tweens().count(), 0u);
+}
+
+// While the trace is on, each tween reports its start and how it ended: run to its end, stopped,
+// replaced by a newer tween of the same property, or gone with its object.
+TEST(Tweens, TheTraceSeesEachStartAndHowItEnded) {
+    Engine e;
+    Trace::get().setKeepInMemory(true);
+    Trace::get().clear();
+    Object& lamp = e.createObject("Lamp");
+    Object& door = e.createObject("Door");
+    Object& dust = e.createObject("Dust");
+    TweenArgs quick;
+    quick.value = PartialVec3::of(Vec3(0, 1, 0));
+    quick.duration = 0.25f;
+    e.tweens().moveTo(lamp, quick);                               // completes
+    const TweenId stopped = e.tweens().scaleFrom(door, quick);   // stopped
+    e.tweens().rotateBy(dust, quick);                             // goes with its object
+    e.tweens().stop(stopped);
+    e.tweens().moveTo(door, quick);                               // replaced by the next one
+    e.tweens().moveFrom(door, quick);
+    e.destroy(dust);
+    run(e, 0.5);
+
+    std::vector<std::string> seen;
+    for (const TraceEvent& t : Trace::get().events()) {
+        if (t.kind == "tween_start")
+            seen.push_back("start " + t.data["object"].get<std::string>() + " " + t.data["tween"].get<std::string>());
+        if (t.kind == "tween_end")
+            seen.push_back("end " + t.data["object"].get<std::string>() + " " + t.data["tween"].get<std::string>() +
+                           " " + t.data["how"].get<std::string>());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "start Lamp moveTo", "start Door scaleFrom", "start Dust rotateBy", "end Door scaleFrom stopped",
+                        "start Door moveTo", "end Door moveTo replaced", "start Door moveFrom",
+                        "end Dust rotateBy stopped", "end Lamp moveTo completed", "end Door moveFrom completed"}));
+    // Off, the tweens run the same and nothing is made for the trace.
+    Trace::get().setKeepInMemory(false);
+    Trace::get().clear();
+    e.tweens().moveTo(lamp, quick);
+    run(e, 0.5);
+    EXPECT_TRUE(Trace::get().events().empty());
+    expectNear(lamp.position(), Vec3(0, 1, 0));
 }

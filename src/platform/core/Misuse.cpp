@@ -1,0 +1,30 @@
+#include "platform/core/Misuse.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Trace.h"
+
+namespace platform {
+
+void misuse([[maybe_unused]] std::string_view key, std::string_view message) {
+#ifndef NDEBUG
+    fatalMisuse(message);
+#else
+    Log::once(std::string("misuse.") + std::string(key), std::string("engine: ") + std::string(message));
+#endif
+}
+
+void fatalMisuse(std::string_view message) {
+    // On standard error even when the log is quiet: this is the last thing the process says.
+    const std::string line = "engine: " + std::string(message);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    Trace::get().record("log", {{"line", line}});
+    Trace::get().closeFile();
+    std::abort();
+}
+
+}  // namespace platform

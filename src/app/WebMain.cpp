@@ -35,10 +35,8 @@
 EM_JS(void, tt_tell_page, (const char* kind, const char* json), {
     if (Module.ttEvent) Module.ttEvent(UTF8ToString(kind), JSON.parse(UTF8ToString(json)));
 });
-EM_JS(int, tt_open_link, (const char* url), {
-    var w = window.open(UTF8ToString(url), "_blank", "noopener,noreferrer");
-    return 1;
-});
+// With noopener the browser hands back no window, so there is nothing to tell a blocked link by.
+EM_JS(void, tt_open_link, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
 
 namespace {
 
@@ -111,6 +109,12 @@ EM_BOOL onContextRestored(int, const void*, void*) {
     return EM_TRUE;
 }
 
+// Whether a touch at the button's centre would reach it (nothing lies over it).
+bool reachable(platform::Ui& ui, platform::Button& button) {
+    platform::Object& object = button.object();
+    return ui.hitTest(object.getComponent<platform::UiRect>()->screenRect().center()) == &object;
+}
+
 // Shows the page's mute button only where it covers nothing: not over a level's own controls.
 void reportMuteFits(Session& s) {
     if (s.frames % 10 != 0) return;
@@ -130,14 +134,12 @@ void reportFieldFocus(Session& s) {
 
 void reportHomeInteractive(Session& s) {
     if (s.homeSeen) return;
-    // Shown, interactable and not covered: a touch on it would reach it.
     platform::Ui& ui = s.engine().ui();
     platform::Button* play = ui.findShownButton("Play");
     if (!play || !play->interactable) return;
-    const platform::Vec2 centre = play->object().getComponent<platform::UiRect>()->screenRect().center();
     // A scene swapped in at the end of a frame has not run its start-ups yet: the menu counts once it
     // is still there a frame later.
-    if (ui.hitTest(centre) != &play->object()) {
+    if (!reachable(ui, *play)) {
         s.playSeenAt = 0;
         return;
     }
@@ -256,7 +258,10 @@ EMSCRIPTEN_KEEPALIVE int tt_start_game(int traceInMemory) {
     engine.preferences().open(kSaveFolder);
     app::registerGameScenes(engine);
     engine.application().setUrlMode(platform::Application::UrlMode::Launch);
-    engine.application().setUrlLauncher([](const std::string& url) { return tt_open_link(url.c_str()) == 1; });
+    engine.application().setUrlLauncher([](const std::string& url) {
+        tt_open_link(url.c_str());
+        return true;
+    });
     platform::AdOverlay::create(engine);
     platform::Trace::get().setKeepInMemory(traceInMemory != 0);
     if (!begin(std::move(s), true)) return 2;
@@ -359,13 +364,12 @@ EMSCRIPTEN_KEEPALIVE const char* tt_query(const char* question) {
             session->engine().ui().findShownButton(q.value("operation", ""), q.value("name", ""));
         if (button) {
             platform::Object& object = button->object();
-            const platform::Vec2 centre = object.getComponent<platform::UiRect>()->screenRect().center();
             nlohmann::json children = nlohmann::json::array();  // what it shows: a level's lock, a marker
             for (size_t i = 0; i < object.childCount(); ++i)
                 if (object.child(i)->activeInHierarchy()) children.push_back(object.child(i)->name());
             a = {{"shown", true},
                  {"interactable", button->interactable},
-                 {"reachable", session->engine().ui().hitTest(centre) == &object},
+                 {"reachable", reachable(session->engine().ui(), *button)},
                  {"rect", rectOf(object)},
                  {"showing", std::move(children)}};
         } else {

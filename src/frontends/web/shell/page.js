@@ -133,20 +133,14 @@
     return Module["_" + name](...args);
   }
   function withString(text, use) {
-    const size = Module.lengthBytesUTF8 ? Module.lengthBytesUTF8(text) + 1 : text.length * 4 + 1;
+    const size = Module.lengthBytesUTF8(text) + 1;
     const pointer = Module._malloc(size);
-    Module.stringToUTF8 ? Module.stringToUTF8(text, pointer, size) : writeUtf8(text, pointer, size);
+    Module.stringToUTF8(text, pointer, size);
     try {
       return use(pointer);
     } finally {
       Module._free(pointer);
     }
-  }
-  function writeUtf8(text, pointer, size) {
-    const bytes = new TextEncoder().encode(text);
-    const n = Math.min(bytes.length, size - 1);
-    Module.HEAPU8.set(bytes.subarray(0, n), pointer);
-    Module.HEAPU8[pointer + n] = 0;
   }
 
   function query(question) {
@@ -233,10 +227,11 @@
     api.session = "scripted";
     loading.hidden = true;
     layout();
-    const status = withString(RUN_FOLDER + "/scenario.json", (p) =>
+    // A run that cannot start ends at once, with its reason in the result.
+    withString(RUN_FOLDER + "/scenario.json", (p) =>
       call("tt_start_scripted", p, options.keepProgress ? 1 : 0, options.bot ? 1 : 0,
            options.frameTime || 1 / 60, options.fast === false ? 0 : 1));
-    return status === 0 ? api.done : api.done;
+    return api.done;
   }
 
   // Plays the scenario at `url` (this site only). Its preferences stay in memory unless the page's
@@ -408,9 +403,9 @@
   function keyArgs(code, isDown, repeat) {
     let p = keyCodes.get(code);
     if (p === undefined) {
-      const size = code.length * 4 + 1;
+      const size = Module.lengthBytesUTF8(code) + 1;
       p = Module._malloc(size);
-      writeUtf8(code, p, size);
+      Module.stringToUTF8(code, p, size);
       keyCodes.set(code, p);
     }
     return [p, isDown, repeat ? 1 : 0];

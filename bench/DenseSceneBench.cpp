@@ -28,7 +28,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // The explorer runs a loop round the level through its doorways, on a route planned once.
 class Runner : public ComponentOf<Runner> {
-public:
+  public:
     std::vector<Vec3> route;
     Runner() { setTicks(tick::kUpdate); }
     void update() override {
@@ -47,13 +47,13 @@ public:
         if (glm::length(object().position() - before) < 0.1f * most) next_ = (next_ + 1) % route.size();
     }
 
-private:
+  private:
     size_t next_ = 0;
 };
 
 // An enemy re-aims at the explorer every physics step, as the game's pursuit does.
 class Chaser : public ComponentOf<Chaser> {
-public:
+  public:
     ObjectRef target;
     Chaser() { setTicks(tick::kPhysicsStep); }
     void physicsStep() override {
@@ -64,7 +64,7 @@ public:
 
 // A pick-up: counts the entries of whatever walks through it.
 class Pickup : public ComponentOf<Pickup> {
-public:
+  public:
     static inline long entries = 0;
     void onEnterTrigger(Collider&) override { ++entries; }
 };
@@ -72,7 +72,7 @@ public:
 // Three sequences as the game runs them: a one-second countdown that starts a fresh copy of itself,
 // a flicker on an uneven beat, and a poll that looks every frame.
 class Torch : public ComponentOf<Torch> {
-public:
+  public:
     float flicker = 0.3f;
     long ticks = 0;
     void start() override {
@@ -98,7 +98,7 @@ public:
         }
     }
 
-private:
+  private:
     Wait second_{1.f};
 };
 
@@ -106,7 +106,10 @@ NavBuildSettings walledLevel() {
     NavBuildSettings s;
     s.floors = {NavFloor::fromCenterSize({0, 0, 0}, {60, 0, 60})};
     const float h = 3, y = 1.5f, t = 0.6f;
-    s.walls = {{{0, y, 30}, {60, h, t}}, {{0, y, -30}, {60, h, t}}, {{30, y, 0}, {t, h, 60}}, {{-30, y, 0}, {t, h, 60}}};
+    s.walls = {{{0, y, 30}, {60, h, t}},
+               {{0, y, -30}, {60, h, t}},
+               {{30, y, 0}, {t, h, 60}},
+               {{-30, y, 0}, {t, h, 60}}};
     // Nine rooms of 20 m: two inner wall lines each way with a 3 m doorway into every room.
     for (int axis = 0; axis < 2; ++axis)
         for (float line : {-10.f, 10.f}) {
@@ -114,11 +117,13 @@ NavBuildSettings walledLevel() {
             for (int room = 0; room < 3; ++room) {
                 const float door = -30 + 20.f * float(room) + 8.5f;
                 const float length = door - from, mid = from + length * 0.5f;
-                s.walls.push_back(axis == 0 ? NavBox{{line, y, mid}, {t, h, length}} : NavBox{{mid, y, line}, {length, h, t}});
+                s.walls.push_back(axis == 0 ? NavBox{{line, y, mid}, {t, h, length}}
+                                            : NavBox{{mid, y, line}, {length, h, t}});
                 from = door + 3;
             }
             const float length = 30 - from, mid = from + length * 0.5f;
-            s.walls.push_back(axis == 0 ? NavBox{{line, y, mid}, {t, h, length}} : NavBox{{mid, y, line}, {length, h, t}});
+            s.walls.push_back(axis == 0 ? NavBox{{line, y, mid}, {t, h, length}}
+                                        : NavBox{{mid, y, line}, {length, h, t}});
         }
     // Pillars to make up 40 boxes.
     for (int i = 0; s.walls.size() < 40; ++i)
@@ -136,7 +141,8 @@ struct DenseScene {
         auto anywhere = [&](float y) { return Vec3{rnd.range(-28.f, 28.f), y, rnd.range(-28.f, 28.f)}; };
         // Plain children (models, parts, decorations) make up the object count.
         auto decorate = [&](Object& o, int count) {
-            for (int i = 0; i < count; ++i) engine.createObject("part", &o).setLocalPosition({0, 0.1f * float(i), 0});
+            for (int i = 0; i < count; ++i)
+                engine.createObject("part", &o).setLocalPosition({0, 0.1f * float(i), 0});
         };
 
         const NavBuildSettings level = walledLevel();
@@ -162,8 +168,8 @@ struct DenseScene {
         for (int i = 0; i < 8; ++i) {
             const float a = 0.785398f * float(i), b = 0.785398f * float(i + 1);
             std::vector<Vec3> corners;
-            engine.navigation().findPath({20 * std::cos(a), 0, 20 * std::sin(a)}, {20 * std::cos(b), 0, 20 * std::sin(b)},
-                                         corners);
+            engine.navigation().findPath({20 * std::cos(a), 0, 20 * std::sin(a)},
+                                         {20 * std::cos(b), 0, 20 * std::sin(b)}, corners);
             runner.route.insert(runner.route.end(), corners.begin(), corners.end());
         }
         decorate(player, 9);

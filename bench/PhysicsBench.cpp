@@ -20,7 +20,7 @@ using namespace platform;
 
 namespace {
 class Counter : public ComponentOf<Counter> {
-public:
+  public:
     static inline long entries = 0;
     void onEnterTrigger(Collider&) override { ++entries; }
 };

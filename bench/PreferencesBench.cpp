@@ -2,10 +2,10 @@
 // rename and folder sync: the cost the game pays on every change of progress.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"

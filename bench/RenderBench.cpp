@@ -66,8 +66,12 @@ void runScene(benchmark::State& state, const char* scene) {
     SDL_Quit();
 }
 
-void BM_RenderBenchScene(benchmark::State& state) { runScene(state, "RenderBench"); }
-void BM_DemoScene(benchmark::State& state) { runScene(state, "Demo"); }
+void BM_RenderBenchScene(benchmark::State& state) {
+    runScene(state, "RenderBench");
+}
+void BM_DemoScene(benchmark::State& state) {
+    runScene(state, "Demo");
+}
 
 }  // namespace
 

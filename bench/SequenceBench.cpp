@@ -10,7 +10,7 @@ using namespace platform;
 namespace {
 
 class Host : public ComponentOf<Host> {
-public:
+  public:
     int finished = 0;
     Sequence Once() {
         co_await waitSeconds(0);  // resumes in the next frame's sequence pass
@@ -31,8 +31,8 @@ void BM_SequenceStartResumeFinish(benchmark::State& state) {
     benchmark::DoNotOptimize(host.finished);
     state.SetItemsProcessed(state.iterations() * perFrame);
     state.counters["per_sequence"] =
-        benchmark::Counter(static_cast<double>(perFrame), benchmark::Counter::kIsIterationInvariantRate |
-                                                              benchmark::Counter::kInvert);
+        benchmark::Counter(static_cast<double>(perFrame),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SequenceStartResumeFinish)->Arg(1)->Arg(300)->Arg(1000);
 

@@ -19,10 +19,19 @@ static void BM_Advance100Tweens(benchmark::State& state) {
         Object& o = engine.createObject("o" + std::to_string(i), i % 4 == 0 ? &canvas : nullptr);
         const float f = static_cast<float>(i);
         switch (i % 4) {
-            case 0: engine.tweens().scaleFrom(o, {.value = {.y = 1.25f}, .duration = 1, .loop = LoopType::PingPong}); break;
-            case 1: engine.tweens().moveTo(o, {.value = PartialVec3::of({f, 3, -f}), .duration = 1e6f}); break;
-            case 2: engine.tweens().rotateBy(o, {.value = {.z = 360}, .duration = 1e6f, .realTime = true}); break;
-            default: engine.tweens().shakeScale(o, {.value = {.x = 0.15f}, .duration = 1e6f}); break;
+            case 0:
+                engine.tweens().scaleFrom(o,
+                                          {.value = {.y = 1.25f}, .duration = 1, .loop = LoopType::PingPong});
+                break;
+            case 1:
+                engine.tweens().moveTo(o, {.value = PartialVec3::of({f, 3, -f}), .duration = 1e6f});
+                break;
+            case 2:
+                engine.tweens().rotateBy(o, {.value = {.z = 360}, .duration = 1e6f, .realTime = true});
+                break;
+            default:
+                engine.tweens().shakeScale(o, {.value = {.x = 0.15f}, .duration = 1e6f});
+                break;
         }
     }
     engine.frame(1.0 / 60);
@@ -66,7 +75,8 @@ static void BM_Advance30AnimationPlayers(benchmark::State& state) {
     for (auto _ : state) {
         // Every player is always in a cross-fade: two clips blend on every part.
         if (frame++ % 12 == 0)
-            for (AnimationPlayer* p : players) p->crossFade(p->state("Keth_Walk")->weight() > 0.5f ? "Keth_Run" : "Keth_Walk");
+            for (AnimationPlayer* p : players)
+                p->crossFade(p->state("Keth_Walk")->weight() > 0.5f ? "Keth_Run" : "Keth_Walk");
         engine.animation().advance(1.f / 60);
         benchmark::ClobberMemory();
     }

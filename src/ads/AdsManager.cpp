@@ -140,8 +140,7 @@ void AdsManager::OnVideoAdShowClick(const std::string& placementId) {
     Log::line("UASC:::" + placementId);
 }
 
-void AdsManager::OnVideoAdShowComplete(const std::string& placementId,
-                                       platform::VideoAdCompletion state) {
+void AdsManager::OnVideoAdShowComplete(const std::string& placementId, platform::VideoAdCompletion state) {
     Log::line("UASC:::" + placementId);
     if (placementId == rewarded_video_ads) {
         isRewardedVideoLoaded = false;

@@ -6,7 +6,7 @@
 namespace app {
 
 class ExampleGoal : public platform::ComponentOf<ExampleGoal> {
-public:
+  public:
     void onEnterTrigger(platform::Collider& other) override;
 };
 

@@ -13,7 +13,9 @@
 
 namespace app {
 
-void ExampleMenu::LoadEndScene() { engine().scenes().loadScene(ExampleScene::kEndName); }
+void ExampleMenu::LoadEndScene() {
+    engine().scenes().loadScene(ExampleScene::kEndName);
+}
 
 void ExampleMenu::SaveCoins(const std::string& text) {
     // The field admits an integer only; an empty or out-of-range edit changes nothing.

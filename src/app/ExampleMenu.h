@@ -9,7 +9,7 @@
 namespace app {
 
 class ExampleMenu : public platform::ComponentOf<ExampleMenu> {
-public:
+  public:
     static constexpr const char* kCoinsKey = "ExampleCoins";
     bool backQuits = false;  // the end scene's menu quits on the back key
 

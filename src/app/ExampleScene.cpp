@@ -28,7 +28,8 @@ using platform::Vec3;
 
 namespace {
 
-Object& element(platform::Engine& engine, std::string name, Object& parent, Vec2 anchor, Vec2 size, Vec2 position) {
+Object& element(platform::Engine& engine, std::string name, Object& parent, Vec2 anchor, Vec2 size,
+                Vec2 position) {
     Object& o = engine.ui().createElement(std::move(name), &parent);
     o.getComponent<platform::UiRect>()->place(anchor, size, position);
     return o;

@@ -10,13 +10,13 @@ class SceneBuild;
 namespace app {
 
 class ExampleScene {
-public:
+  public:
     static constexpr const char* kName = "Example";
     static constexpr const char* kEndName = "ExampleEnd";  // the scene its button loads
     // Registers both scenes with the engine.
     static void registerIn(platform::Engine& engine);
 
-private:
+  private:
     static void build(platform::SceneBuild& build);
     static void buildEnd(platform::SceneBuild& build);
 };

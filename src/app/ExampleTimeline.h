@@ -10,15 +10,15 @@
 namespace app {
 
 class ExampleTimeline : public platform::ComponentOf<ExampleTimeline> {
-public:
+  public:
     static constexpr const char* kVisitsKey = "ExampleVisits";  // counted and saved at the end
-    float beat = 0.5f;         // seconds between the sequence's steps
-    platform::ObjectRef lamp;  // raised by a tween on the first beat
+    float beat = 0.5f;                                          // seconds between the sequence's steps
+    platform::ObjectRef lamp;                                   // raised by a tween on the first beat
 
     void start() override;
     void visitRefs(platform::RefVisitor& visit) override { visit(lamp); }
 
-private:
+  private:
     platform::Sequence Narrate();
     void raiseLamp();
     platform::Wait beatWait_;

@@ -23,14 +23,17 @@ void ExampleWalker::start() {
     auto* agent = getComponent<platform::NavAgent>();
     if (!agent || !goal) return;
     agent->setDestination(goal->position());
-    Trace::get().record("walker", {{"object", object().name()}, {"stage", "set off"}, {"goal", goal->name()}});
+    Trace::get().record("walker",
+                        {{"object", object().name()}, {"stage", "set off"}, {"goal", goal->name()}});
 }
 
 void ExampleWalker::held(const platform::Joystick& j) {
     auto* agent = getComponent<platform::NavAgent>();
     if (!agent) return;
     if (!agent->isStopped())
-        Trace::get().record("walker", {{"object", object().name()}, {"stage", "halted"}, {"axes", {j.horizontal(), j.vertical()}}});
+        Trace::get().record(
+            "walker",
+            {{"object", object().name()}, {"stage", "halted"}, {"axes", {j.horizontal(), j.vertical()}}});
     agent->stop();
 }
 
@@ -47,7 +50,8 @@ void ExampleWalker::update() {
     if (agent->remainingDistance() <= agent->stoppingDistance + 0.01f) {
         arrived_ = true;
         const platform::Vec3 p = object().position();
-        Trace::get().record("walker", {{"object", object().name()}, {"stage", "arrived"}, {"at", {p.x, p.y, p.z}}});
+        Trace::get().record("walker",
+                            {{"object", object().name()}, {"stage", "arrived"}, {"at", {p.x, p.y, p.z}}});
     }
 }
 

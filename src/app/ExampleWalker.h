@@ -13,7 +13,7 @@ class Joystick;
 namespace app {
 
 class ExampleWalker : public platform::ComponentOf<ExampleWalker> {
-public:
+  public:
     platform::ObjectRef goal;
     platform::Ref<platform::Joystick> stick;
 
@@ -25,7 +25,7 @@ public:
         visit(stick);
     }
 
-private:
+  private:
     void held(const platform::Joystick& stick);
     void letGo();
     bool arrived_ = false;

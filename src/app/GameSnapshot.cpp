@@ -111,8 +111,8 @@ void GameSnapshot::inspect(platform::Engine& engine, json& view) {
     const Object* chest = engine.findTagged("Chest");
     world["chest"] = chest ? thing(*chest) : json(nullptr);
     json pickUps = json::array();
-    for (const char* tag : {"Coin", "Gem", "Key", "Mask", "Scroll", "TreasureChest", "Potion", "BerserkerDoll",
-                            "TorchPickUp"})
+    for (const char* tag :
+         {"Coin", "Gem", "Key", "Mask", "Scroll", "TreasureChest", "Potion", "BerserkerDoll", "TorchPickUp"})
         for (Object* o : engine.findAllTagged(tag))
             pickUps.push_back({{"tag", tag}, {"name", o->name()}, {"position", position(*o)}});
     world["pickUps"] = std::move(pickUps);

@@ -36,7 +36,9 @@ ScriptedRun::ScriptedRun(const headless::Scenario& scenario, const Options& opti
     if (options.bot) bot_.emplace(engine_);
 }
 
-bool ScriptedRun::start() { return runner_.start(scenario_, options_.tracePath, options_.saveDir); }
+bool ScriptedRun::start() {
+    return runner_.start(scenario_, options_.tracePath, options_.saveDir);
+}
 
 bool ScriptedRun::betweenFrames(const headless::ScenarioRunner::ScreenshotTaker& shoot) {
     if (!runner_.betweenFrames(shoot)) return false;
@@ -45,10 +47,13 @@ bool ScriptedRun::betweenFrames(const headless::ScenarioRunner::ScreenshotTaker&
     return engine_.time().realSeconds() - botOverAt_ < kAfterTheBot;
 }
 
-headless::ScenarioResult ScriptedRun::finish() { return runner_.finish(); }
+headless::ScenarioResult ScriptedRun::finish() {
+    return runner_.finish();
+}
 
 int ScriptedRun::exitStatus(const headless::ScenarioResult& result) const {
-    if (bot_ && result.exitStatus == headless::kExitOk && bot_->outcome() != LevelBot::Outcome::Complete) return 1;
+    if (bot_ && result.exitStatus == headless::kExitOk && bot_->outcome() != LevelBot::Outcome::Complete)
+        return 1;
     return result.exitStatus;
 }
 

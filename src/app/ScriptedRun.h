@@ -17,13 +17,13 @@
 namespace app {
 
 class ScriptedRun {
-public:
+  public:
     struct Options {
         std::optional<uint32_t> seed;  // else the scenario's, else the engine's default
         double frameTime = headless::kDefaultFrameTime;
-        std::string tracePath;         // empty: the trace stays in memory
-        std::string saveDir;           // empty: the preferences live in memory
-        bool bot = false;              // the bot plays the scenario's level to its end
+        std::string tracePath;  // empty: the trace stays in memory
+        std::string saveDir;    // empty: the preferences live in memory
+        bool bot = false;       // the bot plays the scenario's level to its end
     };
 
     ScriptedRun(const headless::Scenario& scenario, const Options& options);
@@ -42,7 +42,7 @@ public:
     // The bot lost or gave up: the run's exit status says so (1) when the scenario itself passed.
     int exitStatus(const headless::ScenarioResult& result) const;
 
-private:
+  private:
     static platform::EngineConfig configFor(const headless::Scenario& scenario, const Options& options);
 
     headless::Scenario scenario_;

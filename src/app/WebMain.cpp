@@ -31,12 +31,14 @@
 #include "platform/ui/UiRect.h"
 #include "state/GameConstants.h"
 
+// clang-format off
 // Tells the page what happened: "ready", "home-interactive", "mute-fits", "done", "error".
 EM_JS(void, tt_tell_page, (const char* kind, const char* json), {
     if (Module.ttEvent) Module.ttEvent(UTF8ToString(kind), JSON.parse(UTF8ToString(json)));
 });
 // With noopener the browser hands back no window, so there is nothing to tell a blocked link by.
 EM_JS(void, tt_open_link, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+// clang-format on
 
 namespace {
 
@@ -87,8 +89,10 @@ bool createContext(std::string& error) {
     attributes.depth = true;
     // At two device pixels per CSS pixel the edges are fine without multisampling, which costs a
     // phone (and a software renderer) a good share of its fill.
+    // clang-format off
     attributes.antialias = EM_ASM_INT({ return (window.devicePixelRatio || 1) < 2 ? 1 : 0; });
     attributes.preserveDrawingBuffer = EM_ASM_INT({ return Module.ttReadBack ? 1 : 0; });
+    // clang-format on
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
     if (context <= 0) {
         error = "this browser has no WebGL 2";
@@ -105,7 +109,8 @@ EM_BOOL onContextLost(int, const void*, void*) {
 
 EM_BOOL onContextRestored(int, const void*, void*) {
     std::string error;
-    if (session && session->host && !session->host->contextRestored(error)) tell("error", {{"message", error}});
+    if (session && session->host && !session->host->contextRestored(error))
+        tell("error", {{"message", error}});
     return EM_TRUE;
 }
 
@@ -162,12 +167,10 @@ void finishRun(Session& s) {
                            {"cpuMs", s.cpuMs},
                            {"seed", s.run->seed()}};
     if (LevelBot* bot = s.run->bot())
-        done["bot"] = {{"summary", bot->summary()},
-                       {"complete", bot->outcome() == LevelBot::Outcome::Complete},
-                       {"startedAt", bot->startedAt()},
-                       {"endedAt", bot->endedAt()},
-                       {"fuelLeft", bot->fuelLeft()},
-                       {"healthLeft", bot->healthLeft()}};
+        done["bot"] = {
+            {"summary", bot->summary()},     {"complete", bot->outcome() == LevelBot::Outcome::Complete},
+            {"startedAt", bot->startedAt()}, {"endedAt", bot->endedAt()},
+            {"fuelLeft", bot->fuelLeft()},   {"healthLeft", bot->healthLeft()}};
     tell("done", done);
 }
 
@@ -197,7 +200,8 @@ EM_BOOL onAnimationFrame(double nowMs, void*) {
         scriptedFrames(s);
         return EM_TRUE;
     }
-    const double seconds = s.lastFrameMs < 0 ? 1.0 / 60.0 : std::clamp((nowMs - s.lastFrameMs) / 1000.0, 0.0, kLongestFrame);
+    const double seconds =
+        s.lastFrameMs < 0 ? 1.0 / 60.0 : std::clamp((nowMs - s.lastFrameMs) / 1000.0, 0.0, kLongestFrame);
     s.lastFrameMs = nowMs;
     const double before = emscripten_get_now();
     s.host->frame(seconds);
@@ -226,7 +230,9 @@ bool begin(std::unique_ptr<Session> s, bool withSound) {
     return true;
 }
 
-web::WebHost* host() { return session && session->host ? session->host.get() : nullptr; }
+web::WebHost* host() {
+    return session && session->host ? session->host.get() : nullptr;
+}
 
 nlohmann::json rectOf(platform::Object& object) {
     const platform::ScreenRect r = object.getComponent<platform::UiRect>()->screenRect();
@@ -272,7 +278,8 @@ EMSCRIPTEN_KEEPALIVE int tt_start_game(int traceInMemory) {
 // A scripted run of the scenario file at `path`: at `frameTime`, `fast` as the frames can be computed
 // or one per animation frame, the bot playing its level when `bot`. Its preferences stay in memory
 // unless `keepProgress` (only the page's own code asks for that; a link never does).
-EMSCRIPTEN_KEEPALIVE int tt_start_scripted(const char* path, int keepProgress, int bot, double frameTime, int fast) {
+EMSCRIPTEN_KEEPALIVE int tt_start_scripted(const char* path, int keepProgress, int bot, double frameTime,
+                                           int fast) {
     headless::Scenario scenario;
     std::string error;
     if (!headless::Scenario::load(path, scenario, error)) {
@@ -377,7 +384,8 @@ EMSCRIPTEN_KEEPALIVE const char* tt_query(const char* question) {
         }
     } else if (what == "joystick") {
         platform::Joystick* stick = session->engine().ui().shownJoystick();
-        a = stick ? nlohmann::json{{"shown", true}, {"rect", rectOf(stick->object())}} : nlohmann::json{{"shown", false}};
+        a = stick ? nlohmann::json{{"shown", true}, {"rect", rectOf(stick->object())}}
+                  : nlohmann::json{{"shown", false}};
     } else if (what == "trace") {
         platform::Trace& trace = platform::Trace::get();
         nlohmann::json events = nlohmann::json::array();

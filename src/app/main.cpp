@@ -22,11 +22,11 @@
 #include "frontends/headless/Scenario.h"
 #include "frontends/headless/ScenarioRunner.h"
 #include "frontends/headless/TraceSummary.h"
-#include "platform/core/Engine.h"
-#include "platform/core/Trace.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/app/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "scenes/GameplayScene.h"
@@ -59,7 +59,7 @@ struct Options {
     int explorer = 0;          // ...with this explorer
     bool bot = false;          // ...played by the bot
     std::string levelFile;     // levels built from this file instead of the game's own
-    std::string shots;  // folder of a scenario's screenshots
+    std::string shots;         // folder of a scenario's screenshots
     std::string screenshot;
     int frames = 0;
     int benchFrames = 0;
@@ -72,8 +72,8 @@ struct Options {
     char x = 0, extra = 0;
     if (std::sscanf(text.c_str(), "%u%c%u%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
         h < 64 || w > 16384 || h > 16384) {
-        std::cerr << "torchtomb: --window: expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got '" << text
-                  << "'\n";
+        std::cerr << "torchtomb: --window: expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got '"
+                  << text << "'\n";
         return false;
     }
     width = static_cast<int>(w);
@@ -225,7 +225,8 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     std::optional<headless::HeadlessRunner> headlessRunner;
     if (!inWindow) headlessRunner.emplace(engine, options.frameTime);
     // A scripted window run opens no browser either: links are recorded (and traced) only.
-    else engine.application().setUrlMode(platform::Application::UrlMode::Record);
+    else
+        engine.application().setUrlMode(platform::Application::UrlMode::Record);
 
     headless::ScenarioResult result;
     if (!inWindow) {
@@ -316,8 +317,9 @@ int main(int argc, char** argv) {
     CLI::Option* headlessFlag = cli.add_flag("--headless", options.headless,
                                              "Run without a window or sound (scenarios, scripted runs)");
     CLI::Option* scenarioOption =
-        cli.add_option("--scenario", options.scenario,
-                       "Scenario file to play, in the window or with --headless (JSON; see docs/scenarios.md)")
+        cli.add_option(
+               "--scenario", options.scenario,
+               "Scenario file to play, in the window or with --headless (JSON; see docs/scenarios.md)")
             ->type_name("FILE");
     cli.add_option("--trace", options.trace, "Write the trace of the run as JSON lines (see docs/trace.md)")
         ->type_name("OUT.jsonl");
@@ -331,10 +333,11 @@ int main(int argc, char** argv) {
     cli.add_option("--save-dir", options.saveDir,
                    "Folder of the saved progress (else $TORCHTOMB_SAVE_DIR; headless: else none)")
         ->type_name("DIR");
-    CLI::Option* frameTimeOption = cli.add_option("--frame-time", options.frameTime,
-                   "Fixed frame time of a headless or scenario run (default 1/60)")
-        ->check(secondsWithin(0.0001, 1.0, "0.0001 to 1"))
-        ->type_name("SECONDS");
+    CLI::Option* frameTimeOption =
+        cli.add_option("--frame-time", options.frameTime,
+                       "Fixed frame time of a headless or scenario run (default 1/60)")
+            ->check(secondsWithin(0.0001, 1.0, "0.0001 to 1"))
+            ->type_name("SECONDS");
     CLI::Option* sceneOption =
         cli.add_option("--scene", options.scene,
                        "Scene to start in (window: PlugIn; headless without a scenario: Example; also Demo)")
@@ -363,15 +366,15 @@ int main(int argc, char** argv) {
             ->type_name("N");
     CLI::Option* screenshotOption =
         cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --frames frames")
-        ->excludes(headlessFlag)
-        ->excludes(scenarioOption)
-        ->type_name("FILE");
+            ->excludes(headlessFlag)
+            ->excludes(scenarioOption)
+            ->type_name("FILE");
     CLI::Option* benchOption = cli.add_option("--bench-frames", options.benchFrames,
                                               "Run N frames as fast as possible and report frame times")
-        ->check(wholeNumberFromOne())
-        ->excludes(headlessFlag)
-        ->excludes(scenarioOption)
-        ->type_name("N");
+                                   ->check(wholeNumberFromOne())
+                                   ->excludes(headlessFlag)
+                                   ->excludes(scenarioOption)
+                                   ->type_name("N");
     cli.add_option("--window", options.window, "Window size")
         ->capture_default_str()
         ->excludes(headlessFlag)
@@ -396,7 +399,8 @@ int main(int argc, char** argv) {
 
     const bool framesGiven = framesOption->count() > 0;
     if (frameTimeOption->count() > 0 && !options.headless && options.scenario.empty()) {
-        std::cerr << "torchtomb: --frame-time needs --headless or --scenario (a plain window run keeps the clock)\n\n"
+        std::cerr << "torchtomb: --frame-time needs --headless or --scenario (a plain window run keeps the "
+                     "clock)\n\n"
                   << cli.help();
         return headless::kExitBadInput;
     }

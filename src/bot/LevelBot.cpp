@@ -35,8 +35,12 @@ int levelEntry(const std::array<int, N>& table) {
     return table[static_cast<size_t>(level)];
 }
 
-Vec3 flat(Vec3 v) { return Vec3(v.x, 0, v.z); }
-float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+Vec3 flat(Vec3 v) {
+    return Vec3(v.x, 0, v.z);
+}
+float flatDistance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 Vec3 unit(Vec3 v) {
     v.y = 0;
     const float l = std::hypot(v.x, v.z);
@@ -88,7 +92,9 @@ int waitingInside(const Object& coffin) {
 
 LevelBot::LevelBot(platform::Engine& engine) : engine_(engine) {}
 
-double LevelBot::now() const { return engine_.time().realSeconds(); }
+double LevelBot::now() const {
+    return engine_.time().realSeconds();
+}
 
 PlayerController* LevelBot::player() const {
     Object* o = engine_.find("Player");
@@ -116,8 +122,8 @@ std::string LevelBot::summary() const {
                       : outcome_ == Outcome::Failed ? "failed in"
                       : outcome_ == Outcome::GaveUp ? "given up in"
                                                     : "still playing after";
-    std::snprintf(line, sizeof line, "level %d %s %.1f s of play: %d of %d fuel and %d of %d health left", level,
-                  how, played, fuel, levelEntry(GameConstants::playerTorchInEachLevel), health,
+    std::snprintf(line, sizeof line, "level %d %s %.1f s of play: %d of %d fuel and %d of %d health left",
+                  level, how, played, fuel, levelEntry(GameConstants::playerTorchInEachLevel), health,
                   levelEntry(GameConstants::playerHealthInEachLevel));
     std::string text = line;
     if (!failure_.empty()) text += " (" + failure_ + ")";
@@ -135,7 +141,8 @@ void LevelBot::finish(Outcome outcome, const std::string& why) {
     if (!why.empty()) {
         const Vec3 a = at();
         char where[160];
-        std::snprintf(where, sizeof where, " at %.1f s, explorer at (%.1f, %.1f)", engine_.time().time(), a.x, a.z);
+        std::snprintf(where, sizeof where, " at %.1f s, explorer at (%.1f, %.1f)", engine_.time().time(), a.x,
+                      a.z);
         failure_ = why + where;
         if (!doing_.empty()) failure_ += ", while: " + doing_;
     }
@@ -283,8 +290,8 @@ void LevelBot::choose(PlayerController& player) {
             for (Object* c : coffins) consider(c, Goal::Kind::Open, "open " + c->name(), 0, 1e9f);
         if (best.kind == Goal::Kind::None) {
             char what[120];
-            std::snprintf(what, sizeof what, "%s: %d more kill%s needed", rising > 0 ? "wait for the coffins' enemies"
-                                                                           : "no enemy or coffin within reach",
+            std::snprintf(what, sizeof what, "%s: %d more kill%s needed",
+                          rising > 0 ? "wait for the coffins' enemies" : "no enemy or coffin within reach",
                           needed, needed == 1 ? "" : "s");
             best.what = what;
         }
@@ -386,13 +393,15 @@ bool LevelBot::fight(PlayerController& player, Object& enemy) {
     lastSeenAt_ = now();
     const float receding = std::max(0.f, glm::dot(enemyVelocity_, unit(e - me)));
     const bool fighting = ai && ai->isAlwaysTracking;
-    const float stopping = CharacterModels::enemyStoppingDistance(static_cast<EnemyKind>(ai ? ai->enemyType : 0));
+    const float stopping =
+        CharacterModels::enemyStoppingDistance(static_cast<EnemyKind>(ai ? ai->enemyType : 0));
     // Nearer than its body allows the explorer never gets: a golem's corners keep it further off than
     // a mummy's, and a patrol walked up to from behind would be followed for good.
     const Vec3 body = CharacterModels::enemyBodySize(static_cast<EnemyKind>(ai ? ai->enemyType : 0));
     const float touching = std::hypot(body.x, body.z) / 2 + CharacterModels::kExplorerRadius + kTouchMargin;
-    const float reach = fighting ? stopping + kStrikeMargin
-                                 : std::max({kClosestStrike, touching, kStrikeReach - receding * kStrikeLead});
+    const float reach = fighting
+                            ? stopping + kStrikeMargin
+                            : std::max({kClosestStrike, touching, kStrikeReach - receding * kStrikeLead});
     if (player.isComboAttack) {
         // A strike is under way: the stick is let go, and pressing on chains the combo's next strikes.
         release();
@@ -524,7 +533,8 @@ void LevelBot::steer(Vec3 d, bool rim) {
     const double v = (double(right.x) * d.z - double(right.z) * d.x) / det;
     const double l = std::max(1e-9, std::hypot(h, v));
     const float out = rim ? 1.5f : 0.5f;
-    stick->drag(platform::Vec2(static_cast<float>(h / l), static_cast<float>(v / l)) * out * stick->movementRange);
+    stick->drag(platform::Vec2(static_cast<float>(h / l), static_cast<float>(v / l)) * out *
+                stick->movementRange);
     held_ = true;
     rim_ = rim;
     heldDirection_ = d;

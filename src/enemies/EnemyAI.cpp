@@ -33,10 +33,16 @@ constexpr Kind kKinds[4] = {
     {1, 3, 1.875f, 0.742f},
     {1, 1, 5.167f, 0.825f},
 };
-const Kind* kindOf(int enemyType) { return enemyType >= 0 && enemyType < 4 ? &kKinds[enemyType] : nullptr; }
+const Kind* kindOf(int enemyType) {
+    return enemyType >= 0 && enemyType < 4 ? &kKinds[enemyType] : nullptr;
+}
 
-bool playerInvisible() { return GameConstants::isPlayerUseInvisiblePower; }
-bool gamePaused() { return GameConstants::currentGameState == GameConstants::Level_Paused; }
+bool playerInvisible() {
+    return GameConstants::isPlayerUseInvisiblePower;
+}
+bool gamePaused() {
+    return GameConstants::currentGameState == GameConstants::Level_Paused;
+}
 
 // Loot lands 3 units above the enemy, on one corner of a 1 x 1 square.
 void scatter(Object& original, Vec3 from) {
@@ -52,7 +58,9 @@ void scatter(Object& original, Vec3 from) {
 
 }  // namespace
 
-EnemyAI::EnemyAI() { setTicks(platform::tick::kPhysicsStep); }
+EnemyAI::EnemyAI() {
+    setTicks(platform::tick::kPhysicsStep);
+}
 
 void EnemyAI::visitRefs(platform::RefVisitor& visitor) {
     visitor(mExtraIteams);
@@ -110,7 +118,8 @@ void EnemyAI::start() {
     // enemy is created; find it once more when the first frame starts.
     if (mPlayer || !nav || !mAnimation) return;
     mPlayer = engine().findTagged("Player");
-    if (mPlayer && isAlwaysTracking && isEnemyMoveInStart && !isDied) nav->setDestination(mPlayer->localPosition());
+    if (mPlayer && isAlwaysTracking && isEnemyMoveInStart && !isDied)
+        nav->setDestination(mPlayer->localPosition());
 }
 
 void EnemyAI::setPatrollingSpeed() {
@@ -224,8 +233,8 @@ void EnemyAI::Patrol() {
         return;
     }
     if (playerInvisible()) return;
-    if (isDied || isStartTracking || isPlayerDied || isGotHitted || animation.isPlaying(mAttackAnimationName) ||
-        mStartAttackingFirstTime) {
+    if (isDied || isStartTracking || isPlayerDied || isGotHitted ||
+        animation.isPlaying(mAttackAnimationName) || mStartAttackingFirstTime) {
         if (mPlayer) {
             object().lookAt(mPlayer->position());
             agent.setDestination(mPlayer->localPosition());
@@ -293,7 +302,8 @@ platform::Sequence EnemyAI::StartAttackingOnPlayer() {
         }
     } else if (readyToAttack() && isStartTracking && enemyType == 2) {
         Object* launchPoint = mGreenBallPosition.get();
-        platform::Ref<platform::Light> light = launchPoint ? launchPoint->getComponent<platform::Light>() : nullptr;
+        platform::Ref<platform::Light> light =
+            launchPoint ? launchPoint->getComponent<platform::Light>() : nullptr;
         if (light) light->range = 0;
         float counter = 0;
         for (;;) {
@@ -316,11 +326,14 @@ platform::Sequence EnemyAI::StartAttackingOnPlayer() {
     startAttackCycle();
 }
 
-void EnemyAI::startAttackCycle() { startSequence(StartAttackingOnPlayer()); }
+void EnemyAI::startAttackCycle() {
+    startSequence(StartAttackingOnPlayer());
+}
 
 void EnemyAI::launchGreenBall(bool pDelayRequired) {
     if (!mGreenBallTrf || !mGreenBallPosition) return;  // kinds 1 and 2 need both in the level
-    Object& ball = engine().instantiate(*mGreenBallTrf, mGreenBallPosition->position(), platform::identityRotation());
+    Object& ball =
+        engine().instantiate(*mGreenBallTrf, mGreenBallPosition->position(), platform::identityRotation());
     if (FireGreenBall* flight = ball.getComponent<FireGreenBall>()) {
         flight->mPlayerRef = mPlayer;
         flight->isDelayRequired = pDelayRequired;
@@ -348,14 +361,22 @@ void EnemyAI::GotHit() {
     isDied = true;
     // The agent would carry the body on to its last destination; a body stays where it fell.
     if (nav) nav->stop();
-    platform::Trace::get().record("enemy", {{"object", object().name()}, {"stage", "died"}, {"enemyKind", enemyType}});
+    platform::Trace::get().record("enemy",
+                                  {{"object", object().name()}, {"stage", "died"}, {"enemyKind", enemyType}});
     const int r = engine().random().range(0, 10000);
     if (mAnimation) mAnimation->crossFade(r % 2 == 1 ? mDeath01AnimationName : mDeath02AnimationName);
     switch (enemyType) {
-        case 0: playSound(11); break;
-        case 1: playSound(10); break;
-        case 2: playSound(13); break;
-        default: break;
+        case 0:
+            playSound(11);
+            break;
+        case 1:
+            playSound(10);
+            break;
+        case 2:
+            playSound(13);
+            break;
+        default:
+            break;
     }
     if ((enemyType == 1 || enemyType == 2) && mGreenBallPosition) mGreenBallPosition->setActive(false);
     GiveCoinsGems();

@@ -21,7 +21,7 @@ class Object;
 }  // namespace platform
 
 class EnemyAI : public platform::ComponentOf<EnemyAI> {
-public:
+  public:
     using Transform = platform::ObjectRef;
 
     // Loot, set in the level.
@@ -33,11 +33,11 @@ public:
     Transform gem;
     int enemyType = 0;
 
-private:
+  private:
     float patrolSpeed = 2;
     float atTargetWaitTime = 1;
 
-public:
+  public:
     int enemyDisappearCounter = 3;
     std::vector<Transform> patrolWayPoints;
     Transform mPlayer;
@@ -49,29 +49,29 @@ public:
     int enemyHealth = 0;
     bool isInStandingCoffin = false;
 
-private:
+  private:
     bool isStartTracking = false;
 
-public:
+  public:
     bool isDied = false;
 
-protected:
+  protected:
     float fastSpeed = 0;
 
-private:
+  private:
     float waitAtTargetTimer = 0;
 
-public:
+  public:
     // The explorer's death sets it on every enemy.
     bool isPlayerDied = false;
 
-private:
+  private:
     platform::Wait mAttackingDelay;
     platform::Wait mGotHitDelay;
     platform::Wait mBloodParticalDelay;
     bool isEnemyMoveInStart = true;
 
-public:
+  public:
     std::string mIdleAnimationName = "Mook_Idle";
     std::string mRunAnimationName = "Mook_Run";
     std::string mWalkAnimationName = "Mook_Run";
@@ -84,7 +84,7 @@ public:
     Transform mGreenBallPosition;
     Transform mGreenBallTrf;
 
-private:
+  private:
     bool mStartAttackingFirstTime = false;
     platform::Vec3 mInitialPosition{0, 0, 0};
     bool isGotHitted = false;
@@ -93,7 +93,7 @@ private:
     platform::Wait mGreenBallDelay{0.7f};
     bool isNavStopped = false;
 
-public:
+  public:
     Transform endingParticals;
 
     EnemyAI();
@@ -115,7 +115,7 @@ public:
     void onEnterTrigger(platform::Collider& other) override;
     void visitRefs(platform::RefVisitor& visitor) override;
 
-private:
+  private:
     friend struct EnemyAIInspector;  // tests read the private state
 
     void InitAgent();

@@ -7,9 +7,9 @@
 #include "platform/core/Ref.h"
 
 class EnemyHeadHit : public platform::ComponentOf<EnemyHeadHit> {
-public:
+  public:
     void ShowEnemyHeadHitting(platform::ObjectRef pPlayerRef);
 
-private:
+  private:
     platform::Vec3 temp{0, 0, 0};
 };

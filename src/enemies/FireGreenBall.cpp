@@ -5,14 +5,18 @@
 #include "platform/core/Trace.h"
 #include "platform/tween/Tweens.h"
 
-FireGreenBall::FireGreenBall() { setTicks(platform::tick::kUpdate); }
+FireGreenBall::FireGreenBall() {
+    setTicks(platform::tick::kUpdate);
+}
 
 void FireGreenBall::ShowMagicBall(platform::ObjectRef pPlayerRef, bool pDelayRequired) {
     mPlayerRef = pPlayerRef;
     isDelayRequired = pDelayRequired;
 }
 
-void FireGreenBall::start() { isMoved = false; }
+void FireGreenBall::start() {
+    isMoved = false;
+}
 
 void FireGreenBall::update() {
     if (!isMoved) {

@@ -10,7 +10,7 @@
 #include "platform/core/Ref.h"
 
 class FireGreenBall : public platform::ComponentOf<FireGreenBall> {
-public:
+  public:
     FireGreenBall();
 
     void ShowMagicBall(platform::ObjectRef pPlayerRef, bool pDelayRequired);
@@ -23,7 +23,7 @@ public:
     // ran out). `ball` tells the balls in flight apart.
     static void trace(const platform::Object& ball, const char* stage, const std::string& thrower = {});
 
-private:
+  private:
     friend class EnemyAI;  // a launch sets the target and the delay directly
     friend struct FireGreenBallInspector;
 

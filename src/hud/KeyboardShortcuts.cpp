@@ -11,7 +11,8 @@ using platform::Key;
 
 std::vector<KeyboardShortcuts::Shortcut> KeyboardShortcuts::levelKeys() {
     // WASD and the arrows already steer the joystick and Escape is the back key, so the actions take
-    // the keys around them; M is the window's mute key. Enter also starts the level from the objectives and resumes a pause.
+    // the keys around them; M is the window's mute key. Enter also starts the level from the objectives and
+    // resumes a pause.
     return {
         {Key::Enter, {"PlayerAttacking", "HideObjectiveDialog", "ResumeGame"}, "Attack"},
         {Key::Space, {"Jump"}, "Jump"},

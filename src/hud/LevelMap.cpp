@@ -129,10 +129,15 @@ void LevelMap::placeMarkers() {
 namespace {
 
 void traceMap(bool shown) {
-    if (platform::Trace& trace = platform::Trace::get(); trace.enabled()) trace.record("map", {{"shown", shown}});
+    if (platform::Trace& trace = platform::Trace::get(); trace.enabled())
+        trace.record("map", {{"shown", shown}});
 }
 
 }  // namespace
 
-void LevelMap::onEnable() { traceMap(true); }
-void LevelMap::onDisable() { traceMap(false); }
+void LevelMap::onEnable() {
+    traceMap(true);
+}
+void LevelMap::onDisable() {
+    traceMap(false);
+}

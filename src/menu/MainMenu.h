@@ -30,8 +30,9 @@ class MainMenu : public platform::ComponentOf<MainMenu> {
     platform::ObjectRef mLevelSelectionMenu;
     platform::ObjectRef spinMenu;
     platform::ObjectRef rateUsBtn;
-    platform::ObjectRef subMenuBtn;  // hidden until a level has been started in this run; child 0 the sub-menu
-    std::vector<platform::ObjectRef> players;             // by GameConstants::currentPlayer; child 0 the model
+    platform::ObjectRef
+        subMenuBtn;  // hidden until a level has been started in this run; child 0 the sub-menu
+    std::vector<platform::ObjectRef> players;    // by GameConstants::currentPlayer; child 0 the model
     std::vector<std::string> subMenuBtnSprites;  // sprite names: 0 while closed, 1 while open
     platform::ObjectRef mMaleActiveBtn;
     platform::ObjectRef mFemaleActiveBtn;
@@ -84,7 +85,9 @@ class MainMenu : public platform::ComponentOf<MainMenu> {
     void HideStore() { Store::HideStore(*this); }
     void ShowWeaponsDialog() { Store::ShowWeaponsDialog(*this); }
     void ShowInvisiblePowerDialog() { Store::ShowInvisiblePowerDialog(*this); }
-    void HideCurrentDialog(platform::Object* pCurrentDialog) { Store::HideCurrentDialog(*this, pCurrentDialog); }
+    void HideCurrentDialog(platform::Object* pCurrentDialog) {
+        Store::HideCurrentDialog(*this, pCurrentDialog);
+    }
     void AddWeaponOnGems(platform::Object* pWeaponIndex) { Store::AddWeaponOnGems(*this, pWeaponIndex); }
     void AddVisiblePowerOnGems(platform::Object* pVisiblePowerIndex) {
         Store::AddVisiblePowerOnGems(*this, pVisiblePowerIndex);

@@ -67,8 +67,12 @@ int levelEntry(const std::array<int, N>& table) {
     return table[static_cast<size_t>(level)];
 }
 
-int fullHealth() { return levelEntry(GameConstants::playerHealthInEachLevel); }
-int fullFuel() { return levelEntry(GameConstants::playerTorchInEachLevel); }
+int fullHealth() {
+    return levelEntry(GameConstants::playerHealthInEachLevel);
+}
+int fullFuel() {
+    return levelEntry(GameConstants::playerTorchInEachLevel);
+}
 
 // The amount a pick-up carries in the last three characters of its name. False when those characters
 // are not a number: the pick-up then stops where it is.
@@ -80,7 +84,9 @@ bool readAmountSuffix(const std::string& name, int& amount) {
     return error == std::errc() && end == last;
 }
 
-bool carriesAmount(const std::string& name) { return name.find('-') != std::string::npos; }
+bool carriesAmount(const std::string& name) {
+    return name.find('-') != std::string::npos;
+}
 
 HUD* findHUD(platform::Engine& engine) {
     Object* hud = engine.findTagged("HUD");
@@ -93,7 +99,9 @@ void crossFade(const platform::Ref<AnimationPlayer>& animation, std::string_view
 
 }  // namespace
 
-PlayerController::PlayerController() { setTicks(platform::tick::kUpdate); }
+PlayerController::PlayerController() {
+    setTicks(platform::tick::kUpdate);
+}
 
 void PlayerController::visitRefs(platform::RefVisitor& visitor) {
     visitor(mWeapons);
@@ -365,8 +373,8 @@ void PlayerController::Death() {
     isGotHitting = false;
     crossFade(mAnimation, "Keth_Death");
     playSound(GameConstants::currentPlayer == 1 ? kFemaleDeathSound : kMaleDeathSound);
-    platform::Trace::get().record("game", {{"event", "PlayerDeath"}, {"health", mPlayerHealth},
-                                           {"fuel", mPlayerTorchFuel}});
+    platform::Trace::get().record(
+        "game", {{"event", "PlayerDeath"}, {"health", mPlayerHealth}, {"fuel", mPlayerTorchFuel}});
     for (Object* enemy : engine().findAllTagged("Enemy")) {
         if (EnemyAI* ai = enemy->getComponent<EnemyAI>()) {
             ai->isPlayerDied = true;
@@ -577,7 +585,8 @@ void PlayerController::onEnterTrigger(platform::Collider& other) {
 
 void PlayerController::checkKillQuota() {
     if (isLevelCompleted) return;
-    if (GameConstants::totalEnemiesKilledInCurrentLevel < levelEntry(GameConstants::totalEnemiesKillInEachLevel))
+    if (GameConstants::totalEnemiesKilledInCurrentLevel <
+        levelEntry(GameConstants::totalEnemiesKillInEachLevel))
         return;
     isLevelCompleted = true;
     startSequence(showLevelCompleteStatus());
@@ -609,7 +618,8 @@ void PlayerController::checkTreasureCompletion() {
 Sequence PlayerController::showLevelCompleteStatus() {
     Object* chestObject = engine().findTagged("Chest");
     if (!chestObject) co_return;
-    if (auto* animation = chestObject->getComponentInChildren<AnimationPlayer>()) animation->crossFade("Activate");
+    if (auto* animation = chestObject->getComponentInChildren<AnimationPlayer>())
+        animation->crossFade("Activate");
     mChest = chestObject->getComponent<Chest>();
     platform::Trace::get().record("game", {{"event", "ChestOpening"}});
     co_await platform::waitSeconds(kChestOpeningTime);
@@ -637,10 +647,18 @@ Sequence PlayerController::ChangePoistion(Transform pEnemy) {
     Object* enemy = pEnemy.get();
     if (!enemy) co_return;  // removed while away
     switch (r % 4) {
-        case 0: enemy->translate(Vec3(kWitchMoveDistance, 0, 0)); break;
-        case 1: enemy->translate(Vec3(-kWitchMoveDistance, 0, 0)); break;
-        case 2: enemy->translate(Vec3(0, 0, -kWitchMoveDistance)); break;
-        default: enemy->translate(Vec3(0, 0, kWitchMoveDistance)); break;
+        case 0:
+            enemy->translate(Vec3(kWitchMoveDistance, 0, 0));
+            break;
+        case 1:
+            enemy->translate(Vec3(-kWitchMoveDistance, 0, 0));
+            break;
+        case 2:
+            enemy->translate(Vec3(0, 0, -kWitchMoveDistance));
+            break;
+        default:
+            enemy->translate(Vec3(0, 0, kWitchMoveDistance));
+            break;
     }
     playSound(kVisibilityPickSound);
     enemy->setActive(true);

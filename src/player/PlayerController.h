@@ -23,7 +23,7 @@ class Rigidbody;
 class Chest;
 
 class PlayerController : public platform::ComponentOf<PlayerController> {
-public:
+  public:
     using Transform = platform::ObjectRef;
 
     // Fields in declared order. The scene sets the materials, the weapons and the torch.
@@ -120,7 +120,7 @@ public:
     void onEnterTrigger(platform::Collider& other) override;
     void visitRefs(platform::RefVisitor& visitor) override;
 
-private:
+  private:
     void checkKillQuota();
     void checkCoinsAndGemsCompletion();
     void checkTreasureCompletion();

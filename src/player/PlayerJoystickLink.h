@@ -14,7 +14,7 @@ class Joystick;
 class PlayerController;
 
 class PlayerJoystickLink : public platform::ComponentOf<PlayerJoystickLink> {
-public:
+  public:
     // The explorer; empty until the first event finds it (or the scene sets it).
     platform::Ref<PlayerController> mPlayer;
 
@@ -25,6 +25,6 @@ public:
     void onDrag(const platform::Joystick& joystick);
     void onRelease();
 
-private:
+  private:
     PlayerController* player();
 };

@@ -99,7 +99,8 @@ void SeeThroughWalls::lateUpdate() {
         if (!wall.object) continue;
         const float wanted = hides(wall, eye, at) ? fadedAlpha : 1.f;
         if (wall.alpha == wanted) continue;
-        wall.alpha = wanted < wall.alpha ? std::max(wanted, wall.alpha - step) : std::min(wanted, wall.alpha + step);
+        wall.alpha =
+            wanted < wall.alpha ? std::max(wanted, wall.alpha - step) : std::min(wanted, wall.alpha + step);
         for (Surface& surface : wall.surfaces) {
             platform::MeshRenderer* renderer = surface.renderer.get();
             if (!renderer) continue;
@@ -108,8 +109,8 @@ void SeeThroughWalls::lateUpdate() {
                 continue;
             }
             if (!surface.faded)
-                surface.faded =
-                    platform::Material::create(surface.plain->mainColor, platform::Material::kTransparentVertexColor);
+                surface.faded = platform::Material::create(surface.plain->mainColor,
+                                                           platform::Material::kTransparentVertexColor);
             surface.faded->color.a = wall.alpha;
             renderer->material = surface.faded;
         }

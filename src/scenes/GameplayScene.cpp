@@ -78,8 +78,8 @@ void GameplayScene::build(platform::SceneBuild& build) {
     // their faces and the plan of the rooms reads beyond the torch's reach.
     Object& shaft = engine.createObject("ShaftLight");
     shaft.setRotation(platform::eulerDegrees(60, -30, 0));
-    shaft.addComponent<platform::Light>(platform::Light::Kind::Directional, platform::Color{0.75f, 0.8f, 1.f, 1},
-                                        0.35f);
+    shaft.addComponent<platform::Light>(platform::Light::Kind::Directional,
+                                        platform::Color{0.75f, 0.8f, 1.f, 1}, 0.35f);
 
     // The loader copies the level in as the scene goes live, ahead of the interface: the explorer's
     // start (play state 0) then comes before the interface's (state 1, the objectives).

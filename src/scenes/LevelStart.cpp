@@ -33,7 +33,8 @@ void LevelStart::enter(platform::Engine& engine, int level, int explorer) {
     engine.scenes().endOfFrame();
 }
 
-bool LevelStart::enter(platform::Engine& engine, int level, const std::string& explorerText, std::string& error) {
+bool LevelStart::enter(platform::Engine& engine, int level, const std::string& explorerText,
+                       std::string& error) {
     int explorer = 0;
     if (!checkLevel(level, error)) {
         error = "field 'level': " + error;

@@ -27,7 +27,8 @@ class LevelStart : public platform::ComponentOf<LevelStart> {
     static void enter(platform::Engine& engine, int level, int explorer);
     // The same from a scenario's or the command line's words: false, with a message that names the
     // field ("field 'explorer': ..."), when the level or the explorer is not one of the game's.
-    static bool enter(platform::Engine& engine, int level, const std::string& explorerText, std::string& error);
+    static bool enter(platform::Engine& engine, int level, const std::string& explorerText,
+                      std::string& error);
     // Checks a level index; false with a message when it is not a level of the game.
     static bool checkLevel(int level, std::string& error);
     // "0" or "male", "1" or "female".

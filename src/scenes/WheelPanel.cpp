@@ -118,14 +118,15 @@ WheelPanel::Panel WheelPanel::build(Engine& engine, Object& parent) {
         // stays upright, so a label set below its icon would end up beside or over it after a turn.
         if (look.icon) {
             disc(engine, "Icon", sector, 64, {1, 1, 1, 1}, {0, 0}, look.icon);
-            Text& value = StorePanels::label(engine, "Label", sector, look.label, 24, look.text, kCentre,
-                                             {80, 30});
+            Text& value =
+                StorePanels::label(engine, "Label", sector, look.label, 24, look.text, kCentre, {80, 30});
             value.wrap = false;
         } else {
             // The glyph at the top of a box centred on the sector, the word at its bottom.
-            StorePanels::label(engine, "Icon", sector, look.glyph, 24, look.text, kCentre, {84, 54}).alignment =
-                platform::TextAlign::UpperCenter;
-            Text& word = StorePanels::label(engine, "Label", sector, look.label, 18, look.text, kCentre, {84, 54});
+            StorePanels::label(engine, "Icon", sector, look.glyph, 24, look.text, kCentre, {84, 54})
+                .alignment = platform::TextAlign::UpperCenter;
+            Text& word =
+                StorePanels::label(engine, "Label", sector, look.label, 18, look.text, kCentre, {84, 54});
             word.alignment = platform::TextAlign::LowerCenter;
             word.wrap = false;
         }

@@ -20,8 +20,8 @@ int withinRange(std::string_view key, int value, int lowest, int highest) {
     const int used = std::clamp(value, lowest, highest);
     if (used != value)
         platform::Log::line("saved progress: \"" + std::string(key) + "\" holds " + std::to_string(value) +
-                            ", outside " + std::to_string(lowest) + " to " + std::to_string(highest) +
-                            "; " + std::to_string(used) + " is used");
+                            ", outside " + std::to_string(lowest) + " to " + std::to_string(highest) + "; " +
+                            std::to_string(used) + " is used");
     return used;
 }
 
@@ -34,10 +34,12 @@ void SavedProgress::SetGameInitialData() {
         withinRange(GemsInHand, prefs.getInt(GemsInHand, GameConstants::Default_Gems_In_Hand), 0, most);
     GameConstants::currentCoinsInHand =
         withinRange(CoinsInHand, prefs.getInt(CoinsInHand, GameConstants::Default_Coins_In_Hand), 0, most);
-    GameConstants::paidVisiblePowerTime = withinRange(
-        PaidVisiblePowerTime, prefs.getInt(PaidVisiblePowerTime, GameConstants::paidVisiblePowerTime), 0, most);
-    GameConstants::unlockedLevel = withinRange(UnlockedLevel, prefs.getInt(UnlockedLevel, GameConstants::unlockedLevel),
-                                               0, GameConstants::Total_Levels_In_Game);
+    GameConstants::paidVisiblePowerTime =
+        withinRange(PaidVisiblePowerTime,
+                    prefs.getInt(PaidVisiblePowerTime, GameConstants::paidVisiblePowerTime), 0, most);
+    GameConstants::unlockedLevel =
+        withinRange(UnlockedLevel, prefs.getInt(UnlockedLevel, GameConstants::unlockedLevel), 0,
+                    GameConstants::Total_Levels_In_Game);
     for (size_t i = 0; i < GameConstants::unlockedWeapons.size(); ++i)
         if (prefs.getInt(weaponKey(static_cast<int>(i)), 0) == 1) GameConstants::unlockedWeapons[i] = true;
 }

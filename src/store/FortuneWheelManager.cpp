@@ -125,7 +125,8 @@ void FortuneWheelManager::GiveAwardByAngle() {
         case -90:
             // Saved at once, as every other change of a saved total is: quitting right after a win keeps it.
             SavedProgress::change(GameConstants::currentGemInHand,
-                                  Purse::plus(GameConstants::currentGemInHand, kAwardGems), SavedProgress::GemsInHand);
+                                  Purse::plus(GameConstants::currentGemInHand, kAwardGems),
+                                  SavedProgress::GemsInHand);
             if (platform::Text* gems = gemsInHandTxt.get())
                 gems->text = std::to_string(GameConstants::currentGemInHand);
             playSound(kSpingingSuccess2Sound);
@@ -166,7 +167,8 @@ void FortuneWheelManager::UpdateCoinsAndGemsText() {
 void FortuneWheelManager::OnRewardedVideoFinished(platform::VideoAdCompletion pState) {
     // A skipped video, or one whose end the network cannot tell, earns nothing.
     if (pState != platform::VideoAdCompletion::Completed) return;
-    SavedProgress::change(GameConstants::currentCoinsInHand, Purse::plus(GameConstants::currentCoinsInHand, TurnCost),
+    SavedProgress::change(GameConstants::currentCoinsInHand,
+                          Purse::plus(GameConstants::currentCoinsInHand, TurnCost),
                           SavedProgress::CoinsInHand);
     platform::Trace::get().record("game", {{"event", "WheelVideoReward"}, {"coins", TurnCost}});
     playSound(kSpingingSuccess1Sound);

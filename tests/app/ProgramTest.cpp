@@ -38,7 +38,8 @@ std::string tempPath(const std::string& name) {
 
 Outcome runProgram(const std::string& args) {
     const std::string out = tempPath("stdout"), err = tempPath("stderr");
-    const std::string command = std::string("'") + TT_TORCHTOMB_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
+    const std::string command =
+        std::string("'") + TT_TORCHTOMB_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
     int raw = std::system(command.c_str());
     Outcome o;
     o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -55,8 +56,9 @@ std::string writeScenario(const std::string& name, const std::string& text) {
 
 TEST(Program, TheExampleScenarioTracesEveryKindOfEventItShows) {
     const std::string trace = tempPath("example.jsonl");
-    Outcome o = runProgram("--headless --scenario '" TT_SOURCE_DIR "/content/scenarios/example.json' --trace '" + trace +
-                           "' --save-dir '" + tempPath("saves") + "'");
+    Outcome o =
+        runProgram("--headless --scenario '" TT_SOURCE_DIR "/content/scenarios/example.json' --trace '" +
+                   trace + "' --save-dir '" + tempPath("saves") + "'");
     ASSERT_EQ(o.status, 0) << o.err;
     std::set<std::string> kinds;
     std::ifstream in(trace);
@@ -66,8 +68,8 @@ TEST(Program, TheExampleScenarioTracesEveryKindOfEventItShows) {
         kinds.insert(event["kind"].get<std::string>());
         last = line;
     }
-    for (const char* kind : {"scenario", "step", "sequence", "tween", "trigger", "button", "scene_load", "scene_active",
-                             "pref_set", "pref_save", "quit", "snapshot"})
+    for (const char* kind : {"scenario", "step", "sequence", "tween", "trigger", "button", "scene_load",
+                             "scene_active", "pref_set", "pref_save", "quit", "snapshot"})
         EXPECT_TRUE(kinds.count(kind)) << "no '" << kind << "' event in the trace";
     auto snapshot = nlohmann::json::parse(last);
     EXPECT_EQ(snapshot["kind"], "snapshot");
@@ -94,8 +96,9 @@ TEST(Program, ASecondInstanceOnASaveFolderInUseKeepsItsProgressInMemory) {
     ASSERT_TRUE(first.save());
     const std::string before = slurp(saves + "/store.json");
 
-    Outcome o = runProgram("--headless --scenario '" TT_SOURCE_DIR "/content/scenarios/example.json' --save-dir '" +
-                           saves + "'");
+    Outcome o =
+        runProgram("--headless --scenario '" TT_SOURCE_DIR "/content/scenarios/example.json' --save-dir '" +
+                   saves + "'");
     platform::Log::setQuiet(false);
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.err.find("another torchtomb is using the save folder"), std::string::npos) << o.err;
@@ -107,8 +110,9 @@ TEST(Program, ASecondInstanceOnASaveFolderInUseKeepsItsProgressInMemory) {
 TEST(Program, TheReadmeTourReachesEveryMomentItPictures) {
     const std::string trace = tempPath("tour.jsonl");
     // Its own save folder: the tour saves the wheel's spin, which no other test should start from.
-    Outcome o = runProgram("--headless --scenario '" TT_SOURCE_DIR "/content/scenarios/readme-tour.json' --trace '" +
-                           trace + "' --save-dir '" + tempPath("tour-saves") + "'");
+    Outcome o =
+        runProgram("--headless --scenario '" TT_SOURCE_DIR "/content/scenarios/readme-tour.json' --trace '" +
+                   trace + "' --save-dir '" + tempPath("tour-saves") + "'");
     ASSERT_EQ(o.status, 0) << o.err;  // strict: every press found its button
     std::vector<nlohmann::json> events;
     std::ifstream in(trace);
@@ -167,38 +171,49 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ProgramRefuses,
     testing::Values(
         BadRun{"unknown_option", "", "--headless --bogus", "Usage: torchtomb"},
-        BadRun{"screenshot_with_scenario", "", "--scenario x.json --screenshot x.png", "--scenario excludes --screenshot"},
-        BadRun{"screenshot_with_bot", "", "--level 0 --bot --screenshot x.png", "--screenshot excludes --bot"},
-        BadRun{"frame_time_in_a_plain_window", "", "--frame-time 0.02", "--frame-time needs --headless or --scenario"},
+        BadRun{"screenshot_with_scenario", "", "--scenario x.json --screenshot x.png",
+               "--scenario excludes --screenshot"},
+        BadRun{"screenshot_with_bot", "", "--level 0 --bot --screenshot x.png",
+               "--screenshot excludes --bot"},
+        BadRun{"frame_time_in_a_plain_window", "", "--frame-time 0.02",
+               "--frame-time needs --headless or --scenario"},
         BadRun{"shots_without_scenario", "", "--headless --shots /tmp", "--shots requires --scenario"},
-        BadRun{"missing_file", "", "--headless --scenario /nonexistent/s.json", "/nonexistent/s.json: cannot be read"},
+        BadRun{"missing_file", "", "--headless --scenario /nonexistent/s.json",
+               "/nonexistent/s.json: cannot be read"},
         // Files that are no files, or that never end, are refused before they are read.
         BadRun{"scenario_folder", "", "--headless --scenario /tmp", "scenario /tmp: is a folder, not a file"},
-        BadRun{"endless_scenario", "", "--headless --scenario /dev/zero", "scenario /dev/zero: is not a regular file"},
+        BadRun{"endless_scenario", "", "--headless --scenario /dev/zero",
+               "scenario /dev/zero: is not a regular file"},
         BadRun{"endless_level_file", "", "--headless --level 0 --level-file /dev/zero",
                "--level-file: /dev/zero: is not a regular file"},
         // Numbers a run could not end with, and ranges printed as a person reads them.
         BadRun{"frame_time_not_a_number", "", "--headless --frame-time nan",
                "--frame-time: must be a number of seconds from 0.0001 to 1, got 'nan'"},
         BadRun{"frame_time_infinite", "", "--headless --frame-time inf", "from 0.0001 to 1, got 'inf'"},
-        BadRun{"no_frames", "", "--headless --frames 0", "--frames: must be a whole number from 1 to 2147483647, got '0'"},
+        BadRun{"no_frames", "", "--headless --frames 0",
+               "--frames: must be a whole number from 1 to 2147483647, got '0'"},
         BadRun{"frames_not_whole", "", "--headless --frames 2.5", "--frames: must be a whole number"},
         BadRun{"not_json", "{\"scene\": ", "--headless", "not valid JSON"},
         BadRun{"missing_field", R"({"scene": "Example"})", "--headless", "field 'timeLimit' is missing"},
-        BadRun{"wrong_type", R"({"scene": "Example", "timeLimit": 2, "steps": [{"do": "back"}, {"do": "back"}, {"at": "soon", "do": "back"}]})",
-               "--headless", "step 3: field 'at' must be a number"},
-        BadRun{"unknown_step", R"({"scene": "Example", "timeLimit": 2, "steps": [{"do": "jump"}]})", "--headless",
-               "step 1: field 'do': unknown step kind 'jump'"},
-        BadRun{"unknown_scene", R"({"scene": "Nowhere", "timeLimit": 2})", "--headless", "unknown scene 'Nowhere'"},
+        BadRun{
+            "wrong_type",
+            R"({"scene": "Example", "timeLimit": 2, "steps": [{"do": "back"}, {"do": "back"}, {"at": "soon", "do": "back"}]})",
+            "--headless", "step 3: field 'at' must be a number"},
+        BadRun{"unknown_step", R"({"scene": "Example", "timeLimit": 2, "steps": [{"do": "jump"}]})",
+               "--headless", "step 1: field 'do': unknown step kind 'jump'"},
+        BadRun{"unknown_scene", R"({"scene": "Nowhere", "timeLimit": 2})", "--headless",
+               "unknown scene 'Nowhere'"},
         BadRun{"level_beyond_the_game", R"({"level": 30, "timeLimit": 2})", "--headless",
                "field 'level': the level must be between 0 and 29, got 30"},
         BadRun{"unknown_explorer", R"({"level": 0, "explorer": "child", "timeLimit": 2})", "--headless",
                "field 'explorer': the explorer must be 0 or \"male\", 1 or \"female\""},
-        BadRun{"unknown_ad_setting", R"({"scene": "PlugIn", "timeLimit": 2, "ads": {"fil": false}})", "--headless",
-               "field 'ads' is not usable: unknown ad setting 'fil'"},
-        BadRun{"unreadable_level_file", R"({"scene": "PlugIn", "timeLimit": 2, "levelFile": "/nonexistent/l.json"})",
-               "--headless", "field 'levelFile': /nonexistent/l.json: cannot be read"},
-        BadRun{"level_option_out_of_range", "", "--headless --level 30", "--level: Value 30 not in range 0 to 29"},
+        BadRun{"unknown_ad_setting", R"({"scene": "PlugIn", "timeLimit": 2, "ads": {"fil": false}})",
+               "--headless", "field 'ads' is not usable: unknown ad setting 'fil'"},
+        BadRun{"unreadable_level_file",
+               R"({"scene": "PlugIn", "timeLimit": 2, "levelFile": "/nonexistent/l.json"})", "--headless",
+               "field 'levelFile': /nonexistent/l.json: cannot be read"},
+        BadRun{"level_option_out_of_range", "", "--headless --level 30",
+               "--level: Value 30 not in range 0 to 29"},
         BadRun{"explorer_without_level", "", "--headless --explorer 1", "--explorer requires --level"}),
     [](const testing::TestParamInfo<BadRun>& info) { return std::string(info.param.name); });
 

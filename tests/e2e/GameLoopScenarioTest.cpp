@@ -168,10 +168,9 @@ TEST(GameLoopScenario, AWholeLoopOfLevelStoreAndWheelEndsInTheNextLevel) {
     EXPECT_EQ(run.count("game", "event", "GiveAwardByAngle"), 1);
     EXPECT_EQ(run.count("game", "event", "WheelVideoReward"), 1);
     EXPECT_EQ((*snapshot)["GameConstants"]["unlockedWeapons"], (nlohmann::json{true, false, false}));
-    EXPECT_EQ((*snapshot)["preferences"], (nlohmann::json{{"CoinsInHand", 1700},
-                                                          {"GemsInHand", 0},
-                                                          {"Weapon0", 1},
-                                                          {"unlockedLevel", 1}}));
+    EXPECT_EQ(
+        (*snapshot)["preferences"],
+        (nlohmann::json{{"CoinsInHand", 1700}, {"GemsInHand", 0}, {"Weapon0", 1}, {"unlockedLevel", 1}}));
 }
 
 }  // namespace

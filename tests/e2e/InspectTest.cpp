@@ -21,7 +21,8 @@ using nlohmann::json;
 
 // Plays a scenario written here, returning its trace.
 ProgramRun play(const std::string& name, const json& scenario) {
-    const std::string path = testing::TempDir() + "inspect_" + std::to_string(getpid()) + "_" + name + ".json";
+    const std::string path =
+        testing::TempDir() + "inspect_" + std::to_string(getpid()) + "_" + name + ".json";
     std::ofstream(path) << scenario.dump(1);
     return runScenarioAt(path);
 }
@@ -55,15 +56,16 @@ std::vector<std::string> dialogs(const json& view) {
 
 TEST(Inspect, TheObjectivesThenPlayAsThePlayerSeesThem) {
     const int level = 1;
-    const ProgramRun run = play("objectives", {{"level", level},
-                                               {"explorer", "female"},
-                                               {"timeLimit", 3.5},
-                                               {"strict", true},
-                                               {"steps",
-                                                {{{"at", 1.5}, {"do", "inspect"}},
-                                                 {{"at", 1.6}, {"do", "press"}, {"operation", "HideObjectiveDialog"}},
-                                                 {{"do", "drag"}, {"direction", {0, 1}}, {"rim", true}},
-                                                 {{"at", 2.6}, {"do", "inspect"}}}}});
+    const ProgramRun run =
+        play("objectives", {{"level", level},
+                            {"explorer", "female"},
+                            {"timeLimit", 3.5},
+                            {"strict", true},
+                            {"steps",
+                             {{{"at", 1.5}, {"do", "inspect"}},
+                              {{"at", 1.6}, {"do", "press"}, {"operation", "HideObjectiveDialog"}},
+                              {{"do", "drag"}, {"direction", {0, 1}}, {"rim", true}},
+                              {{"at", 2.6}, {"do", "inspect"}}}}});
     ASSERT_EQ(run.status, 0);
     const std::vector<json> seen = inspections(run);
     ASSERT_EQ(seen.size(), 2u);
@@ -126,7 +128,8 @@ TEST(Inspect, TheAttackButtonShowsTheWeaponInHand) {
     ASSERT_EQ(seen.size(), 4u);
     const char* pictures[] = {"fist", "sword", "hammer", "fist"};
     for (size_t i = 0; i < seen.size(); ++i)
-        EXPECT_EQ(widget(seen[i], "images", "AttackBtn/HitBtn")["sprite"], pictures[i]) << "after " << i << " presses";
+        EXPECT_EQ(widget(seen[i], "images", "AttackBtn/HitBtn")["sprite"], pictures[i])
+            << "after " << i << " presses";
 }
 
 TEST(Inspect, TheLevelCompleteFiguresCountUpToWhatTheLevelCredits) {
@@ -139,8 +142,9 @@ TEST(Inspect, TheLevelCompleteFiguresCountUpToWhatTheLevelCredits) {
     json& steps = scenario["steps"];
     for (double t = limit - 8; t < limit - 0.05; t += 0.1) steps.push_back({{"at", t}, {"do", "inspect"}});
     // In time order, as a scenario's steps must be (the route's own all carry their time).
-    std::stable_sort(steps.begin(), steps.end(),
-                     [](const json& a, const json& b) { return a["at"].get<double>() < b["at"].get<double>(); });
+    std::stable_sort(steps.begin(), steps.end(), [](const json& a, const json& b) {
+        return a["at"].get<double>() < b["at"].get<double>();
+    });
     const ProgramRun run = play("complete", scenario);
     ASSERT_EQ(run.status, 0);
     const json* snapshot = run.last("snapshot");

@@ -66,9 +66,8 @@ TEST_P(LevelBotAsTheProgramPlaysIt, EndsWithTheSameSummary) {
     {
         // From a fresh game, as the test's own stage is, and leaving the tests' shared save folder alone.
         const std::string command = std::string("env -u TORCHTOMB_SAVE_DIR '") + TT_TORCHTOMB_BINARY +
-                                    "' --headless --bot --level " +
-                                    std::to_string(level) + " --explorer " + std::to_string(explorer) +
-                                    " 2>/dev/null";
+                                    "' --headless --bot --level " + std::to_string(level) + " --explorer " +
+                                    std::to_string(explorer) + " 2>/dev/null";
         FILE* out = popen(command.c_str(), "r");
         ASSERT_TRUE(out);
         char line[1024];
@@ -193,10 +192,14 @@ const RoomCase kRooms[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rooms, LevelBotRooms, testing::ValuesIn(kRooms),
-                         [](const testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<RoomCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelBotPlays, testing::ValuesIn(levelsWithFiles()),
-                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace e2e

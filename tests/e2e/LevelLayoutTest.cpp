@@ -123,6 +123,8 @@ std::vector<int> levelsWithFiles() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelLayouts, testing::ValuesIn(levelsWithFiles()),
-                         [](const testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace

@@ -15,7 +15,9 @@ using I = EnemyAIInspector;
 
 namespace {
 
-float flat(Vec3 a, Vec3 b) { return glm::length(Vec3(a.x - b.x, 0, a.z - b.z)); }
+float flat(Vec3 a, Vec3 b) {
+    return glm::length(Vec3(a.x - b.x, 0, a.z - b.z));
+}
 
 // An enemy that stands beside the explorer and has already made its first attack.
 struct Duel {
@@ -87,8 +89,8 @@ TEST(EnemyCombat, DeathPlaysTheKindsSoundAndHidesTheLaunchPoint) {
         SCOPED_TRACE(c.kind);
         EnemyScene scene;
         scene.player({0, 0, 0});
-        Enemy e = scene.enemy({.kind = c.kind, .at = {0, 0, 8}, .waypoints = {{0, 0, 8}}, .health = 5,
-                               .withBall = true});
+        Enemy e = scene.enemy(
+            {.kind = c.kind, .at = {0, 0, 8}, .waypoints = {{0, 0, 8}}, .health = 5, .withBall = true});
         e.ai.GotHit();
         ASSERT_TRUE(e.ai.isDied);
         // The death is traced with the kind of enemy under a name of its own, not the line's "kind".
@@ -101,7 +103,8 @@ TEST(EnemyCombat, DeathPlaysTheKindsSoundAndHidesTheLaunchPoint) {
         }
         EXPECT_EQ(deaths, 1);
         EXPECT_TRUE(e.animation.isPlaying("Mook_Death_1") || e.animation.isPlaying("Mook_Death_2"));
-        for (int id : {10, 11, 13}) EXPECT_EQ(EnemyScene::count("sound", id), id == c.deathSound ? 1u : 0u) << id;
+        for (int id : {10, 11, 13})
+            EXPECT_EQ(EnemyScene::count("sound", id), id == c.deathSound ? 1u : 0u) << id;
         EXPECT_EQ(e.launchPoint->activeSelf(), !c.hidesLaunchPoint);
         scene.seconds(1.2);
         e.ai.GotHit();  // a body takes no more hits
@@ -234,7 +237,8 @@ TEST(EnemyCombat, AWitchThrowsADelayedBallOnArrivalAndAnImmediateOneWithEachCycl
 TEST(EnemyCombat, AChasingCreatureGlowsBeforeItThrowsAndOneBesideTheExplorerOnlyStrikes) {
     EnemyScene scene;
     scene.player({0, 0, 0});
-    Enemy e = scene.enemy({.kind = 2, .at = {0, 0, 40}, .tracking = true, .waypoints = {{0, 0, 40}}, .withBall = true});
+    Enemy e = scene.enemy(
+        {.kind = 2, .at = {0, 0, 40}, .tracking = true, .waypoints = {{0, 0, 40}}, .withBall = true});
     // Frames of 1/60 s against steps of 0.02 s, as on a phone, so that cycles meet both kinds of step.
     auto run = [&](double seconds) {
         const double end = scene.now() + seconds;
@@ -250,7 +254,8 @@ TEST(EnemyCombat, AChasingCreatureGlowsBeforeItThrowsAndOneBesideTheExplorerOnly
     const double throwAt = scene.now();
     EXPECT_GT(glm::length(e.object.position()), 3.f);  // thrown while still running
     // The glow: up from 0 in steps of 0.01 to 0.40, one a frame, then the flash of intensity 10.
-    auto start = std::find_if(ranges.begin(), ranges.end(), [](float r) { return std::abs(r - 0.01f) < 1e-6f; });
+    auto start =
+        std::find_if(ranges.begin(), ranges.end(), [](float r) { return std::abs(r - 0.01f) < 1e-6f; });
     ASSERT_GE(ranges.end() - start, 40);
     for (int i = 0; i < 40; ++i) EXPECT_NEAR(start[i], 0.01f * static_cast<float>(i + 1), 1e-4f) << i;
     EXPECT_FLOAT_EQ(light.range, 0.4f);
@@ -292,7 +297,8 @@ TEST(EnemyCombat, TheContactRuleHitsOnlyDuringAnAttackOnAVisibleLivingExplorer) 
         {"not tracking", 3, [](EnemyAI& ai, Object&) { ai.isAlwaysTracking = false; }, false},
         {"on a refresh step", 3, [](EnemyAI& ai, Object&) { I::isStartTracking(ai) = true; }, false},
         {"explorer dead", 3, [](EnemyAI& ai, Object&) { ai.isPlayerDied = true; }, false},
-        {"explorer invisible", 3, [](EnemyAI&, Object&) { GameConstants::isPlayerUseInvisiblePower = true; }, false},
+        {"explorer invisible", 3, [](EnemyAI&, Object&) { GameConstants::isPlayerUseInvisiblePower = true; },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,8 +339,12 @@ TEST(EnemyCombat, AMagicBallFliesToTheExplorerAndHits) {
     Object& player = scene.player({0, 0, 0});
     PlayerController& explorer = player.addComponent<PlayerController>();
     // A witch that counts as arrived 6 m away: her claw cannot reach, her balls can.
-    Enemy e = scene.enemy({.kind = 1, .at = {0, 0, 6}, .tracking = true, .waypoints = {{0, 0, 6}},
-                           .stoppingDistance = 10, .withBall = true});
+    Enemy e = scene.enemy({.kind = 1,
+                           .at = {0, 0, 6},
+                           .tracking = true,
+                           .waypoints = {{0, 0, 6}},
+                           .stoppingDistance = 10,
+                           .withBall = true});
     scene.frames(2);
     ASSERT_EQ(scene.balls(), 1u);  // the delayed ball of the first attack
     ASSERT_EQ(explorer.mPlayerHealth, 100);
@@ -351,8 +361,11 @@ TEST(EnemyCombat, AMagicBallFliesToTheExplorerAndHits) {
     std::vector<std::string> lives;
     for (const TraceEvent& t : Trace::get().events())
         if (t.kind == "magic_ball")
-            lives.push_back(t.data["stage"].get<std::string>() + (t.data.contains("thrower") ? " by " + t.data["thrower"].get<std::string>() : ""));
-    EXPECT_EQ(lives, (std::vector<std::string>{"launched by " + e.object.name(), "hit", "launched by " + e.object.name(), "hit"}));
+            lives.push_back(
+                t.data["stage"].get<std::string>() +
+                (t.data.contains("thrower") ? " by " + t.data["thrower"].get<std::string>() : ""));
+    EXPECT_EQ(lives, (std::vector<std::string>{"launched by " + e.object.name(), "hit",
+                                               "launched by " + e.object.name(), "hit"}));
 }
 
 TEST(EnemyCombat, NoAttackStartsWhileTheExplorerIsInvisibleOrTheGameIsPaused) {
@@ -377,7 +390,8 @@ TEST(EnemyCombat, NoAttackStartsWhileTheExplorerIsInvisibleOrTheGameIsPaused) {
 TEST(EnemyCombat, AnEnemyThatVanishesWhileReelingCanBeHitAgainWhenItComesBack) {
     EnemyScene scene;
     scene.player({0, 0, 0});
-    Enemy e = scene.enemy({.kind = 1, .at = {0, 0, 1.2f}, .tracking = true, .waypoints = {{0, 0, 5}}, .name = "Hag"});
+    Enemy e = scene.enemy(
+        {.kind = 1, .at = {0, 0, 1.2f}, .tracking = true, .waypoints = {{0, 0, 5}}, .name = "Hag"});
     scene.frames(1);
     e.ai.GotHit();
     scene.seconds(0.2);

@@ -12,7 +12,9 @@ using I = EnemyAIInspector;
 
 namespace {
 
-float flat(Vec3 a, Vec3 b) { return glm::length(Vec3(a.x - b.x, 0, a.z - b.z)); }
+float flat(Vec3 a, Vec3 b) {
+    return glm::length(Vec3(a.x - b.x, 0, a.z - b.z));
+}
 
 void killExplorer(EnemyScene& scene) {
     for (Object* o : scene.engine.findAllTagged("Enemy")) o->getComponent<EnemyAI>()->setPlayerDied();
@@ -42,7 +44,8 @@ TEST(EnemyPatrol, VisitsItsWaypointsInTurnAndWaitsALittleOverASecondAtEach) {
             sawWalk = sawWalk || e.animation.isPlaying("Mook_Walk");
             EXPECT_FLOAT_EQ(e.agent.speed, 3.f);  // kind 0 patrols at 3
         }
-        if (arrived && scene.now() - arrivedAt > 0.5 && !e.animation.isPlaying("Mook_Idle")) idleWhileWaiting = false;
+        if (arrived && scene.now() - arrivedAt > 0.5 && !e.animation.isPlaying("Mook_Idle"))
+            idleWhileWaiting = false;
         if (e.ai.wayPointIndex != index) {
             visits.push_back({index, arrivedAt, scene.now()});
             EXPECT_LT(flat(e.object.position(), square[static_cast<size_t>(index)]), 0.1f);
@@ -106,7 +109,8 @@ TEST(EnemyPatrol, ArrivalMakesTheFirstAttackOnlyWhenTheFlagsAllowIt) {
         I::isStartTracking(e.ai) = c.startTracking;
         I::mStartAttackingFirstTime(e.ai) = c.attackedBefore;
         scene.frames(1);
-        SCOPED_TRACE(testing::Message() << "startTracking " << c.startTracking << " attackedBefore " << c.attackedBefore);
+        SCOPED_TRACE(testing::Message()
+                     << "startTracking " << c.startTracking << " attackedBefore " << c.attackedBefore);
         EXPECT_EQ(EnemyScene::count("voice", 4), c.attacks ? 1u : 0u);
         EXPECT_EQ(e.animation.isPlaying("Mook_Attack"), c.attacks);
         EXPECT_FALSE(I::isStartTracking(e.ai));
@@ -172,7 +176,8 @@ TEST(EnemyPatrol, AnEnemyFromACoffinShowsUpThenPursuesOrStandsIdleUntilHit) {
         bool standing, tracking;
         const char* clip;
     };
-    const Case cases[] = {{true, true, "Break"}, {false, true, "Rise"}, {true, false, "Break"}, {false, false, "Rise"}};
+    const Case cases[] = {
+        {true, true, "Break"}, {false, true, "Rise"}, {true, false, "Break"}, {false, false, "Rise"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "standing " << c.standing << " tracking " << c.tracking);
         EnemyScene scene;
@@ -212,7 +217,9 @@ TEST(EnemyPatrol, AHitPatrollerTurnsPursuerAtItsKindsRunningSpeed) {
         SCOPED_TRACE(c.kind);
         EnemyScene scene;
         Object& player = scene.player({0, 0, 0});
-        Enemy e = scene.enemy({.kind = c.kind, .at = {0, 0, 20}, .waypoints = {{0, 0, 20}, {10, 0, 20}},
+        Enemy e = scene.enemy({.kind = c.kind,
+                               .at = {0, 0, 20},
+                               .waypoints = {{0, 0, 20}, {10, 0, 20}},
                                .stoppingDistance = 0.05f});
         scene.seconds(1.5);
         EXPECT_FLOAT_EQ(e.agent.speed, c.walk);
@@ -229,8 +236,11 @@ TEST(EnemyPatrol, WhenTheExplorerDiesCoffinEnemiesRunHomeAndPatrollersResumeThei
     scene.player({0, 0, 0});
     const Vec3 home{0, 0, 10};
     Enemy fromCoffin = scene.enemy({.kind = 2, .at = home, .tracking = true});
-    Enemy patroller = scene.enemy({.kind = 0, .at = {10, 0, 0}, .tracking = true,
-                                   .waypoints = {{10, 0, 0}, {10, 0, 6}}, .stoppingDistance = 0.05f});
+    Enemy patroller = scene.enemy({.kind = 0,
+                                   .at = {10, 0, 0},
+                                   .tracking = true,
+                                   .waypoints = {{10, 0, 0}, {10, 0, 6}},
+                                   .stoppingDistance = 0.05f});
     // Placed with one waypoint, it counts that waypoint as home.
     const Vec3 post{-8, 0, 0};
     Enemy sentry = scene.enemy({.kind = 0, .at = post, .tracking = true, .waypoints = {post}});
@@ -255,14 +265,15 @@ TEST(EnemyPatrol, WhenTheExplorerDiesCoffinEnemiesRunHomeAndPatrollersResumeThei
     }
     EXPECT_LT(flat(fromCoffin.object.position(), home), 1.6f);
     EXPECT_LT(flat(sentry.object.position(), post), 1.6f);
-    EXPECT_EQ(rounds, (std::vector<int>{0, 1, 0}));  // back on its rounds
+    EXPECT_EQ(rounds, (std::vector<int>{0, 1, 0}));                                   // back on its rounds
     EXPECT_EQ(EnemyScene::count("voice", 6) + EnemyScene::count("voice", 4), cries);  // no attack after it
 }
 
 TEST(EnemyPatrol, ABodyStaysWhereItFell) {
     EnemyScene scene;
     scene.player({20, 0, 20});
-    Enemy e = scene.enemy({.kind = 0, .waypoints = {{0, 0, 0}, {8, 0, 0}}, .health = 50, .stoppingDistance = 0.05f});
+    Enemy e = scene.enemy(
+        {.kind = 0, .waypoints = {{0, 0, 0}, {8, 0, 0}}, .health = 50, .stoppingDistance = 0.05f});
     scene.seconds(1.5);  // walking to the second waypoint
     GameConstants::currentWeapon = 2;
     e.ai.GotHit();

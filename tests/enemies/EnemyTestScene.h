@@ -66,7 +66,7 @@ struct EnemySetup {
     int health = 100;
     float stoppingDistance = 1.5f;
     bool standingCoffin = false;
-    bool withBall = false;        // a launch point (with a light) and the magic-ball template
+    bool withBall = false;  // a launch point (with a light) and the magic-ball template
     std::string walkClip = "Mook_Walk";
     std::string name = "Enemy";
     bool active = true;
@@ -81,7 +81,7 @@ struct Enemy {
 };
 
 class EnemyScene : public test_support::GameTestScene {
-public:
+  public:
     EnemyScene() : GameTestScene({.frameTime = kFrame}) {
         addSoundManager();
         Object& camera = engine.createObject("Main Camera");
@@ -164,7 +164,7 @@ public:
 
     size_t balls() const { return engine.findAllTagged("MagicBall").size(); }
 
-private:
+  private:
     Object* ball_ = nullptr;
 };
 

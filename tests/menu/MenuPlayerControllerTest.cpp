@@ -22,7 +22,8 @@ struct Runner : test_support::GameTestScene {
     NavAgent* agent = nullptr;
     AnimationPlayer* animation = nullptr;
 
-    explicit Runner(const std::vector<Vec3>& route, float stopping = 0.f) : GameTestScene({.frameTime = kStep}) {
+    explicit Runner(const std::vector<Vec3>& route, float stopping = 0.f)
+        : GameTestScene({.frameTime = kStep}) {
         character = &engine.createObject("MenuPlayer", nullptr, false);
         agent = &character->addComponent<NavAgent>();
         agent->stoppingDistance = stopping;

@@ -19,7 +19,9 @@ struct Strike {
     friend bool operator==(const Strike&, const Strike&) = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Strike& s) { return os << s.sound << "@" << s.at; }
+std::ostream& operator<<(std::ostream& os, const Strike& s) {
+    return os << s.sound << "@" << s.at;
+}
 
 // A little late is fine (a wait ends on the first frame after its time); early never is.
 constexpr double kLate = 0.006;

@@ -72,8 +72,8 @@ TEST(PlayerMovement, JoystickTransitionsFollowTheStateTable) {
         {"rh", false, false, 4, "Keth_GotHit", {16, 28, 8}},  // speed left as it was
         {"rhd", true, false, 2, "Keth_Walk", {16, 28, 8, 16}},
         {"rhu", false, false, 4, "Keth_GotHit", {16, 28, 8}},  // not moving: release asks nothing
-        {"dk", false, false, 2, "Keth_Death", {16, 8, 9}},  // the hit already stopped the walk
-        {"dx", false, false, 2, "Keth_Death", {16, 27, 9}},  // dying on the move (the torch)
+        {"dk", false, false, 2, "Keth_Death", {16, 8, 9}},     // the hit already stopped the walk
+        {"dx", false, false, 2, "Keth_Death", {16, 27, 9}},    // dying on the move (the torch)
         {"kdr", false, false, 2, "Keth_Death", {8, 9}},
     };
     for (const Case& c : cases) {
@@ -84,12 +84,24 @@ TEST(PlayerMovement, JoystickTransitionsFollowTheStateTable) {
         PlayerScene::clearTrace();
         for (const char* ev = c.events; *ev; ++ev) {
             switch (*ev) {
-                case 'd': scene.joystick->drag(kInside); break;
-                case 'r': scene.joystick->drag(kRim); break;
-                case 'u': scene.joystick->release(); break;
-                case 'h': e.player->GotHitting(10); break;
-                case 'k': e.player->GotHitting(1000); break;
-                case 'x': e.player->Death(); break;
+                case 'd':
+                    scene.joystick->drag(kInside);
+                    break;
+                case 'r':
+                    scene.joystick->drag(kRim);
+                    break;
+                case 'u':
+                    scene.joystick->release();
+                    break;
+                case 'h':
+                    e.player->GotHitting(10);
+                    break;
+                case 'k':
+                    e.player->GotHitting(1000);
+                    break;
+                case 'x':
+                    e.player->Death();
+                    break;
             }
             scene.frames(1);
         }
@@ -157,7 +169,8 @@ TEST(PlayerMovement, AJumpLastsItsClipAndResumesTheMovementClip) {
         bool hold;
         const char* after;
     };
-    const Case cases[] = {{kRim, true, "Keth_Run"}, {kInside, true, "Keth_Walk"}, {{0, 0}, false, "Keth_Idle"}};
+    const Case cases[] = {
+        {kRim, true, "Keth_Run"}, {kInside, true, "Keth_Walk"}, {{0, 0}, false, "Keth_Idle"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.after);
         PlayerScene scene;

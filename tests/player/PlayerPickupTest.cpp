@@ -20,13 +20,20 @@ enum class Effect { Nothing, Store, Strike, Coffin, Ball, Vanish, Coin };
 
 const char* effectName(Effect e) {
     switch (e) {
-        case Effect::Nothing: return "nothing";
-        case Effect::Store: return "store";
-        case Effect::Strike: return "strike";
-        case Effect::Coffin: return "coffin";
-        case Effect::Ball: return "ball";
-        case Effect::Vanish: return "vanish";
-        case Effect::Coin: return "coin";
+        case Effect::Nothing:
+            return "nothing";
+        case Effect::Store:
+            return "store";
+        case Effect::Strike:
+            return "strike";
+        case Effect::Coffin:
+            return "coffin";
+        case Effect::Ball:
+            return "ball";
+        case Effect::Vanish:
+            return "vanish";
+        case Effect::Coin:
+            return "coin";
     }
     return "?";
 }
@@ -75,7 +82,8 @@ TEST(PlayerContacts, TheFirstMatchingRuleApplies) {
             coffin.setTag("Coffin");
             coffin.addComponent<BoxCollider>(Vec3(1, 2, 1), false);
             coffin.addComponent<SphereCollider>(1.f, true);
-            coffin.addComponent<AnimationPlayer>().addClip(AnimationClip("Take 001", 2.f, WrapMode::ClampForever));
+            coffin.addComponent<AnimationPlayer>().addClip(
+                AnimationClip("Take 001", 2.f, WrapMode::ClampForever));
             coffin.addComponent<StoneCoffin>();
             coffin.setActive(true);
             touched = &coffin;
@@ -89,19 +97,27 @@ TEST(PlayerContacts, TheFirstMatchingRuleApplies) {
         Effect seen = Effect::Nothing;
         int kinds = 0;
         if (PlayerScene::count("ShowStoreDialog") > 0) seen = Effect::Store, ++kinds;
-        if (c.tag == "Enemy" && ref && ref->getComponent<EnemyAI>()->enemyHealth < 100) seen = Effect::Strike, ++kinds;
+        if (c.tag == "Enemy" && ref && ref->getComponent<EnemyAI>()->enemyHealth < 100)
+            seen = Effect::Strike, ++kinds;
         if (c.tag == "Coffin" && !ref->getComponent<BoxCollider>()->enabled() &&
             !ref->getComponent<SphereCollider>()->enabled() &&
             ref->getComponent<AnimationPlayer>()->isPlaying("Take 001"))
             seen = Effect::Coffin, ++kinds;
-        if (c.tag == "MagicBall" && !ref && e.player->mPlayerHealth == health - 20) seen = Effect::Ball, ++kinds;
+        if (c.tag == "MagicBall" && !ref && e.player->mPlayerHealth == health - 20)
+            seen = Effect::Ball, ++kinds;
         if (c.tag == "Enemy" && ref && !ref->activeSelf()) seen = Effect::Vanish, ++kinds;
         if (GameConstants::collectCoinsInLevel == 100 && !ref) seen = Effect::Coin, ++kinds;
         EXPECT_LE(kinds, 1);
         EXPECT_STREQ(effectName(seen), effectName(c.effect));
-        if (c.effect == Effect::Store) { EXPECT_TRUE(e.player->isMerchantAppear); }
-        if (c.effect == Effect::Coin) { EXPECT_EQ(PlayerScene::sounds(), std::vector<int>{20}); }
-        if (c.effect == Effect::Nothing && c.tag != "Enemy") { EXPECT_TRUE(ref); }
+        if (c.effect == Effect::Store) {
+            EXPECT_TRUE(e.player->isMerchantAppear);
+        }
+        if (c.effect == Effect::Coin) {
+            EXPECT_EQ(PlayerScene::sounds(), std::vector<int>{20});
+        }
+        if (c.effect == Effect::Nothing && c.tag != "Enemy") {
+            EXPECT_TRUE(ref);
+        }
     }
 }
 
@@ -122,10 +138,14 @@ TEST(PlayerContacts, PickUpAmountsComeFromTheirNames) {
         {"Potion", "Potion-050", 0, [](PlayerController& p) { p.mPlayerHealth = 70; }, health, 100, 24},
         {"Potion", "Potion-050", 0, [](PlayerController& p) { p.mPlayerHealth = 20; }, health, 70, 24},
         {"Potion", "Potion", 0, [](PlayerController& p) { p.mPlayerHealth = 20; }, health, 100, 24},
-        {"Potion", "Potion-033", 1, [](PlayerController& p) { p.mPlayerHealth = 10; }, health, 49, 24},  // 33*120/100
-        {"TorchPickUp", "TorchPickUp-025", 1, [](PlayerController& p) { p.mPlayerTorchFuel = 40; }, fuel, 70, 24},
-        {"TorchPickUp", "TorchPickUp-025", 1, [](PlayerController& p) { p.mPlayerTorchFuel = 110; }, fuel, 120, 24},
-        {"TorchPickUp", "TorchPickUp", 1, [](PlayerController& p) { p.mPlayerTorchFuel = 40; }, fuel, 120, 24},
+        {"Potion", "Potion-033", 1, [](PlayerController& p) { p.mPlayerHealth = 10; }, health, 49,
+         24},  // 33*120/100
+        {"TorchPickUp", "TorchPickUp-025", 1, [](PlayerController& p) { p.mPlayerTorchFuel = 40; }, fuel, 70,
+         24},
+        {"TorchPickUp", "TorchPickUp-025", 1, [](PlayerController& p) { p.mPlayerTorchFuel = 110; }, fuel,
+         120, 24},
+        {"TorchPickUp", "TorchPickUp", 1, [](PlayerController& p) { p.mPlayerTorchFuel = 40; }, fuel, 120,
+         24},
         {"BerserkerDoll", "BerserkerDoll-015", 0, [](PlayerController&) {}, visibility, 15, 23},
         {"BerserkerDoll", "BerserkerDoll", 0, [](PlayerController&) {}, visibility, 60, 23},
     };
@@ -145,7 +165,9 @@ TEST(PlayerContacts, PickUpAmountsComeFromTheirNames) {
         EXPECT_EQ(c.read(*e.player), c.expected);
         EXPECT_EQ(PlayerScene::sounds(), std::vector<int>{c.sound});
         EXPECT_EQ(PlayerScene::voices(), std::vector<int>{3});
-        if (std::string(c.tag) == "TorchPickUp") { EXPECT_FLOAT_EQ(e.light->intensity, 3.8f); }
+        if (std::string(c.tag) == "TorchPickUp") {
+            EXPECT_FLOAT_EQ(e.light->intensity, 3.8f);
+        }
         if (std::string(c.tag) == "BerserkerDoll") {
             EXPECT_TRUE(GameConstants::isPlayerUseInvisiblePower);
             EXPECT_FLOAT_EQ(scene.visibilityBar->maxValue(), static_cast<float>(c.expected));
@@ -321,7 +343,7 @@ TEST(PlayerLevelCompletion, TheLastTreasureItemCompletesTheLevelOnce) {
     level.killQuota();
     level.scene.frames(1);
     level.e.player->setExtraItemCount(2);  // as the chest's items start to fly
-    level.pick("Coin", 3);  // coins do not complete a chest with treasure items
+    level.pick("Coin", 3);                 // coins do not complete a chest with treasure items
     EXPECT_EQ(Level::reports(), 0);
     level.pick("Key");
     EXPECT_EQ(Level::reports(), 0);

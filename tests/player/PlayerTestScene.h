@@ -85,7 +85,7 @@ struct ExplorerOptions {
 };
 
 class PlayerScene : public test_support::GameTestScene {
-public:
+  public:
     Object* camera = nullptr;
     Object* hudObject = nullptr;
     HUD* hud = nullptr;

@@ -57,8 +57,11 @@ TEST(PlayerTorch, OnlyPlayBurnsTheFuel) {
         int state;
         int fuelAfterFiveTicks;
     };
-    const Case cases[] = {{GameConstants::Level_Play, 95}, {GameConstants::Level_Paused, 100},
-                          {GameConstants::Level_Failed, 100}, {GameConstants::Level_Success, 100}, {-1, 100}};
+    const Case cases[] = {{GameConstants::Level_Play, 95},
+                          {GameConstants::Level_Paused, 100},
+                          {GameConstants::Level_Failed, 100},
+                          {GameConstants::Level_Success, 100},
+                          {-1, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
         PlayerScene scene;

@@ -106,7 +106,8 @@ TEST(LevelLoaderTest, ALevelWithoutATemplateBuildsNothing) {
         SCOPED_TRACE("level " + std::to_string(current));
         GameConstants::currentLevel = current;
         Object& loaderObject = engine.createObject("LevelLoader", nullptr, false);
-        loaderObject.addComponent<LevelLoader>().levelsArray = {platform::ObjectRef(level), platform::ObjectRef()};
+        loaderObject.addComponent<LevelLoader>().levelsArray = {platform::ObjectRef(level),
+                                                                platform::ObjectRef()};
         loaderObject.setActive(true);
         engine.frame(1.0 / 60);
         EXPECT_EQ(engine.find("Player"), nullptr);

@@ -54,7 +54,10 @@ TEST_F(SavedProgressTest, LoadingRules) {
          {true, false, false}},
         // An unlocked level of -7 would lock level 0 too, and a debt cannot be spent from.
         {"below the ranges",
-         {{"CoinsInHand", -2147483647}, {"GemsInHand", -3}, {"PaidVisiblePowerTime", -20}, {"unlockedLevel", -7}},
+         {{"CoinsInHand", -2147483647},
+          {"GemsInHand", -3},
+          {"PaidVisiblePowerTime", -20},
+          {"unlockedLevel", -7}},
          0,
          0,
          0,
@@ -62,7 +65,14 @@ TEST_F(SavedProgressTest, LoadingRules) {
          {false, false, false},
          4},
         {"past the last level", {{"unlockedLevel", 45}}, 1000, 4, 0, 29, {false, false, false}, 1},
-        {"the ends themselves", {{"CoinsInHand", 0}, {"unlockedLevel", 29}}, 0, 4, 0, 29, {false, false, false}, 0},
+        {"the ends themselves",
+         {{"CoinsInHand", 0}, {"unlockedLevel", 29}},
+         0,
+         4,
+         0,
+         29,
+         {false, false, false},
+         0},
     };
     platform::Log::setQuiet(true);
     Trace::get().setKeepInMemory(true);

@@ -427,7 +427,8 @@ TEST(StoreExchange, ThePreviewStaysInTheDialogAndTheShakeEndsAtTheOwnScale) {
             if (p == s.panels.mConvertGemsIntoCoinsMenu) return true;
         return false;
     };
-    auto expectTotals = [&](const char* dialogCoins, const char* dialogGems, const char* coins, const char* gems) {
+    auto expectTotals = [&](const char* dialogCoins, const char* dialogGems, const char* coins,
+                            const char* gems) {
         int inside = 0, outside = 0;
         for (const char* tag : {CurrencyDisplay::CoinsInHandTag, CurrencyDisplay::GemsInHandTag}) {
             const bool isCoins = tag == CurrencyDisplay::CoinsInHandTag;

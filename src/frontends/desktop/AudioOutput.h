@@ -14,7 +14,7 @@ class AudioSystem;
 namespace desktop {
 
 class AudioOutput {
-public:
+  public:
     explicit AudioOutput(platform::AudioSystem& audio) : audio_(audio) {}
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
@@ -33,7 +33,7 @@ public:
     bool muted() const { return muted_; }
     int sampleRate() const { return sampleRate_; }
 
-private:
+  private:
     platform::AudioSystem& audio_;
     SDL_AudioDeviceID device_ = 0;
     bool subsystem_ = false;

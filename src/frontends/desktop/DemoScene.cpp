@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "frontends/desktop/DesktopRun.h"
+#include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/animation/AnimationPlayer.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CharacterRig.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleBurst.h"
-#include "platform/input/Input.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -35,14 +35,16 @@ using namespace platform;
 
 namespace {
 
-Object& shape(Engine& e, const char* name, Object* parent, Shape kind, Vec3 position, Vec3 size, MaterialRef m) {
+Object& shape(Engine& e, const char* name, Object* parent, Shape kind, Vec3 position, Vec3 size,
+              MaterialRef m) {
     Object& o = e.createObject(name, parent);
     o.setLocalPosition(position);
     o.addComponent<MeshRenderer>(kind, size, std::move(m));
     return o;
 }
 
-Object& pointLight(Engine& e, const char* name, Object* parent, Vec3 position, Color c, float intensity, float range) {
+Object& pointLight(Engine& e, const char* name, Object* parent, Vec3 position, Color c, float intensity,
+                   float range) {
     Object& o = e.createObject(name, parent);
     o.setLocalPosition(position);
     o.addComponent<Light>(Light::Kind::Point, c, intensity, range);
@@ -51,7 +53,7 @@ Object& pointLight(Engine& e, const char* name, Object* parent, Vec3 position, C
 
 // A flame's flicker: a sum of unrelated sines, so it never visibly repeats and stays repeatable.
 class Flicker : public ComponentOf<Flicker> {
-public:
+  public:
     float base = 3.8f;
     float depth = 0.12f;
     float phase = 0;
@@ -60,14 +62,15 @@ public:
         auto* light = getComponent<Light>();
         if (!light) return;
         const float t = static_cast<float>(engine().time().time()) + phase;
-        const float wobble = 0.5f * std::sin(t * 9.1f) + 0.3f * std::sin(t * 23.7f + 1.3f) + 0.2f * std::sin(t * 4.3f);
+        const float wobble =
+            0.5f * std::sin(t * 9.1f) + 0.3f * std::sin(t * 23.7f + 1.3f) + 0.2f * std::sin(t * 4.3f);
         light->intensity = base * (1.f + depth * wobble);
     }
 };
 
 // Walks the explorer under the joystick and turns it to face where it goes; the torch is its child.
 class DemoExplorer : public ComponentOf<DemoExplorer> {
-public:
+  public:
     float speed = 3.5f;
     Vec2 roomHalf{6.8f, 6.8f};
     DemoExplorer() { setTicks(tick::kUpdate); }
@@ -94,7 +97,7 @@ public:
 
 // A mummy that goes through its clips in turn, so every pose can be seen.
 class ClipCycler : public ComponentOf<ClipCycler> {
-public:
+  public:
     std::vector<std::string> clips;
     float every = 2.5f;
     double next_ = 0;
@@ -111,7 +114,7 @@ public:
 
 // Keeps the camera at a fixed offset behind and above the explorer, looking at it.
 class FollowCamera : public ComponentOf<FollowCamera> {
-public:
+  public:
     ObjectRef target;
     Vec3 offset{0, 9, -8};
     FollowCamera() { setTicks(tick::kLateUpdate); }
@@ -144,7 +147,8 @@ void buildRoom(Engine& e, Object& root) {
     }
     // The sarcophagus on its dais, a small pyramid, urns and a floating gem.
     shape(e, "Dais", &root, Shape::Box, {0, 0.15f, 5.6f}, {4, 0.3f, 2.4f}, dark);
-    Object& sarcophagus = shape(e, "Sarcophagus", &root, Shape::Box, {0, 0.75f, 5.6f}, {2.6f, 0.9f, 1.1f}, gold);
+    Object& sarcophagus =
+        shape(e, "Sarcophagus", &root, Shape::Box, {0, 0.75f, 5.6f}, {2.6f, 0.9f, 1.1f}, gold);
     shape(e, "Lid", &sarcophagus, Shape::Capsule, {0, 0.5f, 0}, {1, 2.5f, 1}, gold)
         .setLocalRotation(eulerDegrees(0, 0, 90));
     shape(e, "Pyramid", &root, Shape::Cone, {-5.6f, 0.7f, 5.6f}, {1.6f, 1.4f, 1.6f}, gold);
@@ -191,10 +195,12 @@ Object& buildFigure(Engine& e, Object& character, MaterialRef body, MaterialRef 
     for (int side = -1; side <= 1; side += 2) {
         Object& arm = e.createObject(side < 0 ? "LeftArm" : "RightArm", &torso);
         arm.setLocalPosition(Vec3(0.4f * static_cast<float>(side), 0.35f, 0) * k);
-        arm.addComponent<MeshRenderer>(Shape::Capsule, Vec3(0.18f, 0.75f, 0.18f) * k, skin).offset = Vec3(0, -0.32f, 0) * k;
+        arm.addComponent<MeshRenderer>(Shape::Capsule, Vec3(0.18f, 0.75f, 0.18f) * k, skin).offset =
+            Vec3(0, -0.32f, 0) * k;
         Object& leg = e.createObject(side < 0 ? "LeftLeg" : "RightLeg", &model);
         leg.setLocalPosition(Vec3(0.15f * static_cast<float>(side), 0.8f, 0) * k);
-        leg.addComponent<MeshRenderer>(Shape::Capsule, Vec3(0.22f, 0.85f, 0.22f) * k, body).offset = Vec3(0, -0.4f, 0) * k;
+        leg.addComponent<MeshRenderer>(Shape::Capsule, Vec3(0.22f, 0.85f, 0.22f) * k, body).offset =
+            Vec3(0, -0.4f, 0) * k;
     }
     model.addComponent<CharacterRig>();
     return model;
@@ -205,7 +211,8 @@ Object& buildExplorer(Engine& e, Object* parent, MaterialRef body) {
     explorer.setTag("Player");
     explorer.setLocalPosition({0, 0, -2});
     explorer.addComponent<DemoExplorer>();
-    Object& model = buildFigure(e, explorer, std::move(body), Material::create({0.85f, 0.66f, 0.5f, 1}), 2.1f);
+    Object& model =
+        buildFigure(e, explorer, std::move(body), Material::create({0.85f, 0.66f, 0.5f, 1}), 2.1f);
     auto& player = model.addComponent<AnimationPlayer>();
     player.addClip(clip("Keth_Idle", 2.f, WrapMode::Loop));
     player.addClip(clip("Keth_Walk", 1.1f, WrapMode::Loop));
@@ -213,7 +220,8 @@ Object& buildExplorer(Engine& e, Object* parent, MaterialRef body) {
     player.playOnEnable = "Keth_Idle";
     Object& torch = e.createObject("Torch", &explorer);
     torch.setLocalPosition({0.5f, 1.05f, 0.35f});
-    shape(e, "Stick", &torch, Shape::Cylinder, {0, 0, 0}, {0.08f, 0.7f, 0.08f}, Material::create({0.4f, 0.25f, 0.12f, 1}));
+    shape(e, "Stick", &torch, Shape::Cylinder, {0, 0, 0}, {0.08f, 0.7f, 0.08f},
+          Material::create({0.4f, 0.25f, 0.12f, 1}));
     auto flame = Material::create({1, 0.62f, 0.25f, 1});
     flame->emission = 3;
     shape(e, "Flame", &torch, Shape::Sphere, {0, 0.42f, 0}, {0.2f, 0.3f, 0.2f}, flame);
@@ -237,7 +245,7 @@ Object& buildExplorer(Engine& e, Object* parent, MaterialRef body) {
 // The panel's operations: the button recolours the explorer, the slider sets the torch's strength and
 // the field (whole numbers only) its reach in metres.
 class DemoPanel : public ComponentOf<DemoPanel> {
-public:
+  public:
     MaterialRef body;
     Ref<Light> torch;
     Ref<Flicker> flicker;
@@ -245,8 +253,11 @@ public:
     int colour = 0;
 
     void ChangeColour() {
-        static const Color kColours[] = {{0.3f, 0.55f, 0.9f, 1}, {0.8f, 0.25f, 0.2f, 1}, {0.3f, 0.7f, 0.35f, 1},
-                                         {0.85f, 0.7f, 0.25f, 1}, {0.6f, 0.35f, 0.75f, 1}};
+        static const Color kColours[] = {{0.3f, 0.55f, 0.9f, 1},
+                                         {0.8f, 0.25f, 0.2f, 1},
+                                         {0.3f, 0.7f, 0.35f, 1},
+                                         {0.85f, 0.7f, 0.25f, 1},
+                                         {0.6f, 0.35f, 0.75f, 1}};
         colour = (colour + 1) % 5;
         if (body) body->mainColor = kColours[colour];
         describe();
@@ -264,8 +275,8 @@ public:
     void describe() {
         if (!status || !torch) return;
         char line[96];
-        std::snprintf(line, sizeof line, "Torch %.1f, reach %.0f m", flicker ? flicker->base : torch->intensity,
-                      torch->range);
+        std::snprintf(line, sizeof line, "Torch %.1f, reach %.0f m",
+                      flicker ? flicker->base : torch->intensity, torch->range);
         status->text = line;
     }
     void visitRefs(RefVisitor& v) override {
@@ -281,8 +292,9 @@ Object& element(Engine& e, const char* name, Object& parent, Vec2 anchor, Vec2 s
     return o;
 }
 
-Text& label(Engine& e, const char* name, Object& parent, Vec2 anchor, Vec2 size, Vec2 position, std::string text,
-            float fontSize, TextAlign align = TextAlign::MiddleLeft, Color color = {0.95f, 0.9f, 0.8f, 1}) {
+Text& label(Engine& e, const char* name, Object& parent, Vec2 anchor, Vec2 size, Vec2 position,
+            std::string text, float fontSize, TextAlign align = TextAlign::MiddleLeft,
+            Color color = {0.95f, 0.9f, 0.8f, 1}) {
     auto& t = element(e, name, parent, anchor, size, position).addComponent<Text>();
     t.text = std::move(text);
     t.fontSize = fontSize;
@@ -309,7 +321,8 @@ Button& button(Engine& e, const char* name, Object& parent, Vec2 position, Vec2 
 // The panel of the demo (and, filled further, of the render benchmark): title, text, the button, the
 // slider, the input field and a row of the built-in icons.
 Object& buildPanel(Engine& e, Object& canvas, DemoPanel& ops, bool full) {
-    Object& panel = element(e, "Panel", canvas, {1, 1}, {400, full ? 640.f : 470.f}, {-220, full ? -340.f : -255.f});
+    Object& panel =
+        element(e, "Panel", canvas, {1, 1}, {400, full ? 640.f : 470.f}, {-220, full ? -340.f : -255.f});
     auto& back = panel.addComponent<Image>();
     back.sprite = "panel";
     back.color = {0.08f, 0.06f, 0.04f, 0.82f};
@@ -343,19 +356,22 @@ Object& buildPanel(Engine& e, Object& canvas, DemoPanel& ops, bool full) {
     Text& status = label(e, "Status", panel, {0.5f, 1}, {360, 30}, {0, -336}, "", 20, TextAlign::MiddleCenter,
                          {0.75f, 0.9f, 1, 1});
     ops.status = Ref<Text>(status);
-    static const char* const kIcons[] = {"coin", "gem", "heart", "torch", "lock", "sword", "axe", "hammer", "fist"};
+    static const char* const kIcons[] = {"coin",  "gem", "heart",  "torch", "lock",
+                                         "sword", "axe", "hammer", "fist"};
     for (int i = 0; i < 9; ++i) {
-        auto& icon = element(e, kIcons[i], panel, {0.5f, 1}, {36, 36}, {-160.f + 40.f * static_cast<float>(i), -390})
-                         .addComponent<Image>();
+        auto& icon =
+            element(e, kIcons[i], panel, {0.5f, 1}, {36, 36}, {-160.f + 40.f * static_cast<float>(i), -390})
+                .addComponent<Image>();
         icon.sprite = kIcons[i];
     }
-    label(e, "Legend", panel, {0.5f, 1}, {360, 28}, {0, -428}, "Coins · gems · life · fuel · keys · weapons", 16,
-          TextAlign::MiddleCenter, {0.7f, 0.65f, 0.55f, 1});
+    label(e, "Legend", panel, {0.5f, 1}, {360, 28}, {0, -428}, "Coins · gems · life · fuel · keys · weapons",
+          16, TextAlign::MiddleCenter, {0.7f, 0.65f, 0.55f, 1});
     if (full) {
         // The benchmark's panel carries a little of everything a game screen shows.
         for (int i = 0; i < 3; ++i) {
-            auto& bar = element(e, "Bar", panel, {0.5f, 1}, {340, 18}, {0, -470.f - 30.f * static_cast<float>(i)})
-                            .addComponent<Slider>();
+            auto& bar =
+                element(e, "Bar", panel, {0.5f, 1}, {340, 18}, {0, -470.f - 30.f * static_cast<float>(i)})
+                    .addComponent<Slider>();
             bar.interactable = false;
             bar.setValue(0.3f + 0.25f * static_cast<float>(i));
         }
@@ -395,7 +411,8 @@ void buildDemo(SceneBuild& build) {
     auto& moves = mummyModel.addComponent<AnimationPlayer>();
     const char* const kClips[] = {"Mook_Idle", "Mook_Run", "Mook_Attack", "Player_GotHit", "Mook_Death_1"};
     const float kLengths[] = {2.f, 0.8f, 1.1f, 0.6f, 1.2f};
-    const WrapMode kWraps[] = {WrapMode::Loop, WrapMode::Loop, WrapMode::Once, WrapMode::Once, WrapMode::ClampForever};
+    const WrapMode kWraps[] = {WrapMode::Loop, WrapMode::Loop, WrapMode::Once, WrapMode::Once,
+                               WrapMode::ClampForever};
     auto& cycler = mummy.addComponent<ClipCycler>();
     for (int i = 0; i < 5; ++i) {
         moves.addClip(clip(kClips[i], kLengths[i], kWraps[i]));
@@ -431,7 +448,8 @@ void buildDemo(SceneBuild& build) {
 void buildBench(SceneBuild& build) {
     Engine& e = build.engine();
     Object& world = e.createObject("Field");
-    shape(e, "Floor", &world, Shape::Box, {0, -0.1f, 0}, {60, 0.2f, 44}, Material::create({0.6f, 0.5f, 0.35f, 1}));
+    shape(e, "Floor", &world, Shape::Box, {0, -0.1f, 0}, {60, 0.2f, 44},
+          Material::create({0.6f, 0.5f, 0.35f, 1}));
     const Color palette[] = {{0.8f, 0.3f, 0.2f, 1}, {0.3f, 0.6f, 0.8f, 1}, {0.9f, 0.75f, 0.3f, 1},
                              {0.5f, 0.8f, 0.4f, 1}, {0.7f, 0.5f, 0.8f, 1}, {0.85f, 0.85f, 0.8f, 1}};
     MaterialRef materials[6];
@@ -444,10 +462,12 @@ void buildBench(SceneBuild& build) {
             Vec3 p((static_cast<float>(x) - 24.5f) * 1.1f, 0.4f, (static_cast<float>(z) - 19.5f) * 1.0f);
             shape(e, "Item", &world, kind, p, {0.7f, 0.8f, 0.7f}, materials[n % 6]);
         }
-    const Color lightColors[] = {{1, 0.6f, 0.3f, 1}, {0.4f, 0.6f, 1, 1}, {1, 0.4f, 0.4f, 1}, {0.5f, 1, 0.5f, 1}};
+    const Color lightColors[] = {
+        {1, 0.6f, 0.3f, 1}, {0.4f, 0.6f, 1, 1}, {1, 0.4f, 0.4f, 1}, {0.5f, 1, 0.5f, 1}};
     for (int i = 0; i < 8; ++i) {
         float a = static_cast<float>(i) * 0.785398f;
-        Object& l = pointLight(e, "Light", &world, {std::cos(a) * 16, 2.5f, std::sin(a) * 12}, lightColors[i % 4], 2.5f, 14);
+        Object& l = pointLight(e, "Light", &world, {std::cos(a) * 16, 2.5f, std::sin(a) * 12},
+                               lightColors[i % 4], 2.5f, 14);
         l.addComponent<Flicker>().base = 2.5f;
     }
     e.createObject("Ambient", &world).addComponent<Light>(Light::Kind::Ambient, Color{1, 1, 1, 1}, 0.08f);

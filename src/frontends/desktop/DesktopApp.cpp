@@ -59,16 +59,20 @@ std::unique_ptr<DesktopApp> DesktopApp::open(platform::Engine& engine, const Des
 
 void DesktopApp::handleEvent(const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT: running_ = false; return;
+        case SDL_QUIT:
+            running_ = false;
+            return;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) running_ = false;
             return;
         case SDL_KEYDOWN:
             // The front end's own keys; the game sees them too.
             if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_F11) window_->toggleFullscreen();
-            if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_m && !engine_.ui().focusedField()) audio_.toggleMute();
+            if (e.key.repeat == 0 && e.key.keysym.sym == SDLK_m && !engine_.ui().focusedField())
+                audio_.toggleMute();
             break;
-        default: break;
+        default:
+            break;
     }
     input_.handle(e);
 }
@@ -113,8 +117,8 @@ bool DesktopApp::frame() {
         };
         if (!options_.betweenFrames(shoot)) running_ = false;
     }
-    const bool screenshotNow =
-        !options_.screenshotPath.empty() && frames_ == static_cast<uint64_t>(std::max(1, options_.screenshotFrames));
+    const bool screenshotNow = !options_.screenshotPath.empty() &&
+                               frames_ == static_cast<uint64_t>(std::max(1, options_.screenshotFrames));
     // The back buffer is read before the swap, after which its content is undefined.
     if (captureNext_ || screenshotNow) {
         renderer_.readPixels(capture_, captureWidth_, captureHeight_);
@@ -130,10 +134,12 @@ bool DesktopApp::frame() {
             running_ = false;
         }
     }
-    const bool screenshotDone =
-        options_.screenshotPath.empty() || frames_ >= static_cast<uint64_t>(std::max(1, options_.screenshotFrames));
-    const bool benchDone = options_.benchFrames <= 0 || stats_.count() >= static_cast<size_t>(options_.benchFrames);
-    if ((!options_.screenshotPath.empty() || options_.benchFrames > 0) && screenshotDone && benchDone) running_ = false;
+    const bool screenshotDone = options_.screenshotPath.empty() ||
+                                frames_ >= static_cast<uint64_t>(std::max(1, options_.screenshotFrames));
+    const bool benchDone =
+        options_.benchFrames <= 0 || stats_.count() >= static_cast<size_t>(options_.benchFrames);
+    if ((!options_.screenshotPath.empty() || options_.benchFrames > 0) && screenshotDone && benchDone)
+        running_ = false;
     if (engine_.application().quitRequested()) running_ = false;
     return running_;
 }
@@ -145,9 +151,10 @@ void DesktopApp::draw(platform::Engine& engine) {
 
 uint32_t DesktopApp::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= captureWidth_ || y >= captureHeight_) return 0;
-    const uint8_t* p = &capture_[(static_cast<size_t>(captureHeight_ - 1 - y) * static_cast<size_t>(captureWidth_) +
-                                  static_cast<size_t>(x)) *
-                                 4];
+    const uint8_t* p =
+        &capture_[(static_cast<size_t>(captureHeight_ - 1 - y) * static_cast<size_t>(captureWidth_) +
+                   static_cast<size_t>(x)) *
+                  4];
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }
 

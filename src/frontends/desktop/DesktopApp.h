@@ -13,16 +13,16 @@
 #include "frontends/desktop/AudioOutput.h"
 #include "frontends/desktop/DesktopRun.h"
 #include "frontends/desktop/FrameStats.h"
-#include "frontends/gl/GlRenderer.h"
 #include "frontends/desktop/GlWindow.h"
 #include "frontends/desktop/InputBridge.h"
+#include "frontends/gl/GlRenderer.h"
 #include "frontends/gl/InterfaceDrawer.h"
 #include "platform/core/Engine.h"
 
 namespace desktop {
 
 class DesktopApp : public platform::Presenter {
-public:
+  public:
     // Returns nullptr with `message` set when there is no display or the GL is too old (exit status 2).
     static std::unique_ptr<DesktopApp> open(platform::Engine& engine, const DesktopOptions& options,
                                             std::string& message);
@@ -58,7 +58,7 @@ public:
     const FrameStats& frameStats() const { return stats_; }
     uint64_t framesShown() const { return frames_; }
 
-private:
+  private:
     DesktopApp(platform::Engine& engine, const DesktopOptions& options);
     void handleEvent(const SDL_Event& event);
 

@@ -12,7 +12,8 @@ namespace desktop {
 
 int runDesktop(platform::Engine& engine, const DesktopOptions& options, const std::string& firstScene) {
     if (options.width <= 0 || options.height <= 0) {
-        std::fprintf(stderr, "torchtomb: the window size must be positive, got %dx%d\n", options.width, options.height);
+        std::fprintf(stderr, "torchtomb: the window size must be positive, got %dx%d\n", options.width,
+                     options.height);
         return 2;
     }
     if (!firstScene.empty() && !engine.scenes().hasScene(firstScene)) {
@@ -30,9 +31,9 @@ int runDesktop(platform::Engine& engine, const DesktopOptions& options, const st
     while (app->frame()) {
     }
     if (options.benchFrames > 0) {
-        std::printf("bench: %d frames at %dx%d (%s): %s\n", options.benchFrames, app->window().drawableWidth(),
-                    app->window().drawableHeight(), app->window().glRenderer().c_str(),
-                    app->frameStats().summary().c_str());
+        std::printf("bench: %d frames at %dx%d (%s): %s\n", options.benchFrames,
+                    app->window().drawableWidth(), app->window().drawableHeight(),
+                    app->window().glRenderer().c_str(), app->frameStats().summary().c_str());
         std::fflush(stdout);
     }
     const int status = app->exitStatus();

@@ -17,10 +17,10 @@ struct DesktopOptions {
     bool fullscreen = false;
     std::string screenshotPath;  // with screenshotFrames: render that many frames, write a PNG, exit 0
     int screenshotFrames = 0;
-    int benchFrames = 0;  // run that many frames, print median and 95th percentile frame time, exit 0
-    float volume = 1;     // the front end's master volume, 0..1; M mutes
-    bool audio = true;    // open a sound device (tests leave it closed)
-    bool vsync = true;    // off for screenshots and benchmarks, which run as fast as they can
+    int benchFrames = 0;   // run that many frames, print median and 95th percentile frame time, exit 0
+    float volume = 1;      // the front end's master volume, 0..1; M mutes
+    bool audio = true;     // open a sound device (tests leave it closed)
+    bool vsync = true;     // off for screenshots and benchmarks, which run as fast as they can
     double frameTime = 0;  // a fixed frame time in seconds (scripted runs); 0: the clock's
 
     // Writes a PNG of the frame just drawn to `path`; returns an empty string, or why it could not.

@@ -8,7 +8,7 @@
 namespace desktop {
 
 class FrameStats {
-public:
+  public:
     void add(double seconds) { samples_.push_back(seconds); }
     size_t count() const { return samples_.size(); }
     void clear() { samples_.clear(); }
@@ -23,7 +23,7 @@ public:
     // "median 8.12 ms, 95th percentile 9.40 ms, 123.2 frames per second"
     std::string summary() const;
 
-private:
+  private:
     std::vector<double> samples_;
 };
 

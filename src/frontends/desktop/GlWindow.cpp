@@ -20,7 +20,6 @@ std::string offeredVersion(SDL_Window* window) {
     return v;
 }
 
-
 std::string noDisplay(const std::string& why) {
     return "no display to open a window on (" + why +
            "). Run under a virtual display, e.g. xvfb-run -s \"-screen 0 1280x720x24\" torchtomb ..., "
@@ -74,7 +73,8 @@ std::unique_ptr<GlWindow> GlWindow::open(const Options& options, std::string& me
     w->version_ = glString(GL_VERSION);
     w->renderer_ = glString(GL_RENDERER);
     if (version < 33) {
-        message = "OpenGL 3.3 core is needed; this display offers OpenGL " + w->version_ + " (" + w->renderer_ + ").";
+        message = "OpenGL 3.3 core is needed; this display offers OpenGL " + w->version_ + " (" +
+                  w->renderer_ + ").";
         return nullptr;
     }
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);

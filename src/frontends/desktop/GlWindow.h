@@ -10,7 +10,7 @@
 namespace desktop {
 
 class GlWindow {
-public:
+  public:
     struct Options {
         int width = 1280;
         int height = 720;
@@ -39,7 +39,7 @@ public:
     const std::string& glVersion() const { return version_; }
     const std::string& glRenderer() const { return renderer_; }
 
-private:
+  private:
     GlWindow() = default;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

@@ -22,31 +22,51 @@ platform::Vec2 InputBridge::toScreen(float x, float y) const {
 
 Key InputBridge::keyFor(SDL_Keycode key) {
     switch (key) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_w: return Key::W;
-        case SDLK_a: return Key::A;
-        case SDLK_s: return Key::S;
-        case SDLK_d: return Key::D;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_w:
+            return Key::W;
+        case SDLK_a:
+            return Key::A;
+        case SDLK_s:
+            return Key::S;
+        case SDLK_d:
+            return Key::D;
         case SDLK_LSHIFT:
-        case SDLK_RSHIFT: return Key::Shift;
+        case SDLK_RSHIFT:
+            return Key::Shift;
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_AC_BACK:
+            return Key::Escape;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return Key::Enter;
-        case SDLK_BACKSPACE: return Key::Backspace;
-        case SDLK_SPACE: return Key::Space;
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_SPACE:
+            return Key::Space;
         case SDLK_MINUS:
-        case SDLK_KP_MINUS: return Key::Minus;
-        case SDLK_F11: return Key::F11;
-        case SDLK_m: return Key::M;
-        case SDLK_TAB: return Key::Tab;
-        default: break;
+        case SDLK_KP_MINUS:
+            return Key::Minus;
+        case SDLK_F11:
+            return Key::F11;
+        case SDLK_m:
+            return Key::M;
+        case SDLK_TAB:
+            return Key::Tab;
+        default:
+            break;
     }
-    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (key - SDLK_0));
-    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return static_cast<Key>(static_cast<int>(Key::Digit1) + (key - SDLK_KP_1));
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (key - SDLK_0));
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (key - SDLK_KP_1));
     if (key == SDLK_KP_0) return Key::Digit0;
     return Key::Unknown;
 }
@@ -78,7 +98,8 @@ bool InputBridge::handle(const SDL_Event& e) {
             input.pointerMove(0, toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             return true;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_ || e.button.which == SDL_TOUCH_MOUSEID) return false;
+            if (e.button.button != SDL_BUTTON_LEFT || !mouseDown_ || e.button.which == SDL_TOUCH_MOUSEID)
+                return false;
             mouseDown_ = false;
             input.pointerUp(0, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
             return true;
@@ -112,7 +133,9 @@ bool InputBridge::handle(const SDL_Event& e) {
             input.keyUp(k);
             return true;
         }
-        case SDL_TEXTINPUT: input.textInput(e.text.text); return true;
+        case SDL_TEXTINPUT:
+            input.textInput(e.text.text);
+            return true;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 // Keys and fingers let go while another window has the focus.
@@ -122,7 +145,8 @@ bool InputBridge::handle(const SDL_Event& e) {
                 return true;
             }
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 

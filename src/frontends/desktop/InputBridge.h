@@ -19,7 +19,7 @@ class Engine;
 namespace desktop {
 
 class InputBridge {
-public:
+  public:
     explicit InputBridge(platform::Engine& engine) : engine_(engine) {}
 
     // Window size in event units and drawable size in pixels, to map event positions.
@@ -32,7 +32,7 @@ public:
     // A window position in screen pixels from the bottom left.
     platform::Vec2 toScreen(float windowX, float windowY) const;
 
-private:
+  private:
     int fingerPointer(SDL_FingerID finger, bool allocate);
 
     platform::Engine& engine_;

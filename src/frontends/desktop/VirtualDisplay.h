@@ -10,7 +10,7 @@
 namespace desktop {
 
 class VirtualDisplay {
-public:
+  public:
     VirtualDisplay() = default;
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -22,7 +22,7 @@ public:
     void stop();
     const std::string& display() const { return display_; }
 
-private:
+  private:
     pid_t pid_ = -1;
     std::string display_;
 };

@@ -14,18 +14,19 @@ namespace gl {
 std::string_view shaderPrefix();
 
 class GlProgram {
-public:
+  public:
     GlProgram() = default;
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
     ~GlProgram();
 
     // Compiles and links; on failure `error` holds the compiler's log and the program stays unusable.
-    bool build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody, std::string& error);
+    bool build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+               std::string& error);
     GLuint id() const { return id_; }
     GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
 
-private:
+  private:
     GLuint id_ = 0;
 };
 

@@ -19,10 +19,11 @@ class Engine;
 namespace gl {
 
 class GlRenderer {
-public:
+  public:
     bool init(std::string& error, std::string& warning);
     // Draws a frame of `width` x `height` pixels: the engine's world, then `drawInterface`.
-    void render(platform::Engine& engine, int width, int height, const std::function<void(UiPainter&)>& drawInterface);
+    void render(platform::Engine& engine, int width, int height,
+                const std::function<void(UiPainter&)>& drawInterface);
     // The frame just drawn (before the swap) as RGBA bytes, rows from the top.
     void readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
@@ -30,7 +31,7 @@ public:
     UiPainter& painter() { return painter_; }
     const WorldRenderer& world() const { return world_; }
 
-private:
+  private:
     WorldRenderer world_;
     UiPainter painter_;
     platform::RenderList list_;

@@ -9,11 +9,15 @@ namespace gl {
 
 namespace {
 constexpr int kPadding = 1;
-uint64_t key(uint32_t codepoint, int size) { return (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint16_t>(size); }
+uint64_t key(uint32_t codepoint, int size) {
+    return (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint16_t>(size);
+}
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(int width, int height)
-    : width_(width), height_(height), coverage_(static_cast<size_t>(width) * static_cast<size_t>(height), 0) {}
+    : width_(width),
+      height_(height),
+      coverage_(static_cast<size_t>(width) * static_cast<size_t>(height), 0) {}
 
 bool GlyphAtlas::load(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -41,8 +45,9 @@ int GlyphAtlas::glyphIndex(uint32_t codepoint) {
 }
 
 GlyphAtlas::Metrics GlyphAtlas::metrics(int pixelSize) const {
-    if (!loaded_) return {static_cast<float>(pixelSize) * 0.8f, -static_cast<float>(pixelSize) * 0.2f,
-                          static_cast<float>(pixelSize) * 1.2f};
+    if (!loaded_)
+        return {static_cast<float>(pixelSize) * 0.8f, -static_cast<float>(pixelSize) * 0.2f,
+                static_cast<float>(pixelSize) * 1.2f};
     int ascent, descent, gap;
     stbtt_GetFontVMetrics(&font_, &ascent, &descent, &gap);
     float s = stbtt_ScaleForMappingEmToPixels(&font_, static_cast<float>(pixelSize));
@@ -96,8 +101,10 @@ const GlyphAtlas::Glyph* GlyphAtlas::glyph(uint32_t codepoint, int pixelSize) {
         g.y = shelfY_;
         g.width = w;
         g.height = h;
-        stbtt_MakeGlyphBitmap(&font_, &coverage_[static_cast<size_t>(g.y) * static_cast<size_t>(width_) + static_cast<size_t>(g.x)],
-                              w, h, width_, s, s, index);
+        stbtt_MakeGlyphBitmap(
+            &font_,
+            &coverage_[static_cast<size_t>(g.y) * static_cast<size_t>(width_) + static_cast<size_t>(g.x)], w,
+            h, width_, s, s, index);
         shelfX_ += w + kPadding;
         shelfHeight_ = std::max(shelfHeight_, h + kPadding);
         dirtyFirst_ = dirtyFirst_ < 0 ? g.y : std::min(dirtyFirst_, g.y);

@@ -13,10 +13,10 @@
 namespace gl {
 
 class GlyphAtlas {
-public:
+  public:
     struct Glyph {
         int x = 0, y = 0, width = 0, height = 0;  // in the atlas image; 0 x 0 for blanks
-        float left = 0, top = 0;                  // bitmap corner from the pen: right, and up from the baseline
+        float left = 0, top = 0;  // bitmap corner from the pen: right, and up from the baseline
         float advance = 0;
     };
     struct Metrics {
@@ -42,7 +42,7 @@ public:
     // Bumped each time the atlas started over; glyph positions of older generations are stale.
     uint32_t generation() const { return generation_; }
 
-private:
+  private:
     void reset();
     int glyphIndex(uint32_t codepoint);
 

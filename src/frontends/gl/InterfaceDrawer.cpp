@@ -15,9 +15,13 @@ using platform::DrawItem;
 using platform::TextAlign;
 
 namespace {
-PixelRect toPixels(const platform::ScreenRect& r) { return {r.x, r.y, r.width, r.height}; }
+PixelRect toPixels(const platform::ScreenRect& r) {
+    return {r.x, r.y, r.width, r.height};
+}
 
-Color scaled(Color c, float k, float alpha = 1) { return {c.r * k, c.g * k, c.b * k, c.a * alpha}; }
+Color scaled(Color c, float k, float alpha = 1) {
+    return {c.r * k, c.g * k, c.b * k, c.a * alpha};
+}
 
 // Buttons show their state on their own image: darker while pressed, faded while not interactable.
 Color controlLook(const DrawItem& item, Color c) {
@@ -37,11 +41,21 @@ void InterfaceDrawer::draw(platform::Engine& engine, UiPainter& painter) {
     const double now = engine.time().realSeconds();
     for (const DrawItem& item : engine.ui().drawList()) {
         switch (item.kind) {
-            case DrawItem::Kind::Image: image(item, painter); break;
-            case DrawItem::Kind::Text: text(item, painter); break;
-            case DrawItem::Kind::Slider: slider(item, painter); break;
-            case DrawItem::Kind::InputField: inputField(item, painter, now); break;
-            case DrawItem::Kind::Joystick: joystick(item, painter); break;
+            case DrawItem::Kind::Image:
+                image(item, painter);
+                break;
+            case DrawItem::Kind::Text:
+                text(item, painter);
+                break;
+            case DrawItem::Kind::Slider:
+                slider(item, painter);
+                break;
+            case DrawItem::Kind::InputField:
+                inputField(item, painter, now);
+                break;
+            case DrawItem::Kind::Joystick:
+                joystick(item, painter);
+                break;
         }
     }
 }
@@ -135,7 +149,8 @@ void InterfaceDrawer::inputField(const DrawItem& item, UiPainter& painter, doubl
         const float h = s.size * 1.1f;
         ImageStyle caret;
         caret.color = item.placeholder ? Color{0.1f, 0.08f, 0.05f, 1} : item.accent;
-        painter.image({p.x, r.y + (r.height - h) * 0.5f, std::max(1.f, std::round(s.size / 14.f)), h}, "solid", caret);
+        painter.image({p.x, r.y + (r.height - h) * 0.5f, std::max(1.f, std::round(s.size / 14.f)), h},
+                      "solid", caret);
     }
 }
 
@@ -152,7 +167,8 @@ void InterfaceDrawer::joystick(const DrawItem& item, UiPainter& painter) {
     ImageStyle knob;
     knob.color = controlLook(item, item.accent);
     const float k = item.knobSize;
-    painter.image({cx + item.knobOffset.x - k * 0.5f, cy + item.knobOffset.y - k * 0.5f, k, k}, "circle", knob);
+    painter.image({cx + item.knobOffset.x - k * 0.5f, cy + item.knobOffset.y - k * 0.5f, k, k}, "circle",
+                  knob);
 }
 
 }  // namespace gl

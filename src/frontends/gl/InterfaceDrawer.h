@@ -13,10 +13,10 @@ namespace gl {
 class UiPainter;
 
 class InterfaceDrawer {
-public:
+  public:
     void draw(platform::Engine& engine, UiPainter& painter);
 
-private:
+  private:
     void image(const platform::DrawItem& item, UiPainter& painter);
     void text(const platform::DrawItem& item, UiPainter& painter);
     void slider(const platform::DrawItem& item, UiPainter& painter);

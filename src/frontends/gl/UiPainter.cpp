@@ -42,7 +42,9 @@ void main() {
 }
 )";
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+uint8_t toByte(float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+}
 }  // namespace
 
 UiPainter::UiPainter() : atlas_(kTextureSize, kTextureSize - kGlyphTop) {}
@@ -56,7 +58,8 @@ UiPainter::~UiPainter() {
 }
 
 bool UiPainter::init(std::string& error, std::string& warning) {
-    if (!textured_.build("interface", kVertex, std::string("#define TEXTURED 1\n") + kFragment, error)) return false;
+    if (!textured_.build("interface", kVertex, std::string("#define TEXTURED 1\n") + kFragment, error))
+        return false;
     if (!plain_.build("interface (plain)", kVertex, std::string("#define TEXTURED 0\n") + kFragment, error))
         return false;
     glUseProgram(textured_.id());
@@ -82,17 +85,19 @@ bool UiPainter::init(std::string& error, std::string& warning) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSize, kTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSize, kTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
     // The sheet, premultiplied so that filtering at the sprites' edges does not darken them.
     std::vector<uint8_t> sheet = sheet_.pixels();
     for (size_t i = 0; i < sheet.size(); i += 4) {
         const unsigned a = sheet[i + 3];
         for (size_t k = 0; k < 3; ++k) sheet[i + k] = static_cast<uint8_t>((sheet[i + k] * a + 127) / 255);
     }
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, sheet_.width(), sheet_.height(), GL_RGBA, GL_UNSIGNED_BYTE, sheet.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, sheet_.width(), sheet_.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                    sheet.data());
     std::vector<uint8_t> clear(static_cast<size_t>(kTextureSize) * (kTextureSize - kGlyphTop) * 4, 0);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, kGlyphTop, kTextureSize, kTextureSize - kGlyphTop, GL_RGBA, GL_UNSIGNED_BYTE,
-                    clear.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, kGlyphTop, kTextureSize, kTextureSize - kGlyphTop, GL_RGBA,
+                    GL_UNSIGNED_BYTE, clear.data());
     const auto* solid = sheet_.find("solid");
     whiteUv_ = Vec2((static_cast<float>(solid->x) + solid->width * 0.5f) / kTextureSize,
                     (static_cast<float>(solid->y) + solid->height * 0.5f) / kTextureSize);
@@ -103,11 +108,14 @@ bool UiPainter::init(std::string& error, std::string& warning) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     glBindVertexArray(0);
     return true;
@@ -183,8 +191,9 @@ std::vector<UiPainter::Line> UiPainter::layout(const std::vector<uint32_t>& text
         // Trailing spaces of a wrapped line take no room.
         size_t e = b;
         while (e > a && text[e - 1] == ' ') --e;
-        lines.push_back({std::vector<uint32_t>(text.begin() + static_cast<long>(a), text.begin() + static_cast<long>(e)),
-                         advance(text, a, e, px)});
+        lines.push_back(
+            {std::vector<uint32_t>(text.begin() + static_cast<long>(a), text.begin() + static_cast<long>(e)),
+             advance(text, a, e, px)});
     };
     while (start <= text.size()) {
         size_t end = start;
@@ -225,7 +234,8 @@ Vec2 UiPainter::measure(std::string_view utf8, float size, float maxWidth) {
     return Vec2(w, atlas_.metrics(px).lineHeight * static_cast<float>(lines.size()));
 }
 
-Vec2 UiPainter::caretPosition(const PixelRect& rect, std::string_view utf8, size_t bytes, const TextStyle& style) {
+Vec2 UiPainter::caretPosition(const PixelRect& rect, std::string_view utf8, size_t bytes,
+                              const TextStyle& style) {
     const int px = std::max(1, static_cast<int>(std::lround(style.size)));
     const auto m = atlas_.metrics(px);
     auto all = decodeUtf8(utf8);
@@ -243,7 +253,8 @@ Vec2 UiPainter::caretPosition(const PixelRect& rect, std::string_view utf8, size
     return Vec2(std::round(x + upTo), std::round(baseline));
 }
 
-void UiPainter::quad(Fill fill, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const uint8_t c[4], const platform::Mat4* t) {
+void UiPainter::quad(Fill fill, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const uint8_t c[4],
+                     const platform::Mat4* t) {
     const size_t index = vertices_.size() / 4;
     if (runs_.empty() || runs_.back().fill != fill) runs_.push_back({fill, index, 0});
     ++runs_.back().quads;
@@ -286,14 +297,15 @@ void UiPainter::emitImage(const Command& c) {
     const float u0 = static_cast<float>(e->x) * inv, u1 = static_cast<float>(e->x + e->width) * inv;
     const float vTop = static_cast<float>(e->y) * inv, vBottom = static_cast<float>(e->y + e->height) * inv;
     if (e->name == "solid") {
-        quad(Fill::Plain, {r.x, r.y}, {r.x + r.width * fill, r.y + r.height * fillV}, whiteUv_, whiteUv_, rgba, t);
+        quad(Fill::Plain, {r.x, r.y}, {r.x + r.width * fill, r.y + r.height * fillV}, whiteUv_, whiteUv_,
+             rgba, t);
         return;
     }
     if (e->border <= 0) {
         const float uEnd = u0 + (u1 - u0) * fill;
         const float vEnd = vBottom + (vTop - vBottom) * fillV;
-        quad(Fill::Filtered, {r.x, r.y}, {r.x + r.width * fill, r.y + r.height * fillV}, {u0, vBottom}, {uEnd, vEnd},
-             rgba, t);
+        quad(Fill::Filtered, {r.x, r.y}, {r.x + r.width * fill, r.y + r.height * fillV}, {u0, vBottom},
+             {uEnd, vEnd}, rgba, t);
         return;
     }
     // Nine slices: the corners keep their size (scaled by borderScale, shrunk if the rect is small).
@@ -318,7 +330,8 @@ void UiPainter::emitImage(const Command& c) {
                 continue;
             }
             quad(Fill::Filtered, {xs[i], ys[j]}, {x1, y1}, {us[i], vs[j]},
-                 {part(xs[i], xs[i + 1], us[i], us[i + 1], x1), part(ys[j], ys[j + 1], vs[j], vs[j + 1], y1)}, rgba, t);
+                 {part(xs[i], xs[i + 1], us[i], us[i + 1], x1), part(ys[j], ys[j + 1], vs[j], vs[j + 1], y1)},
+                 rgba, t);
         }
 }
 
@@ -351,12 +364,14 @@ void UiPainter::emitText(const Command& c) {
             if (g->width > 0) {
                 const float gx = std::round(pen + g->left), gy = baseline + g->top;
                 const float tx = static_cast<float>(g->x), ty = static_cast<float>(g->y + kGlyphTop);
-                quad(Fill::Glyph, {gx, gy - static_cast<float>(g->height)}, {gx + static_cast<float>(g->width), gy},
+                quad(Fill::Glyph, {gx, gy - static_cast<float>(g->height)},
+                     {gx + static_cast<float>(g->width), gy},
                      {tx * inv, (ty + static_cast<float>(g->height)) * inv},
                      {(tx + static_cast<float>(g->width)) * inv, ty * inv}, rgba, t);
             }
             pen += g->advance;
-            if (i + 1 < line.codepoints.size()) pen += atlas_.kerning(line.codepoints[i], line.codepoints[i + 1], px);
+            if (i + 1 < line.codepoints.size())
+                pen += atlas_.kerning(line.codepoints[i], line.codepoints[i + 1], px);
         }
         baseline -= std::round(m.lineHeight);
     }
@@ -407,15 +422,17 @@ void UiPainter::end() {
             std::copy(idx, idx + 6, &indices[q * 6]);
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
     }
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (vertices_.size() > vertexCapacity_) {
         vertexCapacity_ = vertices_.size() * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(Vertex)), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(Vertex)), nullptr,
+                     GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                    vertices_.data());
 
     const float size[2] = {static_cast<float>(width_), static_cast<float>(height_)};
     for (GlProgram* p : {&textured_, &plain_}) {

@@ -39,15 +39,15 @@ struct TextStyle {
 
 struct ImageStyle {
     platform::Color color{1, 1, 1, 1};
-    float rotationDegrees = 0;       // counter-clockwise about the pivot
+    float rotationDegrees = 0;         // counter-clockwise about the pivot
     platform::Vec2 pivot{0.5f, 0.5f};  // in the rect, 0..1
-    float fill = 1;                  // horizontal fill from the left, 0..1 (bars)
-    float fillVertical = 1;          // vertical fill from the bottom, 0..1
-    float borderScale = 1;           // nine-slice corners, in pixels per sheet pixel
+    float fill = 1;                    // horizontal fill from the left, 0..1 (bars)
+    float fillVertical = 1;            // vertical fill from the bottom, 0..1
+    float borderScale = 1;             // nine-slice corners, in pixels per sheet pixel
 };
 
 class UiPainter {
-public:
+  public:
     UiPainter();
     ~UiPainter();
     UiPainter(const UiPainter&) = delete;
@@ -64,7 +64,8 @@ public:
     // Width and height the text would take (unwrapped when maxWidth <= 0).
     platform::Vec2 measure(std::string_view utf8, float size, float maxWidth = 0);
     // Caret position after the first `bytes` bytes of a single-line text drawn in `rect` with `style`.
-    platform::Vec2 caretPosition(const PixelRect& rect, std::string_view utf8, size_t bytes, const TextStyle& style);
+    platform::Vec2 caretPosition(const PixelRect& rect, std::string_view utf8, size_t bytes,
+                                 const TextStyle& style);
     // Uploads and draws everything since begin() into the bound framebuffer.
     void end();
 
@@ -75,7 +76,7 @@ public:
     // UTF-8 to code points; malformed bytes become U+FFFD.
     static std::vector<uint32_t> decodeUtf8(std::string_view text);
 
-private:
+  private:
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;

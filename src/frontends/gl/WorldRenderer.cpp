@@ -168,13 +168,15 @@ std::string expand(std::string s, std::string_view key, std::string_view text) {
     return s;
 }
 
-std::string withToneMap(const char* body) { return expand(body, "TONEMAP", kToneMap); }
+std::string withToneMap(const char* body) {
+    return expand(body, "TONEMAP", kToneMap);
+}
 
 // A shape shader's body for `lights` point lights, lit per vertex or per pixel.
 std::string shapeShader(const char* body, int lights, bool vertexLit) {
     std::string s = expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting);
-    return "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define VERTEX_LIT " + (vertexLit ? "1" : "0") +
-           "\n" + s;
+    return "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define VERTEX_LIT " +
+           (vertexLit ? "1" : "0") + "\n" + s;
 }
 
 constexpr GLsizei kInstanceStride = sizeof(ShapeInstance);
@@ -203,14 +205,16 @@ bool WorldRenderer::init(std::string& error) {
     glGenBuffers(1, &instanceBuffer_);
     static_assert(RenderList::kDetailLevels == platform::ShapeMesh::kDetailLevels);
     for (size_t k = 0; k < meshes_.size(); ++k) {
-        platform::ShapeMesh mesh = platform::ShapeMesh::build(RenderList::bucketShape(k), RenderList::bucketDetail(k));
+        platform::ShapeMesh mesh =
+            platform::ShapeMesh::build(RenderList::bucketShape(k), RenderList::bucketDetail(k));
         Mesh& m = meshes_[k];
         glGenVertexArrays(1, &m.vao);
         glGenBuffers(1, &m.vbo);
         glGenBuffers(1, &m.ibo);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(mesh.vertices[0])),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(mesh.vertices[0])),
                      mesh.vertices.data(), GL_STATIC_DRAW);
         const GLsizei stride = sizeof(platform::ShapeMesh::Vertex);
         glEnableVertexAttribArray(0);
@@ -248,7 +252,8 @@ bool WorldRenderer::init(std::string& error) {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
     glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<void*>(4 * sizeof(float)));
     glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
     return true;
@@ -258,9 +263,10 @@ WorldRenderer::ShapeProgram* WorldRenderer::shapeProgram(int lights, bool vertex
     ShapeProgram& p = shapePrograms_[vertexLit ? 1 : 0][static_cast<size_t>(lights)];
     if (p.program) return &p;
     auto program = std::make_unique<GlProgram>();
-    const std::string name = "shapes with " + std::to_string(lights) + " lights" + (vertexLit ? " (vertex lit)" : "");
-    if (!program->build(name, shapeShader(kShapeVertex, lights, vertexLit), shapeShader(kShapeFragment, lights, vertexLit),
-                        error))
+    const std::string name =
+        "shapes with " + std::to_string(lights) + " lights" + (vertexLit ? " (vertex lit)" : "");
+    if (!program->build(name, shapeShader(kShapeVertex, lights, vertexLit),
+                        shapeShader(kShapeFragment, lights, vertexLit), error))
         return nullptr;
     const GLuint id = program->id();
     p.viewProjection = glGetUniformLocation(id, "u_viewProjection");
@@ -344,8 +350,8 @@ void WorldRenderer::draw(const RenderList& list) {
         const size_t bytes = staging_.size() * sizeof(ShapeInstance);
         if (staging_.size() > instanceCapacity_) {
             instanceCapacity_ = staging_.size() * 2;
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(ShapeInstance)), nullptr,
-                         GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(ShapeInstance)),
+                         nullptr, GL_STREAM_DRAW);
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
     }
@@ -412,8 +418,8 @@ void WorldRenderer::draw(const RenderList& list) {
         glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
         if (spriteCount > spriteCapacity_) {
             spriteCapacity_ = spriteCount * 2;
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity_ * 8 * sizeof(float)), nullptr,
-                         GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity_ * 8 * sizeof(float)),
+                         nullptr, GL_STREAM_DRAW);
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(spriteStaging_.size() * sizeof(float)),
                         spriteStaging_.data());

@@ -16,7 +16,7 @@
 namespace gl {
 
 class WorldRenderer {
-public:
+  public:
     WorldRenderer() = default;
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
@@ -28,7 +28,7 @@ public:
 
     int drawCalls() const { return drawCalls_; }
 
-private:
+  private:
     struct Mesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -43,7 +43,8 @@ private:
     };
     ShapeProgram* shapeProgram(int lights, bool vertexLit, std::string& error);
     // Binds the program for these lights and sets its camera and light uniforms where they changed.
-    void useShapeProgram(const platform::RenderList& list, bool vertexLit, platform::RenderList::LightMask lights);
+    void useShapeProgram(const platform::RenderList& list, bool vertexLit,
+                         platform::RenderList::LightMask lights);
     void bindInstances(size_t firstInstance);
     static bool vertexLitDetail(int detail) { return detail == platform::RenderList::kObjectLitDetail; }
 

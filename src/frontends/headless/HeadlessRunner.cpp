@@ -15,18 +15,23 @@ HeadlessRunner::HeadlessRunner(platform::Engine& engine, double frameTime)
     engine_.application().setUrlMode(platform::Application::UrlMode::Record);
 }
 
-HeadlessRunner::~HeadlessRunner() { engine_.setPresenter(nullptr); }
+HeadlessRunner::~HeadlessRunner() {
+    engine_.setPresenter(nullptr);
+}
 
 void HeadlessRunner::step(int frames) {
     for (int i = 0; i < frames && !quitRequested(); ++i) engine_.frame(frameTime_);
 }
 
-bool HeadlessRunner::quitRequested() const { return engine_.application().quitRequested(); }
+bool HeadlessRunner::quitRequested() const {
+    return engine_.application().quitRequested();
+}
 
 void HeadlessRunner::runUntil(double gameTime) {
     const double startReal = engine_.time().realSeconds();
     while (engine_.time().time() + platform::Time::kClockTolerance < gameTime && !quitRequested()) {
-        if (engine_.time().realSeconds() - startReal > gameTime + 1.0 && engine_.time().timeScale() == 0) break;
+        if (engine_.time().realSeconds() - startReal > gameTime + 1.0 && engine_.time().timeScale() == 0)
+            break;
         engine_.frame(frameTime_);
     }
 }

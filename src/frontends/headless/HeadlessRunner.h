@@ -13,7 +13,7 @@ namespace headless {
 inline constexpr double kDefaultFrameTime = 1.0 / 60.0;
 
 class HeadlessRunner {
-public:
+  public:
     explicit HeadlessRunner(platform::Engine& engine, double frameTime = kDefaultFrameTime);
     ~HeadlessRunner();
     HeadlessRunner(const HeadlessRunner&) = delete;
@@ -31,7 +31,7 @@ public:
 
     uint64_t framesDrawn() const { return presenter_.frames(); }
 
-private:
+  private:
     platform::Engine& engine_;
     double frameTime_;
     NullPresenter presenter_;

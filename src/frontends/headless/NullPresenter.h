@@ -8,11 +8,11 @@
 namespace headless {
 
 class NullPresenter : public platform::Presenter {
-public:
+  public:
     void draw(platform::Engine& /*engine*/) override { ++frames_; }
     uint64_t frames() const { return frames_; }
 
-private:
+  private:
     uint64_t frames_ = 0;
 };
 

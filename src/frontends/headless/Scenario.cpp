@@ -13,22 +13,29 @@ namespace {
 
 using nlohmann::json;
 
-constexpr StepKind kKinds[] = {StepKind::Press, StepKind::Drag, StepKind::Release,    StepKind::Back,
-                               StepKind::Type,  StepKind::Warp, StepKind::Wait,       StepKind::Screenshot,
-                               StepKind::Inspect};
+constexpr StepKind kKinds[] = {StepKind::Press, StepKind::Drag,       StepKind::Release,
+                               StepKind::Back,  StepKind::Type,       StepKind::Warp,
+                               StepKind::Wait,  StepKind::Screenshot, StepKind::Inspect};
 
 // The fields each kind of step may have, besides "at", "do" and "note".
 std::vector<std::string> fieldsOf(StepKind kind) {
     switch (kind) {
-        case StepKind::Press: return {"operation", "button"};
-        case StepKind::Drag: return {"direction", "rim"};
-        case StepKind::Type: return {"field", "text"};
-        case StepKind::Warp: return {"object", "tag", "to"};
-        case StepKind::Wait: return {"seconds"};
-        case StepKind::Screenshot: return {"file"};
+        case StepKind::Press:
+            return {"operation", "button"};
+        case StepKind::Drag:
+            return {"direction", "rim"};
+        case StepKind::Type:
+            return {"field", "text"};
+        case StepKind::Warp:
+            return {"object", "tag", "to"};
+        case StepKind::Wait:
+            return {"seconds"};
+        case StepKind::Screenshot:
+            return {"file"};
         case StepKind::Release:
         case StepKind::Back:
-        case StepKind::Inspect: break;
+        case StepKind::Inspect:
+            break;
     }
     return {};
 }
@@ -50,7 +57,7 @@ std::string seconds(double v) {
 
 // Collects the first error with its place ("step 3: " or nothing for the top level).
 class Checker {
-public:
+  public:
     Checker(const json& object, std::string place) : object_(object), place_(std::move(place)) {}
 
     bool failed() const { return !error_.empty(); }
@@ -156,13 +163,14 @@ public:
         }
     }
 
-private:
+  private:
     const json& object_;
     std::string place_;
     std::string error_;
 };
 
-bool parseStep(const json& s, int number, double& cursor, double timeLimit, ScenarioStep& out, std::string& error) {
+bool parseStep(const json& s, int number, double& cursor, double timeLimit, ScenarioStep& out,
+               std::string& error) {
     const std::string place = "step " + std::to_string(number) + ": ";
     if (!s.is_object()) {
         error = place + "must be an object such as {\"at\": 1.0, \"do\": \"press\", \"operation\": \"Play\"}";
@@ -193,10 +201,13 @@ bool parseStep(const json& s, int number, double& cursor, double timeLimit, Scen
     c.onlyFields(allowed, std::string("a '") + stepKindName(out.kind) + "' step");
 
     if (auto at = c.finite("at", false)) {
-        if (*at < 0) c.fail("at", "must not be negative");
+        if (*at < 0)
+            c.fail("at", "must not be negative");
         else if (*at + 1e-9 < cursor)
-            c.fail("at", "(" + seconds(*at) + " s) is earlier than the step before it (" + seconds(cursor) + " s)");
-        else cursor = *at;
+            c.fail("at",
+                   "(" + seconds(*at) + " s) is earlier than the step before it (" + seconds(cursor) + " s)");
+        else
+            cursor = *at;
     }
     out.at = cursor;
     if (!c.failed() && out.at > timeLimit + 1e-9)
@@ -256,11 +267,13 @@ bool parseStep(const json& s, int number, double& cursor, double timeLimit, Scen
                     c.fail("file", "must name a PNG file, such as \"grid.png\"");
             }
             // At 0 no frame has been drawn yet: there would be nothing to take in the window.
-            if (!c.failed() && out.at < 1e-9) c.fail("at", "must be after 0 for a screenshot (a frame must be drawn first)");
+            if (!c.failed() && out.at < 1e-9)
+                c.fail("at", "must be after 0 for a screenshot (a frame must be drawn first)");
             break;
         case StepKind::Release:
         case StepKind::Back:
-        case StepKind::Inspect: break;
+        case StepKind::Inspect:
+            break;
     }
     if (c.failed()) {
         error = c.error();
@@ -273,15 +286,24 @@ bool parseStep(const json& s, int number, double& cursor, double timeLimit, Scen
 
 const char* stepKindName(StepKind kind) {
     switch (kind) {
-        case StepKind::Press: return "press";
-        case StepKind::Drag: return "drag";
-        case StepKind::Release: return "release";
-        case StepKind::Back: return "back";
-        case StepKind::Type: return "type";
-        case StepKind::Warp: return "warp";
-        case StepKind::Wait: return "wait";
-        case StepKind::Screenshot: return "screenshot";
-        case StepKind::Inspect: return "inspect";
+        case StepKind::Press:
+            return "press";
+        case StepKind::Drag:
+            return "drag";
+        case StepKind::Release:
+            return "release";
+        case StepKind::Back:
+            return "back";
+        case StepKind::Type:
+            return "type";
+        case StepKind::Warp:
+            return "warp";
+        case StepKind::Wait:
+            return "wait";
+        case StepKind::Screenshot:
+            return "screenshot";
+        case StepKind::Inspect:
+            return "inspect";
     }
     return "?";
 }
@@ -293,8 +315,8 @@ bool Scenario::fromJson(const json& doc, Scenario& out, std::string& error) {
         return false;
     }
     Checker c(doc, "");
-    c.onlyFields({"description", "scene", "level", "explorer", "levelFile", "ads", "preferences", "timeLimit", "strict",
-                  "seed", "steps"},
+    c.onlyFields({"description", "scene", "level", "explorer", "levelFile", "ads", "preferences", "timeLimit",
+                  "strict", "seed", "steps"},
                  "a scenario");
     if (auto d = c.text("description", false, false)) out.description = *d;
     if (auto s = c.text("scene", false, true)) out.scene = *s;
@@ -322,11 +344,14 @@ bool Scenario::fromJson(const json& doc, Scenario& out, std::string& error) {
             for (auto it = prefs->begin(); it != prefs->end() && !c.failed(); ++it) {
                 const json& v = it.value();
                 bool ok = v.is_number_integer() &&
-                          !(v.is_number_unsigned() && v.get<unsigned long long>() > std::numeric_limits<int>::max()) &&
+                          !(v.is_number_unsigned() &&
+                            v.get<unsigned long long>() > std::numeric_limits<int>::max()) &&
                           v.get<long long>() >= std::numeric_limits<int>::min() &&
                           v.get<long long>() <= std::numeric_limits<int>::max();
-                if (!ok) c.fail("preferences." + it.key(), "must be a 32-bit integer");
-                else out.preferences.emplace_back(it.key(), v.get<int>());
+                if (!ok)
+                    c.fail("preferences." + it.key(), "must be a 32-bit integer");
+                else
+                    out.preferences.emplace_back(it.key(), v.get<int>());
             }
         }
     }
@@ -334,9 +359,12 @@ bool Scenario::fromJson(const json& doc, Scenario& out, std::string& error) {
         // Checked here against scratch settings, so that a misspelt field stops the run before it starts.
         platform::SimulatedAdSettings scratch;
         std::string problem;
-        if (!ads->is_object()) c.fail("ads", "must be an object of ad-network settings, such as {\"fill\": false}");
-        else if (!scratch.readJson(*ads, problem)) c.fail("ads", "is not usable: " + problem);
-        else out.ads = *ads;
+        if (!ads->is_object())
+            c.fail("ads", "must be an object of ad-network settings, such as {\"fill\": false}");
+        else if (!scratch.readJson(*ads, problem))
+            c.fail("ads", "is not usable: " + problem);
+        else
+            out.ads = *ads;
     }
     if (c.failed()) {
         error = c.error();

@@ -22,9 +22,9 @@ enum class StepKind { Press, Drag, Release, Back, Type, Warp, Wait, Screenshot, 
 const char* stepKindName(StepKind kind);
 
 struct ScenarioStep {
-    int number = 0;        // 1-based position in the file, for messages and the trace
+    int number = 0;  // 1-based position in the file, for messages and the trace
     StepKind kind = StepKind::Wait;
-    double at = 0;         // game time at which it happens
+    double at = 0;          // game time at which it happens
     std::string operation;  // press
     std::string button;     // press: only a button on an object of this name (buttons sharing an operation)
     platform::Vec2 direction{0, 0};  // drag: Horizontal, Vertical

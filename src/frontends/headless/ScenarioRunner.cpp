@@ -42,15 +42,22 @@ json describe(const ScenarioStep& s) {
             d["text"] = s.text;
             break;
         case StepKind::Warp:
-            if (!s.object.empty()) d["object"] = s.object;
-            else d["tag"] = s.tag;
+            if (!s.object.empty())
+                d["object"] = s.object;
+            else
+                d["tag"] = s.tag;
             d["to"] = {s.to.x, s.to.y, s.to.z};
             break;
-        case StepKind::Wait: d["seconds"] = s.seconds; break;
-        case StepKind::Screenshot: d["file"] = s.file; break;
+        case StepKind::Wait:
+            d["seconds"] = s.seconds;
+            break;
+        case StepKind::Screenshot:
+            d["file"] = s.file;
+            break;
         case StepKind::Release:
         case StepKind::Back:
-        case StepKind::Inspect: break;
+        case StepKind::Inspect:
+            break;
     }
     return d;
 }
@@ -61,17 +68,21 @@ std::string ScenarioRunner::perform(const ScenarioStep& step, const ScreenshotTa
     platform::Engine& engine = engine_;
     switch (step.kind) {
         case StepKind::Warp: {
-            platform::Object* o = step.object.empty() ? engine.findTagged(step.tag) : engine.find(step.object);
+            platform::Object* o =
+                step.object.empty() ? engine.findTagged(step.tag) : engine.find(step.object);
             if (!o)
                 return step.object.empty() ? "no active object is tagged '" + step.tag + "'"
                                            : "no active object is named '" + step.object + "'";
             // An agent is warped through its own call, so that it re-plans from there and does not walk
             // back to where it was.
-            if (auto* agent = o->getComponent<platform::NavAgent>()) agent->warp(step.to);
-            else o->setPosition(step.to);
+            if (auto* agent = o->getComponent<platform::NavAgent>())
+                agent->warp(step.to);
+            else
+                o->setPosition(step.to);
             return "";
         }
-        case StepKind::Wait: return "";
+        case StepKind::Wait:
+            return "";
         case StepKind::Press: {
             platform::UiResult pressed = engine.ui().press(step.operation, step.button);
             return pressed ? "" : pressed.reason;
@@ -104,7 +115,9 @@ std::string ScenarioRunner::perform(const ScenarioStep& step, const ScreenshotTa
             field->setText("");
             const bool all = field->type(step.text);
             field->endEdit();
-            if (!all) return "the input field '" + step.field + "' refused some of the text; it holds '" + field->text() + "'";
+            if (!all)
+                return "the input field '" + step.field + "' refused some of the text; it holds '" +
+                       field->text() + "'";
             return "";
         }
         case StepKind::Inspect:
@@ -141,7 +154,8 @@ json ScenarioRunner::snapshot(int failedSteps) const {
     platform::Engine& engine = engine_;
     json watched = json::object();
     for (const auto& e : Trace::get().events())
-        if (e.kind == "watch" && e.data.contains("name")) watched[e.data["name"].get<std::string>()] = e.data["value"];
+        if (e.kind == "watch" && e.data.contains("name"))
+            watched[e.data["name"].get<std::string>()] = e.data["value"];
     json snap = {{"time", engine.time().time()},
                  {"frame", engine.frameCount()},
                  {"scene", engine.scenes().activeSceneName()},
@@ -154,13 +168,15 @@ json ScenarioRunner::snapshot(int failedSteps) const {
     return snap;
 }
 
-ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& tracePath, const std::string& saveDir) {
+ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& tracePath,
+                                   const std::string& saveDir) {
     if (start(scenario, tracePath, saveDir))
         while (betweenFrames()) engine_.frame(frameTime_);
     return finish();
 }
 
-bool ScenarioRunner::start(const Scenario& scenario, const std::string& tracePath, const std::string& saveDir) {
+bool ScenarioRunner::start(const Scenario& scenario, const std::string& tracePath,
+                           const std::string& saveDir) {
     platform::Engine& engine = engine_;
     scenario_ = scenario;
     result_ = ScenarioResult{};
@@ -174,7 +190,8 @@ bool ScenarioRunner::start(const Scenario& scenario, const std::string& tracePat
     };
 
     if (scenario.level && !levelStarter_)
-        return refuse("field 'level': starting in a level comes with the game; this build starts scenes only");
+        return refuse(
+            "field 'level': starting in a level comes with the game; this build starts scenes only");
     if (!scenario.level && !engine.scenes().hasScene(scenario.scene))
         return refuse("field 'scene': unknown scene '" + scenario.scene + "'");
 
@@ -186,14 +203,17 @@ bool ScenarioRunner::start(const Scenario& scenario, const std::string& tracePat
     trace.clear();
     trace.setKeepInMemory(true);
     trace.setClock(engine.time().time(), engine.frameCount());
-    if (!tracePath.empty() && !trace.openFile(tracePath)) return refuse("cannot write the trace to " + tracePath);
+    if (!tracePath.empty() && !trace.openFile(tracePath))
+        return refuse("cannot write the trace to " + tracePath);
 
     json start = {{"timeLimit", scenario.timeLimit},
                   {"frameTime", frameTime_},
                   {"steps", scenario.steps.size()},
                   {"strict", scenario.strict}};
-    if (scenario.level) start["level"] = *scenario.level;
-    else start["scene"] = scenario.scene;
+    if (scenario.level)
+        start["level"] = *scenario.level;
+    else
+        start["scene"] = scenario.scene;
     if (scenario.explorer) start["explorer"] = *scenario.explorer;
     if (scenario.ads) start["ads"] = *scenario.ads;
     trace.record("scenario", start);
@@ -235,8 +255,8 @@ bool ScenarioRunner::betweenFrames(const ScreenshotTaker& shoot) {
         if (!problem.empty()) {
             event["problem"] = problem;
             ++result_.failedSteps;
-            platform::Log::line("scenario step " + std::to_string(step.number) + " (" + stepKindName(step.kind) +
-                                "): " + problem);
+            platform::Log::line("scenario step " + std::to_string(step.number) + " (" +
+                                stepKindName(step.kind) + "): " + problem);
         }
         trace.record("step", event);
     }

@@ -24,13 +24,13 @@ inline constexpr int kExitBadInput = 2;    // malformed scenario, unknown scene,
 
 struct ScenarioResult {
     int exitStatus = kExitOk;
-    std::string error;        // why the run did not start (exit status 2)
+    std::string error;  // why the run did not start (exit status 2)
     int failedSteps = 0;
     nlohmann::json snapshot;  // also recorded as the final "snapshot" trace event
 };
 
 class ScenarioRunner {
-public:
+  public:
     // Plays on `engine`, whose frames the front end runs with the fixed `frameTime` (traced).
     ScenarioRunner(platform::Engine& engine, double frameTime) : engine_(engine), frameTime_(frameTime) {}
     explicit ScenarioRunner(HeadlessRunner& runner) : ScenarioRunner(runner.engine(), runner.frameTime()) {}
@@ -43,7 +43,9 @@ public:
     // The game's part of what an inspect step records (and the snapshot ends with): it adds to the view
     // the runner has made of the interface's widgets, the camera and the lights (interface.dialogs,
     // world.explorer, world.enemies ...).
-    void setInspector(std::function<void(nlohmann::json& view)> inspector) { inspector_ = std::move(inspector); }
+    void setInspector(std::function<void(nlohmann::json& view)> inspector) {
+        inspector_ = std::move(inspector);
+    }
     // How the game starts in a level with an explorer; without one a scenario with "level" is refused.
     // Returns false with a message that names the field ("field 'explorer': ...") when it cannot.
     using LevelStarter = std::function<bool(int level, const std::string& explorer, std::string& error)>;
@@ -56,7 +58,8 @@ public:
     // The whole scenario, stepping the frames itself (headless). `tracePath` may be empty (the trace is
     // then kept in memory only); with an empty `saveDir` the preference store lives in memory (saves
     // are traced, nothing is written).
-    ScenarioResult run(const Scenario& scenario, const std::string& tracePath = "", const std::string& saveDir = "");
+    ScenarioResult run(const Scenario& scenario, const std::string& tracePath = "",
+                       const std::string& saveDir = "");
 
     // The same, frame by frame, for a front end that runs the frames. start() sets the run up before
     // the first frame (trace, preferences, ads, the first scene); false when the scenario cannot start,
@@ -71,7 +74,7 @@ public:
     // Ends the run: the snapshot (also the last trace event), the trace file closed, the exit status.
     ScenarioResult finish();
 
-private:
+  private:
     // Carries out one step; returns an empty string, or why it could not be done.
     std::string perform(const ScenarioStep& step, const ScreenshotTaker& shoot, nlohmann::json& event);
     nlohmann::json snapshot(int failedSteps) const;

@@ -42,7 +42,8 @@ nlohmann::json inBrief(const nlohmann::json& view) {
 
 std::string TraceSummary::line(const platform::TraceEvent& e) {
     char head[64];
-    std::snprintf(head, sizeof head, "%8.3f s  frame %5llu  ", e.time, static_cast<unsigned long long>(e.frame));
+    std::snprintf(head, sizeof head, "%8.3f s  frame %5llu  ", e.time,
+                  static_cast<unsigned long long>(e.frame));
     std::string s = head;
     s += e.kind;
     const bool fields = e.data.is_object() ? !e.data.empty() : !e.data.is_null();

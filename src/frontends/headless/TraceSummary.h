@@ -10,7 +10,7 @@
 namespace headless {
 
 class TraceSummary {
-public:
+  public:
     // "   1.250 s  frame    75  scene_load     scene=Example mode=sync"
     static std::string line(const platform::TraceEvent& event);
     // Every event except the final snapshot, one line each.

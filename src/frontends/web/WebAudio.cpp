@@ -8,6 +8,7 @@
 
 // The page side (shell/page.js keeps the context): its sample rate, how many seconds are scheduled
 // ahead of its clock (-1 while it is not running), and a buffer to schedule next.
+// clang-format off
 EM_JS(int, tt_audio_rate, (), { return Module.ttAudio ? Module.ttAudio.rate() : 48000; });
 EM_JS(double, tt_audio_ahead, (), { return Module.ttAudio ? Module.ttAudio.ahead() : -1; });
 EM_JS(void, tt_audio_play, (const float* samples, int count), {
@@ -16,6 +17,7 @@ EM_JS(void, tt_audio_play, (const float* samples, int count), {
 EM_JS(void, tt_audio_mute, (int muted), {
     if (Module.ttAudio) Module.ttAudio.mute(!!muted);
 });
+// clang-format on
 
 namespace web {
 
@@ -25,7 +27,9 @@ constexpr double kAheadSeconds = 0.08;
 constexpr double kLongestFrame = 0.25;
 }  // namespace
 
-WebAudio::WebAudio(platform::AudioSystem& audio) : audio_(audio) { audio_.setHasDevice(true); }
+WebAudio::WebAudio(platform::AudioSystem& audio) : audio_(audio) {
+    audio_.setHasDevice(true);
+}
 
 void WebAudio::pump(double frameSeconds) {
     const int rate = tt_audio_rate();

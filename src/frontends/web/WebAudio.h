@@ -14,7 +14,7 @@ class AudioSystem;
 namespace web {
 
 class WebAudio {
-public:
+  public:
     explicit WebAudio(platform::AudioSystem& audio);
 
     // Keeps about 80 ms scheduled ahead of the context's clock; `frameSeconds` is the frame just run.
@@ -22,7 +22,7 @@ public:
     void setMuted(bool muted);
     bool muted() const { return muted_; }
 
-private:
+  private:
     platform::AudioSystem& audio_;
     std::vector<float> buffer_;
     bool muted_ = false;

@@ -21,7 +21,9 @@ WebHost::WebHost(platform::Engine& engine, bool withSound) : engine_(engine) {
     engine_.setPresenter(this);
 }
 
-WebHost::~WebHost() { engine_.setPresenter(nullptr); }
+WebHost::~WebHost() {
+    engine_.setPresenter(nullptr);
+}
 
 bool WebHost::startRenderer(std::string& error) {
     auto renderer = std::make_unique<gl::GlRenderer>();
@@ -44,7 +46,8 @@ bool WebHost::contextRestored(std::string& error) {
     return true;
 }
 
-void WebHost::resize(int width, int height, float insetLeft, float insetRight, float insetBottom, float insetTop) {
+void WebHost::resize(int width, int height, float insetLeft, float insetRight, float insetBottom,
+                     float insetTop) {
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;
     engine_.ui().setScreenSize(width_, height_);
@@ -55,12 +58,19 @@ void WebHost::pointer(int kind, int id, float x, float y) {
     platform::Input& input = engine_.input();
     const platform::Vec2 at{x, y};
     switch (kind) {
-        case kDown: input.pointerDown(id, at); break;
-        case kMove: input.pointerMove(id, at); break;
+        case kDown:
+            input.pointerDown(id, at);
+            break;
+        case kMove:
+            input.pointerMove(id, at);
+            break;
         // A finger the system took for a gesture lets go of its control where it last was.
         case kUp:
-        case kCancel: input.pointerUp(id, at); break;
-        default: break;
+        case kCancel:
+            input.pointerUp(id, at);
+            break;
+        default:
+            break;
     }
 }
 
@@ -70,20 +80,32 @@ Key WebHost::keyFor(std::string_view code) {
         Key key;
     };
     static constexpr Name kKeys[] = {
-        {"ArrowLeft", Key::Left},     {"ArrowRight", Key::Right},     {"ArrowUp", Key::Up},
-        {"ArrowDown", Key::Down},     {"KeyW", Key::W},               {"KeyA", Key::A},
-        {"KeyS", Key::S},             {"KeyD", Key::D},               {"ShiftLeft", Key::Shift},
-        {"ShiftRight", Key::Shift},   {"Escape", Key::Escape},        {"Enter", Key::Enter},
-        {"NumpadEnter", Key::Enter},  {"Backspace", Key::Backspace},  {"Space", Key::Space},
-        {"Minus", Key::Minus},        {"NumpadSubtract", Key::Minus}, {"KeyM", Key::M},
+        {"ArrowLeft", Key::Left},
+        {"ArrowRight", Key::Right},
+        {"ArrowUp", Key::Up},
+        {"ArrowDown", Key::Down},
+        {"KeyW", Key::W},
+        {"KeyA", Key::A},
+        {"KeyS", Key::S},
+        {"KeyD", Key::D},
+        {"ShiftLeft", Key::Shift},
+        {"ShiftRight", Key::Shift},
+        {"Escape", Key::Escape},
+        {"Enter", Key::Enter},
+        {"NumpadEnter", Key::Enter},
+        {"Backspace", Key::Backspace},
+        {"Space", Key::Space},
+        {"Minus", Key::Minus},
+        {"NumpadSubtract", Key::Minus},
+        {"KeyM", Key::M},
         {"Tab", Key::Tab},
     };
     for (const Name& n : kKeys)
         if (n.code == code) return n.key;
     // "Digit0".."Digit9" and "Numpad0".."Numpad9".
     for (std::string_view prefix : {std::string_view("Digit"), std::string_view("Numpad")})
-        if (code.size() == prefix.size() + 1 && code.substr(0, prefix.size()) == prefix && code.back() >= '0' &&
-            code.back() <= '9')
+        if (code.size() == prefix.size() + 1 && code.substr(0, prefix.size()) == prefix &&
+            code.back() >= '0' && code.back() <= '9')
             return static_cast<Key>(static_cast<int>(Key::Digit0) + (code.back() - '0'));
     return Key::Unknown;
 }
@@ -97,7 +119,9 @@ void WebHost::key(std::string_view code, bool down, bool repeat) {
         engine_.input().keyUp(k);
 }
 
-void WebHost::text(std::string_view utf8) { engine_.input().textInput(utf8); }
+void WebHost::text(std::string_view utf8) {
+    engine_.input().textInput(utf8);
+}
 
 void WebHost::pageHidden(bool hidden) {
     if (!hidden) return;
@@ -107,7 +131,8 @@ void WebHost::pageHidden(bool hidden) {
     // elsewhere there is nothing to pause.
     if (engine_.ui().findShownButton("PauseGame"))
         if (platform::UiResult pressed = engine_.ui().press("PauseGame"); !pressed)
-            platform::Log::line("web: the page was put away, but the level could not pause: " + pressed.reason);
+            platform::Log::line("web: the page was put away, but the level could not pause: " +
+                                pressed.reason);
 }
 
 void WebHost::back() {
@@ -123,7 +148,8 @@ void WebHost::frame(double seconds, bool draw) {
 
 void WebHost::draw(platform::Engine& engine) {
     if (!drawing_ || !renderer_) return;
-    renderer_->render(engine, width_, height_, [&](gl::UiPainter& painter) { interface_.draw(engine, painter); });
+    renderer_->render(engine, width_, height_,
+                      [&](gl::UiPainter& painter) { interface_.draw(engine, painter); });
 }
 
 }  // namespace web

@@ -17,7 +17,7 @@
 namespace web {
 
 class WebHost : public platform::Presenter {
-public:
+  public:
     // `withSound` false: a scripted run, silent as headless ones are.
     WebHost(platform::Engine& engine, bool withSound);
     ~WebHost() override;
@@ -53,7 +53,7 @@ public:
     WebAudio* audio() { return audio_.get(); }
     static platform::Key keyFor(std::string_view code);
 
-private:
+  private:
     platform::Engine& engine_;
     std::unique_ptr<gl::GlRenderer> renderer_;
     gl::InterfaceDrawer interface_;

@@ -49,15 +49,16 @@ AdOverlay& AdOverlay::create(Engine& engine) {
     overlay.panel_ = panel;
     overlay.title_ = label(element(engine, "AdTitle", panel, {0.5f, 0.5f}, {900, 90}, {0, 80}),
                            "Advertisement", 64, {1, 1, 1, 1});
-    overlay.detail_ =
-        label(element(engine, "AdDetail", panel, {0.5f, 0.5f}, {900, 40}, {0, 10}), "", 24, {0.7f, 0.7f, 0.75f, 1});
-    overlay.countdown_ = label(element(engine, "AdCountdown", panel, {0.5f, 0.5f}, {900, 40}, {0, -50}), "", 28,
-                               {0.95f, 0.8f, 0.35f, 1});
+    overlay.detail_ = label(element(engine, "AdDetail", panel, {0.5f, 0.5f}, {900, 40}, {0, 10}), "", 24,
+                            {0.7f, 0.7f, 0.75f, 1});
+    overlay.countdown_ = label(element(engine, "AdCountdown", panel, {0.5f, 0.5f}, {900, 40}, {0, -50}), "",
+                               28, {0.95f, 0.8f, 0.35f, 1});
     Object& close = element(engine, "AdClose", panel, {1, 1}, {150, 64}, {-100, -60});
     close.addComponent<Image>().sprite = "panel";
     auto& closeButton = close.addComponent<Button>();
     closeButton.bind("CloseAdvertisement", [&engine] { engine.adNetworks().screen().close(); });
-    label(element(engine, "AdCloseLabel", close, {0.5f, 0.5f}, {150, 64}, {0, 0}), "Close", 28, {0.1f, 0.1f, 0.1f, 1});
+    label(element(engine, "AdCloseLabel", close, {0.5f, 0.5f}, {150, 64}, {0, 0}), "Close", 28,
+          {0.1f, 0.1f, 0.1f, 1});
     overlay.close_ = closeButton;
     panel.setActive(false);
 
@@ -69,7 +70,8 @@ AdOverlay& AdOverlay::create(Engine& engine) {
           {0.2f, 0.2f, 0.25f, 1});
     Object& closeBanner = element(engine, "AdBannerClose", banner, {1, 0.5f}, {36, 36}, {-24, 0});
     closeBanner.addComponent<Image>().sprite = "circle";
-    closeBanner.addComponent<Button>().bind("CloseBanner", [&engine] { engine.adNetworks().screen().closeBanner(); });
+    closeBanner.addComponent<Button>().bind("CloseBanner",
+                                            [&engine] { engine.adNetworks().screen().closeBanner(); });
     label(element(engine, "AdBannerCloseLabel", closeBanner, {0.5f, 0.5f}, {36, 36}, {0, 0}), "x", 20,
           {0.2f, 0.2f, 0.25f, 1});
     overlay.banner_ = banner;
@@ -101,8 +103,8 @@ void AdOverlay::lateUpdate() {
     if (detail_)
         // The network and the kind of ad only: ids and placement names are the build's settings, not
         // something to show a player.
-        detail_->text = (rewarded ? "Rewarded video" : "Interstitial") + std::string(" · ") + screen.panelNetwork() +
-                        " network";
+        detail_->text = (rewarded ? "Rewarded video" : "Interstitial") + std::string(" · ") +
+                        screen.panelNetwork() + " network";
     const int wait = static_cast<int>(std::ceil(screen.secondsUntilClosable()));
     if (countdown_) {
         if (wait > 0)

@@ -15,7 +15,7 @@ class Text;
 class Button;
 
 class AdOverlay : public ComponentOf<AdOverlay> {
-public:
+  public:
     AdOverlay() { setTicks(tick::kLateUpdate); }
 
     // Builds the overlay on its own top-most canvas, kept across scene loads, and makes shown ads wait
@@ -25,7 +25,7 @@ public:
     void lateUpdate() override;
     void visitRefs(RefVisitor& v) override;
 
-private:
+  private:
     ObjectRef panel_;
     ObjectRef banner_;
     Ref<Text> title_;

@@ -19,7 +19,7 @@ enum class WrapMode : uint8_t {
 };
 
 class AnimationClip {
-public:
+  public:
     AnimationClip(std::string name, float length, WrapMode wrapMode = WrapMode::Loop);
 
     const std::string& name() const { return name_; }
@@ -33,7 +33,7 @@ public:
     // The moment of the clip shown after playing for `time` seconds, under the wrap mode.
     float clipTime(double time) const;
 
-private:
+  private:
     std::string name_;
     float length_;
     WrapMode wrapMode_;

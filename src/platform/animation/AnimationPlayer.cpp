@@ -56,8 +56,9 @@ const AnimationState* AnimationPlayer::find(std::string_view name) const {
 
 void AnimationPlayer::ignoreUnknown(std::string_view name) const {
     std::string owner = handle().index != 0 ? object().name() : std::string("(unattached)");
-    Log::once("animation.unknown-clip." + std::string(name),
-              "Animation: '" + owner + "' has no clip named '" + std::string(name) + "'; the request is ignored");
+    Log::once(
+        "animation.unknown-clip." + std::string(name),
+        "Animation: '" + owner + "' has no clip named '" + std::string(name) + "'; the request is ignored");
 }
 
 void AnimationPlayer::begin(AnimationState& s) {
@@ -219,14 +220,17 @@ void AnimationPlayer::writePose() {
         if (o) {
             if (part.positionTouched) {
                 const float w = part.positionWeight;
-                o->setLocalPosition(w >= 1.f ? part.position / w : part.position + part.restPosition * (1.f - w));
+                o->setLocalPosition(w >= 1.f ? part.position / w
+                                             : part.position + part.restPosition * (1.f - w));
             }
             if (part.rotationTouched) {
                 const float w = part.rotationWeight;
                 const Quat& r = part.restRotation;
-                Vec4 sum = w >= 1.f ? part.rotation / w : part.rotation + Vec4(r.x, r.y, r.z, r.w) * (1.f - w);
+                Vec4 sum =
+                    w >= 1.f ? part.rotation / w : part.rotation + Vec4(r.x, r.y, r.z, r.w) * (1.f - w);
                 float len = glm::length(sum);
-                o->setLocalRotation(len > 1e-6f ? Quat(sum.w / len, sum.x / len, sum.y / len, sum.z / len) : r);
+                o->setLocalRotation(len > 1e-6f ? Quat(sum.w / len, sum.x / len, sum.y / len, sum.z / len)
+                                                : r);
             }
         }
         part.position = Vec3(0);
@@ -273,6 +277,8 @@ void AnimationPlayer::onEnable() {
     if (!playOnEnable.empty() && !isPlaying()) play(playOnEnable);
 }
 
-void AnimationPlayer::onDisable() { engine().animation().remove(*this); }
+void AnimationPlayer::onDisable() {
+    engine().animation().remove(*this);
+}
 
 }  // namespace platform

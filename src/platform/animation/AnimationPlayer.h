@@ -23,7 +23,7 @@ namespace platform {
 
 // One clip's playback on one player. Read-only outside the player (the renderer poses from it).
 class AnimationState {
-public:
+  public:
     const std::string& name() const { return clip_->name(); }
     const AnimationClip& clip() const { return *clip_; }
     bool enabled() const { return enabled_; }
@@ -37,7 +37,7 @@ public:
         return clip_->length() > 0 ? static_cast<float>(time_ / clip_->length()) : 0.f;
     }
 
-private:
+  private:
     friend class AnimationPlayer;
     explicit AnimationState(std::shared_ptr<const AnimationClip> clip) : clip_(std::move(clip)) {}
 
@@ -55,7 +55,7 @@ private:
 };
 
 class AnimationPlayer : public ComponentOf<AnimationPlayer> {
-public:
+  public:
     static constexpr float kDefaultFadeLength = 0.3f;
 
     // A clip that starts when the player is enabled and nothing is playing; empty for none.
@@ -101,7 +101,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class AnimationSystem;
 
     struct Part {
@@ -132,7 +132,7 @@ private:
 
     std::vector<AnimationState> states_;
     std::vector<Part> parts_;
-    int current_ = -1;  // index of the last clip asked for
+    int current_ = -1;     // index of the last clip asked for
     int systemSlot_ = -1;  // index in AnimationSystem's list while enabled
 };
 

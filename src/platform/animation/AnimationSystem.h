@@ -11,7 +11,7 @@ class Engine;
 class AnimationPlayer;
 
 class AnimationSystem {
-public:
+  public:
     explicit AnimationSystem(Engine& engine);
     AnimationSystem(const AnimationSystem&) = delete;
     AnimationSystem& operator=(const AnimationSystem&) = delete;
@@ -23,7 +23,7 @@ public:
     void add(AnimationPlayer& player);
     void remove(AnimationPlayer& player);
 
-private:
+  private:
     [[maybe_unused]] Engine& engine_;
     std::vector<AnimationPlayer*> players_;
 };

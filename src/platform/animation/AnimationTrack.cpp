@@ -8,14 +8,16 @@ namespace platform {
 namespace {
 template <class Key, class Value>
 void insertKey(std::vector<Key>& keys, float time, Value value) {
-    auto at = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto at =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     keys.insert(at, Key{time, value});
 }
 
 // Index of the last key at or before `time`, for a time strictly inside the keys' span.
 template <class Key>
 size_t keyBefore(const std::vector<Key>& keys, float time) {
-    auto after = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
+    auto after =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     return static_cast<size_t>(after - keys.begin()) - 1;
 }
 
@@ -75,7 +77,8 @@ Quat AnimationTrack::sampleRotation(float time) const {
     const Arc& arc = arcs_[i];
     const float f = fraction(rotations_[i], rotations_[i + 1], time);
     if (arc.angle == 0) return glm::normalize(a * (1.f - f) + arc.to * f);
-    return a * (std::sin((1.f - f) * arc.angle) * arc.inverseSine) + arc.to * (std::sin(f * arc.angle) * arc.inverseSine);
+    return a * (std::sin((1.f - f) * arc.angle) * arc.inverseSine) +
+           arc.to * (std::sin(f * arc.angle) * arc.inverseSine);
 }
 
 }  // namespace platform

@@ -21,7 +21,7 @@ struct RotationKey {
 };
 
 class AnimationTrack {
-public:
+  public:
     // `child` names a descendant of the model, found depth first in child order.
     explicit AnimationTrack(std::string child) : child_(std::move(child)) {}
 
@@ -35,7 +35,7 @@ public:
     Vec3 samplePosition(float time) const;
     Quat sampleRotation(float time) const;
 
-private:
+  private:
     // The arc from one rotation key to the next, worked out once so that sampling needs no inverse
     // cosine: sampling runs for every part of every playing clip each frame.
     struct Arc {

@@ -26,15 +26,35 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isHex(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
 
 // The characters a URL may carry unescaped, less the quotes and the dollar sign: the desktop opener is a
 // shell script of its own, and a link has no business containing them.
 bool isUrlChar(char c) {
     if (std::isalnum(static_cast<unsigned char>(c))) return true;
     switch (c) {
-        case '-': case '.': case '_': case '~': case ':': case '/': case '?': case '#': case '[': case ']':
-        case '@': case '!': case '&': case '(': case ')': case '*': case '+': case ',': case ';': case '=':
+        case '-':
+        case '.':
+        case '_':
+        case '~':
+        case ':':
+        case '/':
+        case '?':
+        case '#':
+        case '[':
+        case ']':
+        case '@':
+        case '!':
+        case '&':
+        case '(':
+        case ')':
+        case '*':
+        case '+':
+        case ',':
+        case ';':
+        case '=':
         case '%':
             return true;
         default:
@@ -82,8 +102,8 @@ bool spawnOpener(const std::string& url, std::vector<int>& launchers) {
 }  // namespace
 
 bool parseDevicePlatform(std::string_view text, DevicePlatform& out) {
-    static constexpr DevicePlatform all[] = {DevicePlatform::Linux, DevicePlatform::Web, DevicePlatform::Android,
-                                             DevicePlatform::Ios};
+    static constexpr DevicePlatform all[] = {DevicePlatform::Linux, DevicePlatform::Web,
+                                             DevicePlatform::Android, DevicePlatform::Ios};
     for (DevicePlatform p : all) {
         if (equalsIgnoringCase(text, devicePlatformName(p))) {
             out = p;
@@ -95,10 +115,14 @@ bool parseDevicePlatform(std::string_view text, DevicePlatform& out) {
 
 const char* devicePlatformName(DevicePlatform platform) {
     switch (platform) {
-        case DevicePlatform::Linux: return "linux";
-        case DevicePlatform::Web: return "web";
-        case DevicePlatform::Android: return "android";
-        case DevicePlatform::Ios: return "ios";
+        case DevicePlatform::Linux:
+            return "linux";
+        case DevicePlatform::Web:
+            return "web";
+        case DevicePlatform::Android:
+            return "android";
+        case DevicePlatform::Ios:
+            return "ios";
     }
     return "linux";
 }
@@ -113,7 +137,9 @@ Application::Application(Engine& engine)
 {
 }
 
-Application::~Application() { reapLaunchers(); }
+Application::~Application() {
+    reapLaunchers();
+}
 
 bool Application::isOpenableUrl(std::string_view url) {
     if (url.empty() || url.size() > kMaxUrlLength) return false;
@@ -139,7 +165,8 @@ bool Application::openUrl(std::string_view url) {
     reapLaunchers();
     bool opened = false;
     if (!isOpenableUrl(url)) {
-        Log::line("application: refused to open " + quoted(url) + ": only plain http and https links are opened");
+        Log::line("application: refused to open " + quoted(url) +
+                  ": only plain http and https links are opened");
     } else if (urlMode_ == UrlMode::Record) {
         recordedUrls_.emplace_back(url);
         opened = true;

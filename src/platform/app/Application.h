@@ -18,7 +18,7 @@ bool parseDevicePlatform(std::string_view text, DevicePlatform& out);
 const char* devicePlatformName(DevicePlatform platform);
 
 class Application {
-public:
+  public:
     // Record keeps a list of accepted links (headless, tests); Launch hands them to the desktop.
     enum class UrlMode { Record, Launch };
 
@@ -50,7 +50,7 @@ public:
     void setPlatform(DevicePlatform platform) { platform_ = platform; }
     bool isMobile() const { return platform_ == DevicePlatform::Android || platform_ == DevicePlatform::Ios; }
 
-private:
+  private:
     void reapLaunchers();
 
     [[maybe_unused]] Engine& engine_;

@@ -11,11 +11,12 @@
 namespace platform {
 
 class AudioClip {
-public:
+  public:
     // Samples are mono, nominally in -1..1. A sample rate below 1 is taken as 22050.
     AudioClip(std::string name, std::vector<float> samples, int sampleRate);
 
-    static std::shared_ptr<const AudioClip> create(std::string name, std::vector<float> samples, int sampleRate);
+    static std::shared_ptr<const AudioClip> create(std::string name, std::vector<float> samples,
+                                                   int sampleRate);
     // Fills `seconds` of audio by calling `wave(t)` for every sample time t (seconds from the start).
     static std::shared_ptr<const AudioClip> synthesize(std::string name, float seconds, int sampleRate,
                                                        const std::function<float(double)>& wave);
@@ -27,7 +28,7 @@ public:
     // Length in seconds at pitch 1.
     float length() const { return length_; }
 
-private:
+  private:
     std::string name_;
     std::vector<float> samples_;
     int sampleRate_;

@@ -21,7 +21,9 @@ void AudioSource::setClip(ClipRef clip) {
     clip_ = std::move(clip);
 }
 
-void AudioSource::setVolume(float volume) { volume_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume); }
+void AudioSource::setVolume(float volume) {
+    volume_ = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
+}
 
 void AudioSource::play() {
     position_ = 0;

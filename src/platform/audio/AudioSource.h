@@ -10,7 +10,7 @@
 namespace platform {
 
 class AudioSource : public ComponentOf<AudioSource> {
-public:
+  public:
     AudioSource() = default;
     // A copy takes the configuration (clip, loop, pitch, volume, mute), not the playing state.
     AudioSource(const AudioSource& other);
@@ -43,7 +43,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class AudioSystem;
     // Moves the play position by `dt` seconds of game time; a clip that is not looping ends at its end.
     void advance(float dt);

@@ -26,11 +26,14 @@ void AudioSystem::advance(float dt) {
     for (AudioSource* s : sources_) s->advance(dt);
 }
 
-void AudioSystem::setMasterVolume(float volume) { masterVolume_ = std::clamp(volume, 0.f, 1.f); }
+void AudioSystem::setMasterVolume(float volume) {
+    masterVolume_ = std::clamp(volume, 0.f, 1.f);
+}
 
 void AudioSystem::reportNoDevice(std::string_view reason) {
     hasDevice_ = false;
-    Log::once("audio.no-device", "audio: no output device (" + std::string(reason) + "); the game carries on silent");
+    Log::once("audio.no-device",
+              "audio: no output device (" + std::string(reason) + "); the game carries on silent");
 }
 
 void AudioSystem::mix(float* out, int frames, int sampleRate) {

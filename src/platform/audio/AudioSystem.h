@@ -16,7 +16,7 @@ class Engine;
 class AudioSource;
 
 class AudioSystem {
-public:
+  public:
     explicit AudioSystem(Engine& engine);
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -41,7 +41,7 @@ public:
     // Sources that are active and enabled, in the order they were enabled.
     const std::vector<AudioSource*>& sources() const { return sources_; }
 
-private:
+  private:
     friend class AudioSource;
     void add(AudioSource& source);
     void remove(AudioSource& source);

@@ -5,9 +5,13 @@
 
 namespace platform {
 
-Component::~Component() { Registry::components().remove(handle_); }
+Component::~Component() {
+    Registry::components().remove(handle_);
+}
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -19,7 +23,9 @@ void Component::setEnabled(bool enabled) {
         object_->engine().disableComponent(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return live_; }
+bool Component::isActiveAndEnabled() const {
+    return live_;
+}
 
 void Component::startSequence(Sequence sequence) {
     if (!object_) return;

@@ -23,7 +23,7 @@ inline constexpr uint8_t kPhysicsStep = 4;
 }  // namespace tick
 
 class Component {
-public:
+  public:
     Component() = default;
     // Copies configuration only: a copy belongs to no object until it is added to one.
     Component(const Component& other) : enabled_(other.enabled_), ticks_(other.ticks_) {}
@@ -46,9 +46,9 @@ public:
     void startSequence(Sequence sequence);
 
     // Hooks, called by the engine.
-    virtual void onCreate() {}   // the first time the object is active in the hierarchy
-    virtual void onEnable() {}   // each time it becomes active and enabled
-    virtual void start() {}      // once, at the start of the first frame after it was first enabled
+    virtual void onCreate() {}  // the first time the object is active in the hierarchy
+    virtual void onEnable() {}  // each time it becomes active and enabled
+    virtual void start() {}     // once, at the start of the first frame after it was first enabled
     virtual void update() {}
     virtual void lateUpdate() {}
     virtual void physicsStep() {}
@@ -60,11 +60,11 @@ public:
     virtual std::unique_ptr<Component> clone() const = 0;
     virtual void visitRefs(RefVisitor& /*visitor*/) {}
 
-protected:
+  protected:
     // Which passes visit this component (tick::kUpdate | ...); set in the constructor.
     void setTicks(uint8_t ticks) { ticks_ = ticks; }
 
-private:
+  private:
     friend class Engine;
     friend class Object;
     Object* object_ = nullptr;
@@ -81,7 +81,7 @@ private:
 // Gives a component class its copy operation: class Chest : public ComponentOf<Chest> { ... };
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
-public:
+  public:
     using Base::Base;
     std::unique_ptr<Component> clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));

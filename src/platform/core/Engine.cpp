@@ -76,7 +76,9 @@ Engine& Engine::current() {
     return *gCurrent;
 }
 
-bool Engine::hasCurrent() { return gCurrent != nullptr; }
+bool Engine::hasCurrent() {
+    return gCurrent != nullptr;
+}
 
 uint16_t Engine::tagId(std::string_view tag) {
     auto& t = tags();
@@ -88,15 +90,18 @@ uint16_t Engine::tagId(std::string_view tag) {
     return id;
 }
 
-const std::string& Engine::tagName(uint16_t id) { return tags().names[id]; }
+const std::string& Engine::tagName(uint16_t id) {
+    return tags().names[id];
+}
 
 // ---- objects ---------------------------------------------------------------------------------------
 
 Object& Engine::newObject(std::string name, Object* parent, bool active, bool asTemplate) {
     if (parent && parent->destroyed_) {
         // Its memory goes at the end of the frame; a child left under it would point at nothing.
-        misuse("create.destroyedParent." + name, "creating '" + name + "' under '" + parent->name_ +
-                                             "', which is destroyed: it is made a root object instead");
+        misuse("create.destroyedParent." + name,
+               "creating '" + name + "' under '" + parent->name_ +
+                   "', which is destroyed: it is made a root object instead");
         parent = nullptr;
     }
     auto owned = std::unique_ptr<Object>(new Object(*this, std::move(name)));
@@ -137,8 +142,9 @@ Object& Engine::createTemplate(std::string name, Object* parent, bool persistent
 
 void Engine::attachComponent(Object& owner, std::unique_ptr<Component> component) {
     if (owner.destroyed_)
-        misuse("addComponent.destroyed." + owner.name_, "adding a component to '" + owner.name_ +
-                                             "', which is destroyed: it goes with the object and never runs");
+        misuse("addComponent.destroyed." + owner.name_,
+               "adding a component to '" + owner.name_ +
+                   "', which is destroyed: it goes with the object and never runs");
     Component& c = *component;
     c.object_ = &owner;
     c.handle_ = Registry::components().add(&c);
@@ -152,12 +158,12 @@ void Engine::attachComponent(Object& owner, std::unique_ptr<Component> component
 
 namespace {
 struct CopyMap {
-    std::unordered_map<uint32_t, std::pair<Handle, Handle>> objects;     // old index -> (old, new)
+    std::unordered_map<uint32_t, std::pair<Handle, Handle>> objects;  // old index -> (old, new)
     std::unordered_map<uint32_t, std::pair<Handle, Handle>> components;
 };
 
 class Remapper : public RefVisitor {
-public:
+  public:
     explicit Remapper(const CopyMap& map) : map_(map) {}
     void visit(RefBase& ref) override {
         const auto& table = ref.refersToComponent() ? map_.components : map_.objects;
@@ -165,15 +171,16 @@ public:
         if (it != table.end() && it->second.first == ref.handle()) ref.setHandle(it->second.second);
     }
 
-private:
+  private:
     const CopyMap& map_;
 };
 }  // namespace
 
 Object& Engine::instantiate(const Object& original, Vec3 position, Quat rotation, Object* parent) {
     if (original.destroyed_)
-        misuse("instantiate.destroyed." + original.name_, "instantiating '" + original.name_ +
-                                            "', which is destroyed: its copy holds what was left of it");
+        misuse(
+            "instantiate.destroyed." + original.name_,
+            "instantiating '" + original.name_ + "', which is destroyed: its copy holds what was left of it");
     CopyMap map;
     std::vector<Component*> copies;
     // Copy the hierarchy with no hooks: every copy starts outside the hierarchy's activity.
@@ -216,7 +223,8 @@ Object& Engine::instantiate(const Object& original, Vec3 position, Quat rotation
 }
 
 void Engine::onActiveChanged(Object& o) {
-    bool should = !o.template_ && !o.destroyed_ && o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+    bool should =
+        !o.template_ && !o.destroyed_ && o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
     if (should && !o.activeInHierarchy_)
         activateTree(o);
     else if (!should && o.activeInHierarchy_)
@@ -312,9 +320,15 @@ void Engine::runTicks(int kind) {
         Component* c = list[i];
         if (!c) continue;
         switch (kind) {
-            case 0: c->update(); break;
-            case 1: c->lateUpdate(); break;
-            default: c->physicsStep(); break;
+            case 0:
+                c->update();
+                break;
+            case 1:
+                c->lateUpdate();
+                break;
+            default:
+                c->physicsStep();
+                break;
         }
     }
 }
@@ -482,13 +496,21 @@ Camera* Engine::mainCamera() const {
     return first;
 }
 
-void Engine::registerCamera(Camera* camera) { cameras_.push_back(camera); }
-void Engine::unregisterCamera(Camera* camera) { std::erase(cameras_, camera); }
+void Engine::registerCamera(Camera* camera) {
+    cameras_.push_back(camera);
+}
+void Engine::unregisterCamera(Camera* camera) {
+    std::erase(cameras_, camera);
+}
 
 // ---- scenes ----------------------------------------------------------------------------------------
 
-void Engine::beginStaging() { staging_ = true; }
-void Engine::endStaging() { staging_ = false; }
+void Engine::beginStaging() {
+    staging_ = true;
+}
+void Engine::endStaging() {
+    staging_ = false;
+}
 
 void Engine::discardStaged() {
     std::vector<Object*> staged;

@@ -36,7 +36,7 @@ class Camera;
 
 // What a front end does inside the frame: draw after the late updates (step 9).
 class Presenter {
-public:
+  public:
     virtual ~Presenter() = default;
     virtual void draw(Engine& engine) = 0;
 };
@@ -47,7 +47,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -124,7 +124,7 @@ public:
 
     uint64_t frameCount() const { return time_.frameCount(); }
 
-private:
+  private:
     friend class Object;
     friend class Component;
 
@@ -183,7 +183,11 @@ private:
 };
 
 // Shorthands for game code.
-inline Engine& engine() { return Engine::current(); }
-inline const Time& gameTime() { return Engine::current().time(); }
+inline Engine& engine() {
+    return Engine::current();
+}
+inline const Time& gameTime() {
+    return Engine::current().time();
+}
 
 }  // namespace platform

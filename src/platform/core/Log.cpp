@@ -23,6 +23,8 @@ void Log::once(std::string_view key, std::string_view message) {
     line(message);
 }
 
-void Log::setQuiet(bool quiet) { gQuiet = quiet; }
+void Log::setQuiet(bool quiet) {
+    gQuiet = quiet;
+}
 
 }  // namespace platform

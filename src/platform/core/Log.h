@@ -7,7 +7,7 @@
 namespace platform {
 
 class Log {
-public:
+  public:
     static void line(std::string_view message);
     // Logs `message` only the first time `key` is seen in this process.
     static void once(std::string_view key, std::string_view message);

@@ -22,7 +22,9 @@ inline constexpr Vec3 kUp{0, 1, 0};
 inline constexpr Vec3 kForward{0, 0, 1};
 inline constexpr Vec3 kRight{1, 0, 0};
 
-inline Quat identityRotation() { return Quat(1, 0, 0, 0); }
+inline Quat identityRotation() {
+    return Quat(1, 0, 0, 0);
+}
 
 // The rotation whose local +z points along `forward` and whose local +y leans towards `up`.
 Quat lookRotation(Vec3 forward, Vec3 up = kUp);

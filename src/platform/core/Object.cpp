@@ -10,13 +10,21 @@ Object::Object(Engine& engine, std::string name)
     handle_ = Registry::objects().add(this);
 }
 
-Object::~Object() { Registry::objects().remove(handle_); }
+Object::~Object() {
+    Registry::objects().remove(handle_);
+}
 
-void Object::setName(std::string name) { engine_->renameObject(*this, std::move(name)); }
+void Object::setName(std::string name) {
+    engine_->renameObject(*this, std::move(name));
+}
 
-const std::string& Object::tag() const { return Engine::tagName(tag_); }
+const std::string& Object::tag() const {
+    return Engine::tagName(tag_);
+}
 
-void Object::setTag(std::string_view tag) { engine_->retagObject(*this, Engine::tagId(tag)); }
+void Object::setTag(std::string_view tag) {
+    engine_->retagObject(*this, Engine::tagId(tag));
+}
 
 void Object::setActive(bool active) {
     if (destroyed_ || activeSelf_ == active) return;
@@ -27,16 +35,17 @@ void Object::setActive(bool active) {
 void Object::setParent(Object* parent, bool keepWorldPose) {
     if (parent == parent_) return;
     if (destroyed_ || (parent && parent->destroyed_)) {
-        misuse(std::string("setParent.destroyed.") + (destroyed_ ? "object." : "parent.") + name_, "setParent of '" + name_ + "' under '" + (parent ? parent->name_ : "") +
-                                          "': " + (destroyed_ ? "the object" : "the new parent") +
-                                          " is destroyed; the call is ignored");
+        misuse(std::string("setParent.destroyed.") + (destroyed_ ? "object." : "parent.") + name_,
+               "setParent of '" + name_ + "' under '" + (parent ? parent->name_ : "") + "': " +
+                   (destroyed_ ? "the object" : "the new parent") + " is destroyed; the call is ignored");
         return;
     }
     for (const Object* above = parent; above; above = above->parent_)
         if (above == this) {
-            misuse("setParent.cycle." + name_, "setParent of '" + name_ + "' under '" + parent->name_ +
-                                          "': an object cannot be parented under itself or its own child; the "
-                                          "call is ignored");
+            misuse("setParent.cycle." + name_,
+                   "setParent of '" + name_ + "' under '" + parent->name_ +
+                       "': an object cannot be parented under itself or its own child; the "
+                       "call is ignored");
             return;
         }
     Vec3 p = position();
@@ -67,17 +76,25 @@ Vec3 Object::position() const {
     return parent_->transformPoint(localPosition_);
 }
 
-void Object::setPosition(Vec3 world) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world); }
+void Object::setPosition(Vec3 world) {
+    setLocalPosition(parent_ ? parent_->inverseTransformPoint(world) : world);
+}
 
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Object::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Object::setRotation(Quat world) {
     setLocalRotation(parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world);
 }
 
-Vec3 Object::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Object::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
-void Object::setForward(Vec3 direction) { setRotation(lookRotation(direction, kUp)); }
+void Object::setForward(Vec3 direction) {
+    setRotation(lookRotation(direction, kUp));
+}
 
 void Object::lookAt(Vec3 worldTarget, Vec3 worldUp) {
     Vec3 d = worldTarget - position();
@@ -90,7 +107,9 @@ Vec3 Object::transformPoint(Vec3 local) const {
     return parent_ ? parent_->transformPoint(p) : p;
 }
 
-Vec3 Object::transformDirection(Vec3 local) const { return rotation() * local; }
+Vec3 Object::transformDirection(Vec3 local) const {
+    return rotation() * local;
+}
 
 Vec3 Object::inverseTransformPoint(Vec3 world) const {
     Vec3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
@@ -99,9 +118,13 @@ Vec3 Object::inverseTransformPoint(Vec3 world) const {
             localScale_.z != 0 ? p.z / localScale_.z : 0.f};
 }
 
-Vec3 Object::inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+Vec3 Object::inverseTransformDirection(Vec3 world) const {
+    return glm::inverse(rotation()) * world;
+}
 
-void Object::attach(std::unique_ptr<Component> component) { engine_->attachComponent(*this, std::move(component)); }
+void Object::attach(std::unique_ptr<Component> component) {
+    engine_->attachComponent(*this, std::move(component));
+}
 
 void Object::stampTree(uint64_t version) {
     transformVersion_ = version;

@@ -16,7 +16,7 @@ namespace platform {
 class Engine;
 
 class Object {
-public:
+  public:
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
     ~Object();
@@ -122,7 +122,7 @@ public:
     // Depth of the hierarchy below and including this object.
     size_t countInHierarchy() const;
 
-private:
+  private:
     friend class Engine;
     friend class SequenceScheduler;
     friend class Tweens;
@@ -159,9 +159,9 @@ private:
     Vec3 localScale_{1, 1, 1};
     uint64_t transformVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
-    size_t slot_ = 0;          // index in the engine's object list
-    uint32_t sequences_ = 0;   // timed sequences owned by this object
-    uint32_t tweens_ = 0;      // tweens owned by this object
+    size_t slot_ = 0;         // index in the engine's object list
+    uint32_t sequences_ = 0;  // timed sequences owned by this object
+    uint32_t tweens_ = 0;     // tweens owned by this object
 };
 
 template <class T>

@@ -14,7 +14,9 @@ int Random::range(int a, int b) {
     return static_cast<int>(static_cast<int64_t>(a) + static_cast<int64_t>(draw % span));
 }
 
-float Random::range(float a, float b) { return a + (b - a) * value01(); }
+float Random::range(float a, float b) {
+    return a + (b - a) * value01();
+}
 
 Vec3 Random::insideUnitSphere() {
     for (;;) {

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     explicit Random(uint32_t seed = 5489u) : engine_(seed) {}
     void seed(uint32_t seed) { engine_.seed(seed); }
 
@@ -22,7 +22,7 @@ public:
     Vec3 insideUnitSphere();
     uint32_t next() { return static_cast<uint32_t>(engine_()); }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -19,7 +19,7 @@ struct Handle {
 
 // Slots of live objects or components; a slot's generation moves on when its target goes.
 class Registry {
-public:
+  public:
     Handle add(void* target);
     void remove(Handle h);
     void* get(Handle h) const {
@@ -30,7 +30,7 @@ public:
     static Registry& objects();
     static Registry& components();
 
-private:
+  private:
     struct Slot {
         void* target = nullptr;
         uint32_t generation = 1;
@@ -44,12 +44,12 @@ private:
 
 // Untyped part of a reference, so that copying a hierarchy can remap every reference field.
 class RefBase {
-public:
+  public:
     Handle handle() const { return handle_; }
     void setHandle(Handle h) { handle_ = h; }
     bool refersToComponent() const { return component_; }
 
-protected:
+  protected:
     explicit RefBase(bool component) : component_(component) {}
     Handle handle_;
     bool component_;
@@ -59,7 +59,7 @@ template <class T>
 class Ref : public RefBase {
     static constexpr bool kComponent = !std::is_same_v<std::remove_const_t<T>, Object>;
 
-public:
+  public:
     Ref() : RefBase(kComponent) {}
     Ref(std::nullptr_t) : RefBase(kComponent) {}
     Ref(T* target) : RefBase(kComponent) {
@@ -84,7 +84,7 @@ public:
     bool operator==(const Ref& o) const { return handle_ == o.handle_; }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     T* checked() const {
         T* target = get();
         if (!target) [[unlikely]]
@@ -98,7 +98,7 @@ using ObjectRef = Ref<Object>;
 // Visits every reference field of a component; copying a hierarchy uses it to remap references that
 // point inside the copy. Components list their fields once, in visitRefs.
 class RefVisitor {
-public:
+  public:
     virtual ~RefVisitor() = default;
     virtual void visit(RefBase& ref) = 0;
 

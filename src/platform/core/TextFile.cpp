@@ -21,10 +21,14 @@ std::string sizeInWords(size_t bytes) {
 
 std::string TextFile::Read::problem() const {
     switch (status) {
-        case Status::Ok: return "";
-        case Status::Missing: return "cannot be read: no such file";
-        case Status::Refused: return error;
-        case Status::Unreadable: return "cannot be read: " + error;
+        case Status::Ok:
+            return "";
+        case Status::Missing:
+            return "cannot be read: no such file";
+        case Status::Refused:
+            return error;
+        case Status::Unreadable:
+            return "cannot be read: " + error;
     }
     return error;
 }
@@ -51,7 +55,8 @@ TextFile::Read TextFile::read(const std::string& path, size_t mostBytes) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        return fail(Read::Status::Refused, S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file");
+        return fail(Read::Status::Refused,
+                    S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file");
     }
     const std::string tooLarge = "is larger than " + sizeInWords(mostBytes);
     if (static_cast<unsigned long long>(st.st_size) > mostBytes) {

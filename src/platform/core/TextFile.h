@@ -10,7 +10,7 @@
 namespace platform {
 
 class TextFile {
-public:
+  public:
     static constexpr size_t kMostBytes = 4u << 20;
 
     struct Read {

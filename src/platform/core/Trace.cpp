@@ -19,7 +19,8 @@ Trace& Trace::get() {
     return trace;
 }
 
-nlohmann::json TraceEvent::line(double time, uint64_t frame, std::string_view kind, const nlohmann::json& data) {
+nlohmann::json TraceEvent::line(double time, uint64_t frame, std::string_view kind,
+                                const nlohmann::json& data) {
     nlohmann::json line = data.is_object() ? data : nlohmann::json::object();
     // The line's own fields win whatever the event holds.
     line["t"] = time;
@@ -34,7 +35,8 @@ void Trace::record(std::string_view kind, nlohmann::json data) {
     // enemy): a fault of the code that records, stopped where it is made.
     for (const char* field : kLineFields)
         if (data.is_object() && data.contains(field)) {
-            std::fprintf(stderr, "trace: the event '%.*s' has a field '%s', which every line has of its own\n",
+            std::fprintf(stderr,
+                         "trace: the event '%.*s' has a field '%s', which every line has of its own\n",
                          static_cast<int>(kind.size()), kind.data(), field);
             std::abort();
         }

@@ -20,12 +20,13 @@ struct TraceEvent {
     nlohmann::json data;  // object with the event's own fields
 
     // The event as a line of the trace file: {"t", "frame", "kind", then its own fields}.
-    static nlohmann::json line(double time, uint64_t frame, std::string_view kind, const nlohmann::json& data);
+    static nlohmann::json line(double time, uint64_t frame, std::string_view kind,
+                               const nlohmann::json& data);
     nlohmann::json line() const { return line(time, frame, kind, data); }
 };
 
 class Trace {
-public:
+  public:
     static Trace& get();
 
     void record(std::string_view kind, nlohmann::json data = nlohmann::json::object());
@@ -42,10 +43,13 @@ public:
     void unwatch(std::string_view prefix);
     void checkWatches();
 
-    void setClock(double time, uint64_t frame) { time_ = time; frame_ = frame; }
+    void setClock(double time, uint64_t frame) {
+        time_ = time;
+        frame_ = frame;
+    }
     bool enabled() const { return keep_ || file_ != nullptr; }
 
-private:
+  private:
     struct Watch {
         std::string name;
         std::function<nlohmann::json()> read;

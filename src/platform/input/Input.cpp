@@ -38,7 +38,9 @@ void Input::pointerUp(int id, Vec2 screen) {
         Raw{Raw::Kind::Pointer, Key::Unknown, {}, PointerEvent{PointerEvent::Phase::Up, id, screen}});
 }
 
-void Input::releaseAll() { queue_.push_back(Raw{Raw::Kind::ReleaseAll, Key::Unknown, {}, {}}); }
+void Input::releaseAll() {
+    queue_.push_back(Raw{Raw::Kind::ReleaseAll, Key::Unknown, {}, {}});
+}
 
 void Input::apply(const Raw& raw) {
     switch (raw.kind) {

@@ -18,7 +18,7 @@ namespace platform {
 class Engine;
 
 class Input {
-public:
+  public:
     explicit Input(Engine& engine) : engine_(engine) {}
 
     // --- fed by the front end (or a scenario) between frames ---
@@ -58,7 +58,7 @@ public:
     // "Horizontal" and "Vertical": the axes of the shown joystick, 0 when none is shown.
     float axis(std::string_view name) const;
 
-private:
+  private:
     struct Raw {
         enum class Kind : uint8_t { KeyDown, KeyRepeat, KeyUp, Text, Pointer, ReleaseAll };
         Kind kind;

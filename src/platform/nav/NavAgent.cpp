@@ -18,7 +18,9 @@ constexpr float kMovedTolerance = 0.5f;
 // round by a target circling an obstacle is straightened again.
 constexpr int kMaxTailStreak = 16;
 
-float flatLength(Vec3 d) { return std::sqrt(d.x * d.x + d.z * d.z); }
+float flatLength(Vec3 d) {
+    return std::sqrt(d.x * d.x + d.z * d.z);
+}
 float flatDistance2(Vec3 a, Vec3 b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
     return dx * dx + dz * dz;
@@ -46,7 +48,9 @@ void NavAgent::onDisable() {
     currentSpeed_ = 0;
 }
 
-void NavAgent::onDestroy() { onDisable(); }
+void NavAgent::onDestroy() {
+    onDisable();
+}
 
 Vec3 NavAgent::groundPosition() const {
     Vec3 p = object().position();
@@ -55,9 +59,13 @@ Vec3 NavAgent::groundPosition() const {
     return p;
 }
 
-Vec3 NavAgent::position() const { return groundPosition(); }
+Vec3 NavAgent::position() const {
+    return groundPosition();
+}
 
-Vec3 NavAgent::destination() const { return hasPath_ ? destination_ : groundPosition(); }
+Vec3 NavAgent::destination() const {
+    return hasPath_ ? destination_ : groundPosition();
+}
 
 std::vector<Vec3> NavAgent::corners() const {
     if (!hasPath_) return {};
@@ -167,7 +175,8 @@ void NavAgent::updateLengths() {
 void NavAgent::advance(float dt) {
     const Navigation& nav = engine().navigation();
     const Vec3 p = groundPosition();
-    if (hasPath_ && (planVersion_ != nav.version_ || flatDistance2(p, lastPosition_) > kMovedTolerance * kMovedTolerance))
+    if (hasPath_ &&
+        (planVersion_ != nav.version_ || flatDistance2(p, lastPosition_) > kMovedTolerance * kMovedTolerance))
         planFrom(p);
     lastPosition_ = p;
     velocity_ = Vec3(0);
@@ -185,7 +194,8 @@ void NavAgent::advance(float dt) {
     const float top = std::max(0.f, speed);
     if (std::isfinite(acceleration) && acceleration > 0) {
         // Speed up at `acceleration`, and brake at the same rate so as to halt on the mark.
-        currentSpeed_ = std::min({top, currentSpeed_ + acceleration * dt, std::sqrt(2.f * acceleration * travel)});
+        currentSpeed_ =
+            std::min({top, currentSpeed_ + acceleration * dt, std::sqrt(2.f * acceleration * travel)});
     } else {
         currentSpeed_ = top;
     }

@@ -13,14 +13,14 @@
 namespace platform {
 
 class NavAgent : public ComponentOf<NavAgent, Body> {
-public:
+  public:
     static constexpr float kInstant = std::numeric_limits<float>::infinity();
 
     // Configuration (scene-set; copied with the component).
-    float speed = 3.5f;               // metres per second along the path
-    float acceleration = kInstant;    // metres per second squared; kInstant starts and halts at once
-    float angularSpeed = 360.f;       // degrees per second; kInstant faces the travel direction at once
-    float stoppingDistance = 0.f;     // the agent halts once the path left is this short
+    float speed = 3.5f;             // metres per second along the path
+    float acceleration = kInstant;  // metres per second squared; kInstant starts and halts at once
+    float angularSpeed = 360.f;     // degrees per second; kInstant faces the travel direction at once
+    float stoppingDistance = 0.f;   // the agent halts once the path left is this short
     bool turnsToTravelDirection = true;
 
     NavAgent() = default;
@@ -56,7 +56,7 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-private:
+  private:
     friend class Navigation;
     void advance(float dt);
     // Current position, on the floor height when a grid is built.
@@ -66,16 +66,16 @@ private:
     void turnTowards(Vec3 direction, float dt);
 
     // Run-time state, not copied.
-    std::vector<Vec3> path_;     // corners; path_[next_] is the one being walked to
-    std::vector<float> after_;   // after_[i]: length of the path from corner i to the end
+    std::vector<Vec3> path_;    // corners; path_[next_] is the one being walked to
+    std::vector<float> after_;  // after_[i]: length of the path from corner i to the end
     size_t next_ = 0;
-    Vec3 requested_{0};          // the destination as asked, re-resolved when the grid changes
+    Vec3 requested_{0};  // the destination as asked, re-resolved when the grid changes
     Vec3 destination_{0};
     Vec3 velocity_{0};
-    Vec3 lastPosition_{0};       // where this agent left its object, to notice moves made by others
+    Vec3 lastPosition_{0};  // where this agent left its object, to notice moves made by others
     float currentSpeed_ = 0;
-    uint32_t planVersion_ = 0;   // the grid version the path was planned on
-    int tailStreak_ = 0;         // consecutive tail replacements since the last full plan
+    uint32_t planVersion_ = 0;  // the grid version the path was planned on
+    int tailStreak_ = 0;        // consecutive tail replacements since the last full plan
     bool hasPath_ = false;
     bool stopped_ = false;
     bool registered_ = false;

@@ -36,7 +36,8 @@ bool NavGrid::build(const NavBuildSettings& s, std::string& error) {
     float maxX = std::numeric_limits<float>::lowest(), maxZ = maxX;
     int floors = 0;
     for (const NavFloor& f : s.floors) {
-        if (!(f.maxX > f.minX && f.maxZ > f.minZ) || !std::isfinite(f.maxX - f.minX) || !std::isfinite(f.maxZ - f.minZ))
+        if (!(f.maxX > f.minX && f.maxZ > f.minZ) || !std::isfinite(f.maxX - f.minX) ||
+            !std::isfinite(f.maxZ - f.minZ))
             continue;  // an empty or inverted rectangle adds no floor
         minX = std::min(minX, f.minX);
         minZ = std::min(minZ, f.minZ);
@@ -76,7 +77,9 @@ bool NavGrid::build(const NavBuildSettings& s, std::string& error) {
     for (const NavFloor& f : s.floors) {
         if (!(f.maxX > f.minX && f.maxZ > f.minZ)) continue;
         int x0, x1, z0, z1;
-        if (!span(f.minX, f.maxX, originX_, width_, x0, x1) || !span(f.minZ, f.maxZ, originZ_, depth_, z0, z1)) continue;
+        if (!span(f.minX, f.maxX, originX_, width_, x0, x1) ||
+            !span(f.minZ, f.maxZ, originZ_, depth_, z0, z1))
+            continue;
         for (int z = z0; z <= z1; ++z) {
             uint8_t* row = &walkable_[size_t(z + 1) * size_t(pitch) + 1];
             std::fill(row + x0, row + x1 + 1, uint8_t{1});
@@ -91,7 +94,8 @@ bool NavGrid::build(const NavBuildSettings& s, std::string& error) {
         const float bx0 = b.center.x - half.x, bx1 = b.center.x + half.x;
         const float bz0 = b.center.z - half.z, bz1 = b.center.z + half.z;
         int x0, x1, z0, z1;
-        if (!span(bx0 - r, bx1 + r, originX_, width_, x0, x1) || !span(bz0 - r, bz1 + r, originZ_, depth_, z0, z1))
+        if (!span(bx0 - r, bx1 + r, originX_, width_, x0, x1) ||
+            !span(bz0 - r, bz1 + r, originZ_, depth_, z0, z1))
             continue;
         for (int z = z0; z <= z1; ++z) {
             const float cz = originZ_ + (float(z) + 0.5f) * cs;
@@ -192,7 +196,8 @@ bool NavGrid::lineOfSight(Vec3 a, Vec3 b) const {
     if (walkable_.empty()) return false;
     const float au = toU(a.x), av = toV(a.z), bu = toU(b.x), bv = toV(b.z);
     const float limU = float(width_ + 2), limV = float(depth_ + 2);
-    if (!(au >= 0 && av >= 0 && bu >= 0 && bv >= 0 && au < limU && av < limV && bu < limU && bv < limV)) return false;
+    if (!(au >= 0 && av >= 0 && bu >= 0 && bv >= 0 && au < limU && av < limV && bu < limU && bv < limV))
+        return false;
     int x = int(au), z = int(av);
     const int x1 = int(bu), z1 = int(bv);
     if (!walkableXZ(x, z)) return false;
@@ -232,7 +237,8 @@ int NavGrid::nearestWalkable(Vec3 p, int onlyRegion) const {
     const int cx = int(std::clamp(std::floor(u), 1.f, float(width_)));
     const int cz = int(std::clamp(std::floor(v), 1.f, float(depth_)));
     const int start = cz * pitch + cx;
-    if (walkable(start) && (onlyRegion < 0 || region_[size_t(start)] == onlyRegion) && cellAt(p) == start) return start;
+    if (walkable(start) && (onlyRegion < 0 || region_[size_t(start)] == onlyRegion) && cellAt(p) == start)
+        return start;
 
     // Squared distance (in cells) from p to the square of cell (x, z).
     auto squareDistance = [u, v](int x, int z) {
@@ -254,7 +260,8 @@ int NavGrid::nearestWalkable(Vec3 p, int onlyRegion) const {
         const int c = z * pitch + x;
         if (!walkable_[size_t(c)] || (onlyRegion >= 0 && region_[size_t(c)] != onlyRegion)) return;
         const float sq = squareDistance(x, z), ce = centreDistance(x, z);
-        if (best < 0 || sq < bestSquare || (sq == bestSquare && (ce < bestCentre || (ce == bestCentre && c < best)))) {
+        if (best < 0 || sq < bestSquare ||
+            (sq == bestSquare && (ce < bestCentre || (ce == bestCentre && c < best)))) {
             best = c, bestSquare = sq, bestCentre = ce;
         }
     };

@@ -13,7 +13,7 @@
 namespace platform {
 
 class NavGrid {
-public:
+  public:
     // Rasterises the level. On bad settings (no floor, a cell size out of range, a level too large to
     // grid) the grid stays empty, `error` says why and the result is false.
     bool build(const NavBuildSettings& settings, std::string& error);
@@ -51,7 +51,7 @@ public:
     // id), optionally only among the cells of one region; -1 when there is none.
     int nearestWalkable(Vec3 p, int onlyRegion = -1) const;
 
-private:
+  private:
     float toU(float x) const { return (x - originX_) / cellSize_ + 1.f; }
     float toV(float z) const { return (z - originZ_) / cellSize_ + 1.f; }
     bool walkableXZ(int x, int z) const { return walkable_[static_cast<size_t>(z * stride() + x)] != 0; }

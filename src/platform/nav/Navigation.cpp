@@ -16,7 +16,9 @@ Navigation::~Navigation() {
 bool Navigation::build(const NavBuildSettings& settings) {
     std::string error;
     const bool ok = grid_.build(settings, error);
-    if (!ok) Log::line("navigation: cannot build the walkability grid: " + error + "; agents walk in straight lines");
+    if (!ok)
+        Log::line("navigation: cannot build the walkability grid: " + error +
+                  "; agents walk in straight lines");
     ++version_;
     replanAgents();
     return ok;
@@ -105,6 +107,8 @@ void Navigation::addAgent(NavAgent* agent) {
     if (std::find(agents_.begin(), agents_.end(), agent) == agents_.end()) agents_.push_back(agent);
 }
 
-void Navigation::removeAgent(NavAgent* agent) { std::erase(agents_, agent); }
+void Navigation::removeAgent(NavAgent* agent) {
+    std::erase(agents_, agent);
+}
 
 }  // namespace platform

@@ -25,7 +25,7 @@ class Engine;
 class NavAgent;
 
 class Navigation {
-public:
+  public:
     // Counters of the planning work done, so that tests and benchmarks see which way a path was made.
     struct Stats {
         uint64_t straightLines = 0;     // the goal was in sight: no search
@@ -64,7 +64,7 @@ public:
     const Stats& stats() const { return stats_; }
     void resetStats() { stats_ = {}; }
 
-private:
+  private:
     friend class NavAgent;
     void addAgent(NavAgent* agent);
     void removeAgent(NavAgent* agent);
@@ -78,7 +78,7 @@ private:
     [[maybe_unused]] Engine& engine_;
     NavGrid grid_;
     PathFinder finder_;
-    std::vector<int> cells_;        // search result scratch
+    std::vector<int> cells_;         // search result scratch
     std::vector<NavAgent*> agents_;  // enabled agents; each leaves on disable and destroy
     uint32_t version_ = 0;           // moves on with every build or clear
     Stats stats_;

@@ -35,10 +35,18 @@ int PathFinder::runStraight(const Search& s, int cell, int x, int z, int dir) {
     const int reach = d > 0 ? d : -d;
     int k = 0;
     switch (dir) {
-        case NavGrid::kPlusX: k = z == s.goalZ ? s.goalX - x : 0; break;
-        case NavGrid::kMinusX: k = z == s.goalZ ? x - s.goalX : 0; break;
-        case NavGrid::kPlusZ: k = x == s.goalX ? s.goalZ - z : 0; break;
-        default: k = x == s.goalX ? z - s.goalZ : 0; break;
+        case NavGrid::kPlusX:
+            k = z == s.goalZ ? s.goalX - x : 0;
+            break;
+        case NavGrid::kMinusX:
+            k = z == s.goalZ ? x - s.goalX : 0;
+            break;
+        case NavGrid::kPlusZ:
+            k = x == s.goalX ? s.goalZ - z : 0;
+            break;
+        default:
+            k = x == s.goalX ? z - s.goalZ : 0;
+            break;
     }
     if (k >= 1 && k <= reach) return s.goal;
     if (d <= 0) return -1;
@@ -49,7 +57,8 @@ int PathFinder::runStraight(const Search& s, int cell, int x, int z, int dir) {
 // one of its two straight runs finds something.
 int PathFinder::runDiagonal(const Search& s, int cell, int x, int z, int dx, int dz) {
     const int stepX = dx, stepZ = dz * s.pitch;
-    const int dirX = dx > 0 ? NavGrid::kPlusX : NavGrid::kMinusX, dirZ = dz > 0 ? NavGrid::kPlusZ : NavGrid::kMinusZ;
+    const int dirX = dx > 0 ? NavGrid::kPlusX : NavGrid::kMinusX,
+              dirZ = dz > 0 ? NavGrid::kPlusZ : NavGrid::kMinusZ;
     for (;;) {
         if (!s.open[cell + stepX] || !s.open[cell + stepZ] || !s.open[cell + stepX + stepZ]) return -1;
         cell += stepX + stepZ;
@@ -84,7 +93,8 @@ bool PathFinder::search(const NavGrid& grid, int start, int goal, std::vector<in
     const int pitch = grid.stride();
     const int gx = goal % pitch, gz = goal / pitch;
     Search s{grid.walkableCells(),
-             {grid.runs(NavGrid::kPlusX), grid.runs(NavGrid::kMinusX), grid.runs(NavGrid::kPlusZ), grid.runs(NavGrid::kMinusZ)},
+             {grid.runs(NavGrid::kPlusX), grid.runs(NavGrid::kMinusX), grid.runs(NavGrid::kPlusZ),
+              grid.runs(NavGrid::kMinusZ)},
              {1, -1, pitch, -pitch},
              pitch,
              goal,
@@ -140,7 +150,11 @@ bool PathFinder::search(const NavGrid& grid, int start, int goal, std::vector<in
             if (dx != 0 && dz != 0)
                 j = runDiagonal(s, c, cx, cz, dx, dz);
             else
-                j = runStraight(s, c, cx, cz, dx > 0 ? NavGrid::kPlusX : dx < 0 ? NavGrid::kMinusX : dz > 0 ? NavGrid::kPlusZ : NavGrid::kMinusZ);
+                j = runStraight(s, c, cx, cz,
+                                dx > 0   ? NavGrid::kPlusX
+                                : dx < 0 ? NavGrid::kMinusX
+                                : dz > 0 ? NavGrid::kPlusZ
+                                         : NavGrid::kMinusZ);
             if (j < 0 || closed_[size_t(j)] == gen) continue;
             const int jx = j % pitch, jz = j / pitch;
             const float gj = gc + octile(jx - cx, jz - cz);

@@ -14,7 +14,7 @@
 namespace platform {
 
 class PathFinder {
-public:
+  public:
     // The cells where the path turns, from `start` to `goal`, both included (between two of them the
     // path runs straight or diagonally); false when the goal cannot be reached. Ties are broken by the
     // smaller remaining estimate, then the lower cell id, so equal inputs give equal paths.
@@ -26,7 +26,7 @@ public:
 
     size_t lastExpanded() const { return expanded_; }
 
-private:
+  private:
     struct Search {
         const uint8_t* open;
         const int32_t* runs[4];

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Body : public Component {
-public:
+  public:
     Body() { ++census_; }
     Body(const Body& other) : Component(other) { ++census_; }
     ~Body() override { ++census_; }
@@ -25,7 +25,7 @@ public:
     // object makes that object's colliders part of it.
     static uint64_t census() { return census_; }
 
-private:
+  private:
     friend class Physics;
     static inline uint64_t census_ = 0;
     // Kept by the physics, valid while chainBuild_ is its current build: the first of this body's

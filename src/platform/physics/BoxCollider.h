@@ -8,7 +8,7 @@
 namespace platform {
 
 class BoxCollider : public ComponentOf<BoxCollider, Collider> {
-public:
+  public:
     Vec3 size{1, 1, 1};  // full edge lengths in the object's local space
 
     BoxCollider() = default;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class CapsuleCollider : public ComponentOf<CapsuleCollider, Collider> {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.f;
 

@@ -140,8 +140,8 @@ uint8_t CharacterController::move(Vec3 motion) {
 
     const float reach = glm::length(d) + r + 2 * gap + 0.01f;
     const float rise = std::fabs(motion.y) + gap + std::max(stepHeight, 0.f) + 0.01f;
-    const std::vector<CollisionShape>& solids = physics.solidsNear(Vec3(p.x - reach, bottom - rise, p.y - reach),
-                                                          Vec3(p.x + reach, top + rise, p.y + reach), &self);
+    const std::vector<CollisionShape>& solids = physics.solidsNear(
+        Vec3(p.x - reach, bottom - rise, p.y - reach), Vec3(p.x + reach, top + rise, p.y + reach), &self);
     // Walls are solids that reach above the step height and below the head; the rest is floor or roof.
     const float stepTop = bottom + std::max(stepHeight, 0.f);
     auto isWall = [&](const CollisionShape& s) { return s.max.y > stepTop && s.min.y < top; };

@@ -25,7 +25,7 @@ inline constexpr uint8_t kBelow = 4;
 }  // namespace contact
 
 class CharacterController : public ComponentOf<CharacterController, Body> {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.f;       // full height, caps included
     Vec3 center{0, 0, 0};     // in the object's local space; (0, height/2, 0) when the pivot is at the feet
@@ -46,7 +46,7 @@ public:
     // The capsule where the controller stands now.
     CollisionShape capsule() const;
 
-private:
+  private:
     Vec3 velocity_{0};
     bool grounded_ = false;
     uint8_t contacts_ = contact::kNone;

@@ -22,7 +22,7 @@ class Body;
 class Physics;
 
 class Collider : public Component {
-public:
+  public:
     // Trigger volumes report entries; solids also block character controllers, rigid bodies and rays.
     bool trigger = false;
     Vec3 center{0, 0, 0};
@@ -52,7 +52,7 @@ public:
     void onEnable() final;
     void onDisable() final;
 
-private:
+  private:
     friend class Physics;
     int32_t slot_ = -1;    // index in the physics list while registered
     uint32_t serial_ = 0;  // new for every registration: trigger pairs are remembered by serials

@@ -36,6 +36,7 @@ bool overlaps(const CollisionShape& a, const CollisionShape& b);
 bool separation(const CollisionShape& a, const CollisionShape& b, Vec3& normal, float& depth);
 // Where a ray (unit direction) enters the shape within maxDistance. A ray that starts inside a shape,
 // or on its surface, does not hit it, so a ray cast from a character sees past its own colliders.
-bool rayEntry(const CollisionShape& s, Vec3 origin, Vec3 direction, float maxDistance, float& distance, Vec3& normal);
+bool rayEntry(const CollisionShape& s, Vec3 origin, Vec3 direction, float maxDistance, float& distance,
+              Vec3& normal);
 
 }  // namespace platform

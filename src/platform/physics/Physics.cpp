@@ -52,21 +52,30 @@ FormKind formKind(const Collider& c) {
 
 // Bit for bit: cheaper than comparing floats. A field written with the same value (or NaN again)
 // costs no new shape, and -0 for 0 only makes the same shape once more.
-bool same(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
-bool same(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+bool same(const Vec3& a, const Vec3& b) {
+    return std::memcmp(&a, &b, sizeof(Vec3)) == 0;
+}
+bool same(float a, float b) {
+    return std::memcmp(&a, &b, sizeof(float)) == 0;
+}
 
 // Field by field into its place, for the same reason as the shapes (see Physics::remake).
 void takeForm(const Collider& c, uint8_t kind, Collider::Form& f) {
     f.center = c.center;
     switch (static_cast<FormKind>(kind)) {
-        case FormKind::Box: f.extent = static_cast<const BoxCollider&>(c).size; return;
+        case FormKind::Box:
+            f.extent = static_cast<const BoxCollider&>(c).size;
+            return;
         case FormKind::Capsule: {
             const auto& k = static_cast<const CapsuleCollider&>(c);
             f.extent = Vec3(k.radius, k.height, 0);
             return;
         }
-        case FormKind::Sphere: f.extent = Vec3(static_cast<const SphereCollider&>(c).radius, 0, 0); return;
-        case FormKind::Other: break;
+        case FormKind::Sphere:
+            f.extent = Vec3(static_cast<const SphereCollider&>(c).radius, 0, 0);
+            return;
+        case FormKind::Other:
+            break;
     }
     f = c.form();
 }
@@ -81,7 +90,8 @@ bool sameForm(const Collider& c, uint8_t kind, const Collider::Form& f) {
         }
         case FormKind::Sphere:
             return same(c.center, f.center) && same(static_cast<const SphereCollider&>(c).radius, f.extent.x);
-        case FormKind::Other: break;
+        case FormKind::Other:
+            break;
     }
     const Collider::Form now = c.form();
     return same(now.center, f.center) && same(now.extent, f.extent);

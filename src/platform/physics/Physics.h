@@ -47,7 +47,7 @@ struct RayHit {
 };
 
 class Physics {
-public:
+  public:
     static constexpr uint32_t kAllLayers = 0xffffffffu;
 
     explicit Physics(Engine& engine);
@@ -92,7 +92,7 @@ public:
     // The nearest body on the object or an ancestor (enabled or not), or none.
     static Body* findBody(const Object& object);
 
-private:
+  private:
     friend class Collider;
     friend class Rigidbody;
     friend class CharacterController;

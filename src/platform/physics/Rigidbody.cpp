@@ -18,10 +18,18 @@ void Rigidbody::addForce(Vec3 force, ForceKind kind) {
     if (kinematic) return;
     const float m = std::max(mass, 1e-4f);
     switch (kind) {
-        case ForceKind::Force: acceleration_ += force / m; break;
-        case ForceKind::Acceleration: acceleration_ += force; break;
-        case ForceKind::Impulse: velocity_ += force / m; break;
-        case ForceKind::Velocity: velocity_ += force; break;
+        case ForceKind::Force:
+            acceleration_ += force / m;
+            break;
+        case ForceKind::Acceleration:
+            acceleration_ += force;
+            break;
+        case ForceKind::Impulse:
+            velocity_ += force / m;
+            break;
+        case ForceKind::Velocity:
+            velocity_ += force;
+            break;
     }
 }
 

@@ -21,7 +21,7 @@ enum class ForceKind : uint8_t {
 };
 
 class Rigidbody : public ComponentOf<Rigidbody, Body> {
-public:
+  public:
     float mass = 1.f;
     float drag = 0.f;  // fraction of the velocity lost per second
     bool gravity = true;
@@ -37,7 +37,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class Physics;
     Vec3 velocity_{0};
     Vec3 acceleration_{0};  // forces and accelerations gathered for the next step

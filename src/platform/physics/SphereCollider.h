@@ -6,7 +6,7 @@
 namespace platform {
 
 class SphereCollider : public ComponentOf<SphereCollider, Collider> {
-public:
+  public:
     float radius = 0.5f;
 
     SphereCollider() = default;

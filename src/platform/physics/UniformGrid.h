@@ -5,15 +5,15 @@
 // left them is offered to every query ("roaming") until the next build.
 #pragma once
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace platform {
 
 class UniformGrid {
-public:
+  public:
     struct Rect {
         float minX, minZ, maxX, maxZ;
         friend bool operator==(const Rect&, const Rect&) = default;
@@ -92,7 +92,7 @@ public:
         return true;
     }
 
-private:
+  private:
     static constexpr int kMaxCells = 1 << 14;
     static constexpr int kLargeCells = 16;
 

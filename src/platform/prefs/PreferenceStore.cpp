@@ -49,7 +49,8 @@ bool parseStore(const std::string& text, Values& out, std::string& error, std::s
             drop(it.key(), "not an integer");
             continue;
         }
-        const bool tooBig = v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max());
+        const bool tooBig =
+            v.is_number_unsigned() && v.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max());
         const int64_t n = tooBig ? 0 : v.get<int64_t>();
         if (tooBig || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
             drop(it.key(), "out of range");
@@ -172,8 +173,10 @@ bool PreferenceStore::open(const std::string& directory) {
         // find no store and lose the good values. (A file that could not be moved aside keeps them in
         // memory only, below.)
         std::string error;
-        if (file->write(serialise(values_), false, error)) storeTrusted_ = true;
-        else problem += "; the repaired store could not be written (" + error + ")";
+        if (file->write(serialise(values_), false, error))
+            storeTrusted_ = true;
+        else
+            problem += "; the repaired store could not be written (" + error + ")";
     }
 
     if (!keepFile) {
@@ -196,7 +199,9 @@ void PreferenceStore::readWithoutTouching(const SaveFile& file) {
     }
 }
 
-std::string PreferenceStore::path() const { return file_ ? file_->path() : std::string(); }
+std::string PreferenceStore::path() const {
+    return file_ ? file_->path() : std::string();
+}
 
 int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);
@@ -212,7 +217,9 @@ void PreferenceStore::setInt(std::string_view key, int value) {
     Trace::get().record("pref_set", {{"key", key}, {"value", value}});
 }
 
-bool PreferenceStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PreferenceStore::hasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 void PreferenceStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);

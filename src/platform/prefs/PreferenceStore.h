@@ -15,7 +15,7 @@
 namespace platform {
 
 class PreferenceStore {
-public:
+  public:
     PreferenceStore();
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -50,7 +50,7 @@ public:
     // The file-system side, for tests that inject failures.
     SaveFile* file() { return file_.get(); }
 
-private:
+  private:
     std::map<std::string, int, std::less<>> values_;
     std::unique_ptr<SaveFile> file_;
     bool storeTrusted_ = false;

@@ -16,7 +16,9 @@ namespace platform {
 
 namespace {
 
-std::string errnoText(int err) { return std::strerror(err); }
+std::string errnoText(int err) {
+    return std::strerror(err);
+}
 
 bool exists(const std::string& path) {
     struct stat st;
@@ -69,7 +71,9 @@ SaveFile::~SaveFile() {
     if (lockFd_ >= 0) ::close(lockFd_);  // closing lets go of the lock
 }
 
-bool SaveFile::prepare(std::string& error) { return makeDirectories(directory_, error); }
+bool SaveFile::prepare(std::string& error) {
+    return makeDirectories(directory_, error);
+}
 
 SaveFile::Lock SaveFile::lock() {
     if (lockFd_ >= 0) return Lock::Held;
@@ -92,10 +96,15 @@ SaveFile::ReadResult SaveFile::read(const std::string& path) const {
     TextFile::Read file = TextFile::read(path);
     ReadResult result;
     switch (file.status) {
-        case TextFile::Read::Status::Missing: return result;
-        case TextFile::Read::Status::Ok: result.status = ReadResult::Status::Ok; break;
+        case TextFile::Read::Status::Missing:
+            return result;
+        case TextFile::Read::Status::Ok:
+            result.status = ReadResult::Status::Ok;
+            break;
         case TextFile::Read::Status::Refused:
-        case TextFile::Read::Status::Unreadable: result.status = ReadResult::Status::Unreadable; break;
+        case TextFile::Read::Status::Unreadable:
+            result.status = ReadResult::Status::Unreadable;
+            break;
     }
     result.text = std::move(file.text);
     result.error = std::move(file.error);
@@ -171,8 +180,10 @@ bool SaveFile::write(const std::string& text, bool keepBackup, std::string& erro
         if (::link(path_.c_str(), backup.c_str()) != 0) {
             // No hard links here: copy the store instead, synced before it counts.
             ReadResult current = read(path_);
-            std::FILE* b = current.status == ReadResult::Status::Ok ? std::fopen(backup.c_str(), "wb") : nullptr;
-            bool ok = b && std::fwrite(current.text.data(), 1, current.text.size(), b) == current.text.size() &&
+            std::FILE* b =
+                current.status == ReadResult::Status::Ok ? std::fopen(backup.c_str(), "wb") : nullptr;
+            bool ok = b &&
+                      std::fwrite(current.text.data(), 1, current.text.size(), b) == current.text.size() &&
                       std::fflush(b) == 0 && ::fsync(fileno(b)) == 0;
             int err = errno;
             if (b && std::fclose(b) != 0) ok = false;

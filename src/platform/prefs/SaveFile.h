@@ -15,7 +15,7 @@
 namespace platform {
 
 class SaveFile {
-public:
+  public:
     // The steps of a save, in order; a test hook may stop a save right after any of them.
     enum class Step { WroteTemp, FlushedTemp, SyncedTemp, KeptBackup, Renamed, SyncedFolder };
     static constexpr int kStepCount = 6;
@@ -60,7 +60,7 @@ public:
     // the process had died (nothing is cleaned up).
     std::function<bool(Step)> stopAfter;
 
-private:
+  private:
     bool stop(Step step) const { return stopAfter && stopAfter(step); }
 
     std::string directory_;

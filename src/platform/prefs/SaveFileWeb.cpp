@@ -13,6 +13,7 @@ namespace {
 
 // Each returns a new C string the caller frees, or null when the entry is missing; character 1 and
 // the reason when the storage refused.
+// clang-format off
 EM_JS(char*, tt_storage_get, (const char* key), {
     var text;
     try {
@@ -45,6 +46,7 @@ EM_JS(char*, tt_storage_set, (const char* key, const char* value), {
     stringToUTF8(reason, out, size);
     return out;
 });
+// clang-format on
 
 struct Entry {
     bool present = false;
@@ -88,7 +90,9 @@ SaveFile::~SaveFile() = default;
 
 // Each entry is written whole, so two tabs of the game can never tear a store; the page offers no
 // lock that can be taken without waiting, and the last tab to save is the one kept.
-SaveFile::Lock SaveFile::lock() { return Lock::Unavailable; }
+SaveFile::Lock SaveFile::lock() {
+    return Lock::Unavailable;
+}
 
 bool SaveFile::prepare(std::string& error) {
     // Private modes and blocked cookies take the storage away; the store then lives in memory.
@@ -128,7 +132,9 @@ std::optional<std::string> SaveFile::moveAside(const std::string& path, const st
     return std::nullopt;
 }
 
-void SaveFile::discardTemp() const { set(tempPath(), nullptr); }
+void SaveFile::discardTemp() const {
+    set(tempPath(), nullptr);
+}
 
 bool SaveFile::write(const std::string& text, bool keepBackup, std::string& error) {
     // One entry per step: the new store is written whole or not at all, so there is no temporary

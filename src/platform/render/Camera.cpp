@@ -6,8 +6,12 @@
 
 namespace platform {
 
-void Camera::onEnable() { engine().registerCamera(this); }
-void Camera::onDisable() { engine().unregisterCamera(this); }
+void Camera::onEnable() {
+    engine().registerCamera(this);
+}
+void Camera::onDisable() {
+    engine().unregisterCamera(this);
+}
 
 Mat4 Camera::viewMatrix() const {
     Mat4 world = glm::translate(Mat4(1), object().position()) * glm::mat4_cast(object().rotation());

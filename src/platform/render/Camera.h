@@ -8,7 +8,7 @@
 namespace platform {
 
 class Camera : public ComponentOf<Camera> {
-public:
+  public:
     float fieldOfView = 60.f;  // vertical, degrees
     float nearClip = 0.1f;
     float farClip = 500.f;

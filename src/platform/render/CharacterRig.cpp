@@ -23,7 +23,9 @@ void CharacterRig::onEnable() {
     RenderWorld::of(engine()).add(*this);
 }
 
-void CharacterRig::onDisable() { RenderWorld::of(engine()).remove(*this); }
+void CharacterRig::onDisable() {
+    RenderWorld::of(engine()).remove(*this);
+}
 
 void CharacterRig::bind() {
     bound_ = true;

@@ -18,10 +18,11 @@ class AnimationPlayer;
 class RenderList;
 
 class CharacterRig : public ComponentOf<CharacterRig> {
-public:
+  public:
     // Names of the parts below the model, by joint (the root is the rig's own object); a part that is
     // not there is not moved.
-    std::array<std::string, kJointCount> partNames{"", "Body", "Head", "LeftArm", "RightArm", "LeftLeg", "RightLeg"};
+    std::array<std::string, kJointCount> partNames{"",         "Body",    "Head",    "LeftArm",
+                                                   "RightArm", "LeftLeg", "RightLeg"};
     // Scales the swings (a heavy mummy lumbers, a small creature scurries).
     float swing = 1.f;
 
@@ -33,7 +34,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class RenderWorld;
     void bind();
     AnimationPlayer* player();

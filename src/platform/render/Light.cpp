@@ -12,7 +12,11 @@ float Light::attenuation(float distance, float range) {
     return falloff * falloff / (1.f + 8.f * x * x);
 }
 
-void Light::onEnable() { RenderWorld::of(engine()).add(*this); }
-void Light::onDisable() { RenderWorld::of(engine()).remove(*this); }
+void Light::onEnable() {
+    RenderWorld::of(engine()).add(*this);
+}
+void Light::onDisable() {
+    RenderWorld::of(engine()).remove(*this);
+}
 
 }  // namespace platform

@@ -12,7 +12,7 @@
 namespace platform {
 
 class Light : public ComponentOf<Light> {
-public:
+  public:
     enum class Kind : uint8_t { Ambient, Directional, Point };
 
     Light() = default;
@@ -31,7 +31,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class RenderWorld;
     RenderWorld::Slot renderSlot_;
 };

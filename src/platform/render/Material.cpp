@@ -4,9 +4,13 @@
 
 namespace platform {
 
-Material::Material(Color main, std::string_view shader) : mainColor(main) { setShader(shader); }
+Material::Material(Color main, std::string_view shader) : mainColor(main) {
+    setShader(shader);
+}
 
-bool Material::knownShader(std::string_view name) { return name == kDiffuse || name == kTransparentVertexColor; }
+bool Material::knownShader(std::string_view name) {
+    return name == kDiffuse || name == kTransparentVertexColor;
+}
 
 void Material::setShader(std::string_view name) {
     shader_ = std::string(name);

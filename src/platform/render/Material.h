@@ -12,7 +12,7 @@
 namespace platform {
 
 class Material {
-public:
+  public:
     static constexpr std::string_view kDiffuse = "Mobile/Diffuse";
     static constexpr std::string_view kTransparentVertexColor = "Mobile/Transparent/Vertex Color";
 
@@ -38,7 +38,7 @@ public:
     // Light of its own, as a fraction of the main colour, added unlit (flames, magic, glints).
     float emission = 0;
 
-private:
+  private:
     std::string shader_;
     Shading shading_ = Shading::Opaque;
 };

@@ -8,11 +8,13 @@
 namespace platform {
 
 namespace {
-constexpr std::array<std::string_view, kShapeCount> kNames{"box",      "sphere", "capsule", "cylinder",
-                                                           "disc",     "octahedron", "cone"};
+constexpr std::array<std::string_view, kShapeCount> kNames{"box",  "sphere",     "capsule", "cylinder",
+                                                           "disc", "octahedron", "cone"};
 }
 
-std::string_view shapeName(Shape shape) { return kNames[static_cast<size_t>(shape)]; }
+std::string_view shapeName(Shape shape) {
+    return kNames[static_cast<size_t>(shape)];
+}
 
 std::optional<Shape> shapeFromName(std::string_view name) {
     for (size_t i = 0; i < kNames.size(); ++i)
@@ -34,7 +36,11 @@ Mat4 MeshRenderer::shapeMatrix(const Mat4& objectToWorld) const {
     return glm::scale(m, s);
 }
 
-void MeshRenderer::onEnable() { RenderWorld::of(engine()).add(*this); }
-void MeshRenderer::onDisable() { RenderWorld::of(engine()).remove(*this); }
+void MeshRenderer::onEnable() {
+    RenderWorld::of(engine()).add(*this);
+}
+void MeshRenderer::onDisable() {
+    RenderWorld::of(engine()).remove(*this);
+}
 
 }  // namespace platform

@@ -20,7 +20,7 @@ std::string_view shapeName(Shape shape);
 std::optional<Shape> shapeFromName(std::string_view name);
 
 class MeshRenderer : public ComponentOf<MeshRenderer> {
-public:
+  public:
     MeshRenderer() = default;
     MeshRenderer(Shape shape, Vec3 size, MaterialRef material)
         : shape(shape), size(size), material(std::move(material)) {}
@@ -44,7 +44,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class RenderWorld;
     RenderWorld::Slot renderSlot_;
 };

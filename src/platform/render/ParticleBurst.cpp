@@ -17,7 +17,9 @@ float hash01(uint32_t a, uint32_t b) {
     return static_cast<float>(x >> 8) * (1.f / 16777216.f);
 }
 
-float lerp(float a, float b, float t) { return a + (b - a) * t; }
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 }  // namespace
 
 void ParticleBurst::play() {
@@ -28,7 +30,9 @@ void ParticleBurst::play() {
     seed_ = object().handle().index * 2654435761u + (++plays_) * 40503u;
 }
 
-bool ParticleBurst::isPlaying() const { return playing_ && engine().time().time() - startTime_ < lifetime; }
+bool ParticleBurst::isPlaying() const {
+    return playing_ && engine().time().time() - startTime_ < lifetime;
+}
 
 void ParticleBurst::particles(double now, std::vector<Particle>& out) const {
     if (!playing_ || lifetime <= 0) return;

@@ -14,7 +14,7 @@
 namespace platform {
 
 class ParticleBurst : public ComponentOf<ParticleBurst> {
-public:
+  public:
     int count = 16;
     float lifetime = 0.6f;  // seconds of game time
     float speedMin = 1.f;
@@ -44,7 +44,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class RenderWorld;
     RenderWorld::Slot renderSlot_;
     bool playing_ = false;

@@ -16,7 +16,9 @@ std::unordered_map<std::string, PoseKind>& assigned() {
     return table;
 }
 
-bool has(const std::string& s, const char* word) { return s.find(word) != std::string::npos; }
+bool has(const std::string& s, const char* word) {
+    return s.find(word) != std::string::npos;
+}
 
 float smooth(float x) {
     x = std::clamp(x, 0.f, 1.f);
@@ -35,10 +37,14 @@ float keys(float u, const float (&k)[N][2]) {
     return k[N - 1][1];
 }
 
-JointPose& at(BodyPose& p, Joint j) { return p[static_cast<size_t>(j)]; }
+JointPose& at(BodyPose& p, Joint j) {
+    return p[static_cast<size_t>(j)];
+}
 }  // namespace
 
-void PoseLibrary::assign(std::string clip, PoseKind kind) { assigned()[std::move(clip)] = kind; }
+void PoseLibrary::assign(std::string clip, PoseKind kind) {
+    assigned()[std::move(clip)] = kind;
+}
 
 PoseKind PoseLibrary::poseFor(std::string_view clip) {
     auto& table = assigned();
@@ -48,7 +54,8 @@ PoseKind PoseLibrary::poseFor(std::string_view clip) {
 
 PoseKind PoseLibrary::guess(std::string_view clip) {
     std::string s(clip);
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (has(s, "death") || has(s, "die") || has(s, "dead")) return PoseKind::Death;
     if (has(s, "gothit") || has(s, "got_hit") || has(s, "hurt") || has(s, "damage")) return PoseKind::Hit;
     if (has(s, "jump")) return PoseKind::Jump;
@@ -74,7 +81,8 @@ void PoseLibrary::add(PoseKind kind, double time, float length, float weight, Bo
     const float u = length > 0 ? std::clamp(t / length, 0.f, 1.f) : 1.f;
     BodyPose p{};
     switch (kind) {
-        case PoseKind::None: break;
+        case PoseKind::None:
+            break;
         case PoseKind::Idle:
         case PoseKind::IdleLong: {
             const float breath = std::sin(kTau * t / 2.4f);
@@ -113,7 +121,8 @@ void PoseLibrary::add(PoseKind kind, double time, float length, float weight, Bo
             at(p, kind == PoseKind::StrikeRight ? Joint::RightArm : Joint::LeftArm).angles.x = keys(u, arm);
             at(p, Joint::Body).angles.y = side * keys(u, twist);
             at(p, Joint::Body).angles.x = 0.1f * -keys(u, arm) * 0.5f;
-            at(p, kind == PoseKind::StrikeRight ? Joint::LeftLeg : Joint::RightLeg).angles.x = -0.15f * -keys(u, arm);
+            at(p, kind == PoseKind::StrikeRight ? Joint::LeftLeg : Joint::RightLeg).angles.x =
+                -0.15f * -keys(u, arm);
             break;
         }
         case PoseKind::StrikeHeavy: {

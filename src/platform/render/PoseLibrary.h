@@ -40,7 +40,7 @@ struct JointPose {
 using BodyPose = std::array<JointPose, kJointCount>;
 
 class PoseLibrary {
-public:
+  public:
     // The kind for a clip: the one assigned to its name, else the one its words suggest.
     static PoseKind poseFor(std::string_view clip);
     // Assigns a kind to a clip name (content that knows better than the words of its names).

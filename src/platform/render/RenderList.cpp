@@ -14,9 +14,13 @@ namespace platform {
 
 namespace {
 // Gamma 2, matching the shaders' square root on the way out.
-float srgbToLinear(float c) { return c <= 0 ? 0 : c * c; }
+float srgbToLinear(float c) {
+    return c <= 0 ? 0 : c * c;
+}
 
-Vec4 row(const Mat4& m, int i) { return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]); }
+Vec4 row(const Mat4& m, int i) {
+    return Vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+}
 
 // Planes of the view volume (inside: dot(plane, (p, 1)) >= 0), normalised so that distances are true.
 std::array<Vec4, 6> frustumPlanes(const Mat4& vp) {
@@ -33,9 +37,13 @@ bool sphereVisible(const std::array<Vec4, 6>& planes, Vec3 c, float r) {
 }
 }  // namespace
 
-Vec3 RenderList::toLinear(const Color& c) { return Vec3(srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b)); }
+Vec3 RenderList::toLinear(const Color& c) {
+    return Vec3(srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b));
+}
 
-void RenderList::setPose(const Object& part, Quat delta, Vec3 offset) { poses_[&part] = Pose{delta, offset}; }
+void RenderList::setPose(const Object& part, Quat delta, Vec3 offset) {
+    poses_[&part] = Pose{delta, offset};
+}
 
 int RenderList::lightsOf(LightMask mask, uint8_t (&out)[kMaxPointLights]) {
     int n = 0;
@@ -76,7 +84,8 @@ Mat4 RenderList::worldMatrix(const Object& o) {
         position += pose->second.offset;
         rotation = rotation * pose->second.delta;
     }
-    Mat4 local = glm::translate(Mat4(1), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1), o.localScale());
+    Mat4 local =
+        glm::translate(Mat4(1), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1), o.localScale());
     Mat4 world = o.parent() ? worldMatrix(*o.parent()) * local : local;
     posedCache_.emplace(&o, world);
     return world;
@@ -123,7 +132,8 @@ void RenderList::build(Engine& engine, int width, int height) {
         Mat4 model = r->shapeMatrix(worldMatrix(r->object()));
         const float stretch = r->capsuleStretch();
         const Vec3 centre(model[3]);
-        const float l0 = glm::length(Vec3(model[0])), l1 = glm::length(Vec3(model[1])), l2 = glm::length(Vec3(model[2]));
+        const float l0 = glm::length(Vec3(model[0])), l1 = glm::length(Vec3(model[1])),
+                    l2 = glm::length(Vec3(model[2]));
         const float radius = 0.5f * std::sqrt(l0 * l0 + l1 * l1 + l2 * l2) + stretch * l1;
         if (!sphereVisible(planes, centre, radius)) {
             ++culledShapes;
@@ -148,8 +158,9 @@ void RenderList::build(Engine& engine, int width, int height) {
             if (large && r->shape == Shape::Box) {
                 addTiles(b, model, inst);
             } else {
-                addOpaque(b, inst,
-                          {large, lit ? lightsReaching(centre, radius) : 0, glm::dot(centre - eye, centre - eye)});
+                addOpaque(
+                    b, inst,
+                    {large, lit ? lightsReaching(centre, radius) : 0, glm::dot(centre - eye, centre - eye)});
             }
         } else {
             const Color& c = m->mainColor;
@@ -205,7 +216,8 @@ void RenderList::build(Engine& engine, int width, int height) {
 
 void RenderList::addTiles(size_t b, const Mat4& model, const ShapeInstance& whole) {
     // Tiles along the box's two longest axes, each a box of its own in the unit box's coordinates.
-    const float len[3] = {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))};
+    const float len[3] = {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                          glm::length(Vec3(model[2]))};
     int shortest = 0;
     for (int a = 1; a < 3; ++a)
         if (len[a] < len[shortest]) shortest = a;
@@ -219,7 +231,9 @@ void RenderList::addTiles(size_t b, const Mat4& model, const ShapeInstance& whol
         for (int j = 0; j < count[1]; ++j)
             for (int k = 0; k < count[2]; ++k) {
                 const Vec3 offset = Vec3(static_cast<float>(i) + 0.5f, static_cast<float>(j) + 0.5f,
-                                         static_cast<float>(k) + 0.5f) * tileScale - Vec3(0.5f);
+                                         static_cast<float>(k) + 0.5f) *
+                                        tileScale -
+                                    Vec3(0.5f);
                 const Mat4 tile = glm::scale(glm::translate(model, offset), tileScale);
                 ShapeInstance inst = whole;
                 inst.row0 = row(tile, 0);
@@ -229,7 +243,8 @@ void RenderList::addTiles(size_t b, const Mat4& model, const ShapeInstance& whol
                 const float radius = 0.5f * std::sqrt(glm::dot(Vec3(tile[0]), Vec3(tile[0])) +
                                                       glm::dot(Vec3(tile[1]), Vec3(tile[1])) +
                                                       glm::dot(Vec3(tile[2]), Vec3(tile[2])));
-                addOpaque(b, inst, {true, lightsReaching(centre, radius), glm::dot(centre - eye, centre - eye)});
+                addOpaque(b, inst,
+                          {true, lightsReaching(centre, radius), glm::dot(centre - eye, centre - eye)});
             }
 }
 
@@ -266,7 +281,9 @@ void RenderList::chooseLights(Engine& engine, const std::array<Vec4, 6>& planes)
     for (Light* l : RenderWorld::of(engine).lights()) {
         const Vec3 c = toLinear(l->color) * std::max(0.f, l->intensity);
         switch (l->kind) {
-            case Light::Kind::Ambient: ambient += c; break;
+            case Light::Kind::Ambient:
+                ambient += c;
+                break;
             case Light::Kind::Directional:
                 // One sun: the strongest.
                 if (l->intensity > sunStrength) {
@@ -286,9 +303,8 @@ void RenderList::chooseLights(Engine& engine, const std::array<Vec4, 6>& planes)
         }
     }
     // The lights nearest to the view, then the brighter; stable so that equal ones keep their order.
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return a.score < b.score;
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
     for (size_t i = 0; i < candidates.size() && i < static_cast<size_t>(kMaxLightsInView); ++i)
         pointLights.push_back(candidates[i].light);
 }

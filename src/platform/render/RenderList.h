@@ -31,7 +31,7 @@ struct ShapeInstance {
 static_assert(sizeof(ShapeInstance) == 112, "instances are uploaded as they are");
 
 class RenderList {
-public:
+  public:
     // Point lights: the nearest kMaxLightsInView of those that reach into the view. Each draw is lit by
     // at most kMaxPointLights of them, the ones that reach its shapes, so a level lit by many torches
     // pays at each pixel only for the few that reach it.
@@ -116,7 +116,7 @@ public:
 
     static Vec3 toLinear(const Color& c);
 
-private:
+  private:
     struct Pose {
         Quat delta;
         Vec3 offset;

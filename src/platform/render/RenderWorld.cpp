@@ -37,13 +37,29 @@ void RenderWorld::List<T>::remove(T& item) {
     item.renderSlot_.index = -1;
 }
 
-void RenderWorld::add(MeshRenderer& r) { renderers_.add(r); }
-void RenderWorld::remove(MeshRenderer& r) { renderers_.remove(r); }
-void RenderWorld::add(Light& l) { lights_.add(l); }
-void RenderWorld::remove(Light& l) { lights_.remove(l); }
-void RenderWorld::add(ParticleBurst& b) { bursts_.add(b); }
-void RenderWorld::remove(ParticleBurst& b) { bursts_.remove(b); }
-void RenderWorld::add(CharacterRig& r) { rigs_.add(r); }
-void RenderWorld::remove(CharacterRig& r) { rigs_.remove(r); }
+void RenderWorld::add(MeshRenderer& r) {
+    renderers_.add(r);
+}
+void RenderWorld::remove(MeshRenderer& r) {
+    renderers_.remove(r);
+}
+void RenderWorld::add(Light& l) {
+    lights_.add(l);
+}
+void RenderWorld::remove(Light& l) {
+    lights_.remove(l);
+}
+void RenderWorld::add(ParticleBurst& b) {
+    bursts_.add(b);
+}
+void RenderWorld::remove(ParticleBurst& b) {
+    bursts_.remove(b);
+}
+void RenderWorld::add(CharacterRig& r) {
+    rigs_.add(r);
+}
+void RenderWorld::remove(CharacterRig& r) {
+    rigs_.remove(r);
+}
 
 }  // namespace platform

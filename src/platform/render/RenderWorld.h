@@ -15,7 +15,7 @@ class ParticleBurst;
 class CharacterRig;
 
 class RenderWorld {
-public:
+  public:
     // The world of `engine`, made on first use. Kept beside the engine rather than inside it so that
     // the engine core knows nothing of drawing.
     static RenderWorld& of(Engine& engine);
@@ -43,7 +43,7 @@ public:
         Slot& operator=(const Slot&) { return *this; }
     };
 
-private:
+  private:
     template <class T>
     struct List {
         std::vector<T*> items;

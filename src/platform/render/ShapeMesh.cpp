@@ -111,7 +111,8 @@ struct Builder {
             Vec3 n0(nr * std::cos(a0), ny, nr * std::sin(a0));
             Vec3 n1(nr * std::cos(a1), ny, nr * std::sin(a1));
             Vec3 nm(nr * std::cos(am), ny, nr * std::sin(am));
-            triangle(vertex(Vec3(0, 0.5f, 0), nm), vertex(Vec3(0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)), n0),
+            triangle(vertex(Vec3(0, 0.5f, 0), nm),
+                     vertex(Vec3(0.5f * std::cos(a0), -0.5f, 0.5f * std::sin(a0)), n0),
                      vertex(Vec3(0.5f * std::cos(a1), -0.5f, 0.5f * std::sin(a1)), n1));
         }
         cap(-0.5f, -kUp);
@@ -124,7 +125,8 @@ struct Builder {
     }
 
     void octahedron() {
-        const Vec3 tips[6] = {{0.5f, 0, 0}, {-0.5f, 0, 0}, {0, 0.5f, 0}, {0, -0.5f, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}};
+        const Vec3 tips[6] = {{0.5f, 0, 0},  {-0.5f, 0, 0}, {0, 0.5f, 0},
+                              {0, -0.5f, 0}, {0, 0, 0.5f},  {0, 0, -0.5f}};
         for (int x = 0; x < 2; ++x)
             for (int y = 2; y < 4; ++y)
                 for (int z = 4; z < 6; ++z) {
@@ -141,13 +143,27 @@ ShapeMesh ShapeMesh::build(Shape shape, int detail) {
     b.segments = kSegmentsAt[detail];
     b.rings = kRingsAt[detail];
     switch (shape) {
-        case Shape::Box: b.box(); break;
-        case Shape::Sphere: b.sphere(false); break;
-        case Shape::Capsule: b.sphere(true); break;
-        case Shape::Cylinder: b.cylinder(); break;
-        case Shape::Disc: b.disc(); break;
-        case Shape::Octahedron: b.octahedron(); break;
-        case Shape::Cone: b.cone(); break;
+        case Shape::Box:
+            b.box();
+            break;
+        case Shape::Sphere:
+            b.sphere(false);
+            break;
+        case Shape::Capsule:
+            b.sphere(true);
+            break;
+        case Shape::Cylinder:
+            b.cylinder();
+            break;
+        case Shape::Disc:
+            b.disc();
+            break;
+        case Shape::Octahedron:
+            b.octahedron();
+            break;
+        case Shape::Cone:
+            b.cone();
+            break;
     }
     return std::move(b.mesh);
 }

@@ -1,6 +1,7 @@
 // Triangle meshes of the built-in shapes, in a unit box centred on the origin, for any renderer to
-// upload, at a few levels of detail. Vertices are position, normal and a capsule "side" (+1 top half, -1 bottom half, 0 others):
-// the capsule's halves are moved apart by the renderer so that its caps stay round at any height.
+// upload, at a few levels of detail. Vertices are position, normal and a capsule "side" (+1 top half, -1
+// bottom half, 0 others): the capsule's halves are moved apart by the renderer so that its caps stay round at
+// any height.
 #pragma once
 
 #include <cstdint>

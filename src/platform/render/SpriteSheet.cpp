@@ -20,7 +20,9 @@ constexpr Rgba rgb(uint32_t hex, float a = 1) {
 
 using Sdf = std::function<float(Vec2)>;
 
-float circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
+float circle(Vec2 p, Vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
 float segment(Vec2 p, Vec2 a, Vec2 b, float r) {
     Vec2 pa = p - a, ba = b - a;
     float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.f, 1.f);
@@ -45,7 +47,7 @@ float polygon(Vec2 p, std::initializer_list<Vec2> pts) {
 }
 
 class Painter {
-public:
+  public:
     Painter(std::vector<uint8_t>& pixels, int sheetWidth, int x, int y, int size)
         : pixels_(pixels), sheetWidth_(sheetWidth), x_(x), y_(y), size_(size) {}
 
@@ -61,10 +63,11 @@ public:
             }
     }
 
-private:
+  private:
     void over(int i, int j, Rgba c, float a) {
         uint8_t* px = &pixels_[(static_cast<size_t>(y_ + j) * static_cast<size_t>(sheetWidth_) +
-                                static_cast<size_t>(x_ + i)) * 4];
+                                static_cast<size_t>(x_ + i)) *
+                               4];
         float da = px[3] / 255.f;
         float oa = a + da * (1 - a);
         auto mixc = [&](int k, float src) {
@@ -93,13 +96,18 @@ struct Icon {
 };
 
 const Icon kIcons[] = {
-    {"circle", 0, [](Painter& p) { p.fill([](Vec2 q) { return circle(q, {0.5f, 0.5f}, 0.48f); }, kWhite); }},
+    {"circle", 0,
+     [](Painter& p) {
+         p.fill([](Vec2 q) { return circle(q, {0.5f, 0.5f}, 0.48f); }, kWhite);
+     }},
     {"ring", 0,
      [](Painter& p) {
          p.fill([](Vec2 q) { return std::abs(circle(q, {0.5f, 0.5f}, 0.43f)) - 0.05f; }, kWhite);
      }},
     {"panel", 32,
-     [](Painter& p) { p.fill([](Vec2 q) { return roundedBox(q, {0.02f, 0.02f}, {0.98f, 0.98f}, 0.25f); }, kWhite); }},
+     [](Painter& p) {
+         p.fill([](Vec2 q) { return roundedBox(q, {0.02f, 0.02f}, {0.98f, 0.98f}, 0.25f); }, kWhite);
+     }},
     {"coin", 0,
      [](Painter& p) {
          p.fill([](Vec2 q) { return circle(q, {0.5f, 0.5f}, 0.44f); }, rgb(0xb07a12));
@@ -109,12 +117,22 @@ const Icon kIcons[] = {
      }},
     {"gem", 0,
      [](Painter& p) {
-         p.fill([](Vec2 q) {
-             return polygon(q, {{0.5f, 0.1f}, {0.88f, 0.6f}, {0.7f, 0.82f}, {0.3f, 0.82f}, {0.12f, 0.6f}});
-         }, rgb(0x149e74));
-         p.fill([](Vec2 q) { return polygon(q, {{0.5f, 0.1f}, {0.66f, 0.6f}, {0.34f, 0.6f}}); }, rgb(0x3ee0a8));
-         p.fill([](Vec2 q) { return polygon(q, {{0.34f, 0.6f}, {0.66f, 0.6f}, {0.58f, 0.78f}, {0.42f, 0.78f}}); },
-                rgb(0xa8ffe0));
+         p.fill(
+             [](Vec2 q) {
+                 return polygon(q,
+                                {{0.5f, 0.1f}, {0.88f, 0.6f}, {0.7f, 0.82f}, {0.3f, 0.82f}, {0.12f, 0.6f}});
+             },
+             rgb(0x149e74));
+         p.fill(
+             [](Vec2 q) {
+                 return polygon(q, {{0.5f, 0.1f}, {0.66f, 0.6f}, {0.34f, 0.6f}});
+             },
+             rgb(0x3ee0a8));
+         p.fill(
+             [](Vec2 q) {
+                 return polygon(q, {{0.34f, 0.6f}, {0.66f, 0.6f}, {0.58f, 0.78f}, {0.42f, 0.78f}});
+             },
+             rgb(0xa8ffe0));
      }},
     {"heart", 0,
      [](Painter& p) {
@@ -129,21 +147,29 @@ const Icon kIcons[] = {
      [](Painter& p) {
          p.fill([](Vec2 q) { return segment(q, {0.5f, 0.08f}, {0.5f, 0.52f}, 0.06f); }, rgb(0x7a4a22));
          p.fill([](Vec2 q) { return roundedBox(q, {0.38f, 0.5f}, {0.62f, 0.58f}, 0.02f); }, rgb(0x5a3418));
-         p.fill([](Vec2 q) {
-             return std::min(circle(q, {0.5f, 0.7f}, 0.15f), polygon(q, {{0.36f, 0.72f}, {0.64f, 0.72f}, {0.5f, 0.97f}}));
-         }, rgb(0xf07818));
+         p.fill(
+             [](Vec2 q) {
+                 return std::min(circle(q, {0.5f, 0.7f}, 0.15f),
+                                 polygon(q, {{0.36f, 0.72f}, {0.64f, 0.72f}, {0.5f, 0.97f}}));
+             },
+             rgb(0xf07818));
          p.fill([](Vec2 q) { return circle(q, {0.5f, 0.69f}, 0.08f); }, rgb(0xffe070));
      }},
     {"lock", 0,
      [](Painter& p) {
-         p.fill([](Vec2 q) {
-             float shackle = std::abs(circle(q, {0.5f, 0.58f}, 0.18f)) - 0.055f;
-             return std::max(shackle, 0.56f - q.y);
-         }, rgb(0x9aa0a8));
+         p.fill(
+             [](Vec2 q) {
+                 float shackle = std::abs(circle(q, {0.5f, 0.58f}, 0.18f)) - 0.055f;
+                 return std::max(shackle, 0.56f - q.y);
+             },
+             rgb(0x9aa0a8));
          p.fill([](Vec2 q) { return roundedBox(q, {0.22f, 0.1f}, {0.78f, 0.58f}, 0.07f); }, rgb(0xd0a030));
-         p.fill([](Vec2 q) {
-             return std::min(circle(q, {0.5f, 0.38f}, 0.07f), segment(q, {0.5f, 0.36f}, {0.5f, 0.22f}, 0.03f));
-         }, rgb(0x3a2a10));
+         p.fill(
+             [](Vec2 q) {
+                 return std::min(circle(q, {0.5f, 0.38f}, 0.07f),
+                                 segment(q, {0.5f, 0.36f}, {0.5f, 0.22f}, 0.03f));
+             },
+             rgb(0x3a2a10));
      }},
     {"sword", 0,
      [](Painter& p) {
@@ -155,9 +181,12 @@ const Icon kIcons[] = {
     {"axe", 0,
      [](Painter& p) {
          p.fill([](Vec2 q) { return segment(q, {0.3f, 0.08f}, {0.6f, 0.9f}, 0.045f); }, rgb(0x7a4a22));
-         p.fill([](Vec2 q) {
-             return polygon(q, {{0.5f, 0.6f}, {0.86f, 0.46f}, {0.92f, 0.66f}, {0.86f, 0.88f}, {0.58f, 0.82f}});
-         }, rgb(0xb8c0c8));
+         p.fill(
+             [](Vec2 q) {
+                 return polygon(
+                     q, {{0.5f, 0.6f}, {0.86f, 0.46f}, {0.92f, 0.66f}, {0.86f, 0.88f}, {0.58f, 0.82f}});
+             },
+             rgb(0xb8c0c8));
          p.fill([](Vec2 q) { return segment(q, {0.88f, 0.48f}, {0.88f, 0.86f}, 0.025f); }, rgb(0xeef2f6));
      }},
     {"hammer", 0,
@@ -184,8 +213,9 @@ SpriteSheet::SpriteSheet() : pixels_(static_cast<size_t>(width_ * height_) * 4, 
     // A solid white block first: plain rectangles sample its middle.
     for (int j = 0; j < 8; ++j)
         for (int i = 0; i < 8; ++i)
-            std::fill_n(&pixels_[(static_cast<size_t>(j) * static_cast<size_t>(width_) + static_cast<size_t>(i)) * 4], 4,
-                        uint8_t{255});
+            std::fill_n(
+                &pixels_[(static_cast<size_t>(j) * static_cast<size_t>(width_) + static_cast<size_t>(i)) * 4],
+                4, uint8_t{255});
     entries_.push_back({"solid", 0, 0, 8, 8, 0});
     int cell = 1;  // the solid block takes the first cell
     for (const Icon& icon : kIcons) {

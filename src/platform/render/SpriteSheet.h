@@ -12,7 +12,7 @@
 namespace platform {
 
 class SpriteSheet {
-public:
+  public:
     struct Entry {
         std::string name;
         int x = 0, y = 0, width = 0, height = 0;  // pixels in the sheet, y from the top row
@@ -31,7 +31,7 @@ public:
     // Names of every sprite, for documentation and tests.
     static std::vector<std::string> names();
 
-private:
+  private:
     int width_ = 1024;
     int height_ = 256;
     std::vector<uint8_t> pixels_;

@@ -10,7 +10,9 @@ void SceneManager::registerScene(std::string name, SceneBuilder builder) {
     builders_[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::hasScene(std::string_view name) const { return builders_.count(std::string(name)) != 0; }
+bool SceneManager::hasScene(std::string_view name) const {
+    return builders_.count(std::string(name)) != 0;
+}
 
 bool SceneManager::knownOrLog(std::string_view name) const {
     if (hasScene(name)) return true;
@@ -83,7 +85,8 @@ void SceneManager::endOfFrame() {
         runStep();
     }
     // Like the usual engines, progress stops at 0.9 until the scene may be activated.
-    const float built = totalSteps_ == 0 ? 1.f : static_cast<float>(nextStep_) / static_cast<float>(totalSteps_);
+    const float built =
+        totalSteps_ == 0 ? 1.f : static_cast<float>(nextStep_) / static_cast<float>(totalSteps_);
     async_->progress_ = 0.9f * built;
     if (nextStep_ >= totalSteps_ && async_->allowSceneActivation) {
         auto load = async_;

@@ -17,11 +17,11 @@ class Engine;
 // Handed to a scene builder. Work added with step() runs one piece per frame in an asynchronous
 // load (and all at once in a synchronous one), so a large scene reports real progress.
 class SceneBuild {
-public:
+  public:
     Engine& engine() const { return engine_; }
     void step(std::function<void()> work) { steps_.push_back(std::move(work)); }
 
-private:
+  private:
     friend class SceneManager;
     explicit SceneBuild(Engine& engine) : engine_(engine) {}
     Engine& engine_;
@@ -31,14 +31,14 @@ private:
 using SceneBuilder = std::function<void(SceneBuild&)>;
 
 class AsyncSceneLoad {
-public:
+  public:
     float progress() const { return progress_; }
     bool isDone() const { return done_; }
     bool allowSceneActivation = true;
     const std::string& sceneName() const { return name_; }
     bool failed() const { return failed_; }
 
-private:
+  private:
     friend class SceneManager;
     std::string name_;
     float progress_ = 0;
@@ -47,7 +47,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
 
     void registerScene(std::string name, SceneBuilder builder);
@@ -62,7 +62,7 @@ public:
     // Step 11 of the frame.
     void endOfFrame();
 
-private:
+  private:
     bool knownOrLog(std::string_view name) const;
     void startBuild(const std::string& name);
     void runStep();

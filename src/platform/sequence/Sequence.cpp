@@ -37,7 +37,7 @@ void* Sequence::promise_type::operator new(std::size_t size) {
             list.pop_back();
             return p;
         }
-        return ::operator new(cls * FramePool::kGranule);
+        return ::operator new(cls* FramePool::kGranule);
     }
     return ::operator new(size);
 }

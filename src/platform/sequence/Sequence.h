@@ -24,7 +24,7 @@ class SequenceScheduler;
 struct SequenceEntry;
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         SequenceEntry* entry = nullptr;
         Sequence get_return_object() {
@@ -56,7 +56,7 @@ public:
     // Hands the coroutine over to the scheduler.
     Handle release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     void reset() {
         if (handle_) handle_.destroy();
         handle_ = {};
@@ -86,19 +86,25 @@ struct WaitForEndOfFrame {
     void await_resume() const noexcept {}
 };
 
-inline SecondsAwaiter waitSeconds(double seconds) { return SecondsAwaiter{seconds}; }
-inline WaitForFrame nextFrame() { return {}; }
-inline WaitForEndOfFrame endOfFrame() { return {}; }
+inline SecondsAwaiter waitSeconds(double seconds) {
+    return SecondsAwaiter{seconds};
+}
+inline WaitForFrame nextFrame() {
+    return {};
+}
+inline WaitForEndOfFrame endOfFrame() {
+    return {};
+}
 
 // A reusable delay of a fixed duration; `co_await comboWaitTime;` suspends for that many seconds.
 class Wait {
-public:
+  public:
     Wait() = default;
     explicit Wait(float seconds) : seconds_(seconds) {}
     float seconds() const { return seconds_; }
     SecondsAwaiter operator co_await() const { return SecondsAwaiter{seconds_}; }
 
-private:
+  private:
     float seconds_ = 0;
 };
 

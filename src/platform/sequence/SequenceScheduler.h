@@ -18,14 +18,14 @@ struct SequenceEntry {
     Object* owner = nullptr;
     SequenceScheduler* scheduler = nullptr;
     uint64_t suspendFrame = 0;
-    uint32_t generation = 0;   // moves on when the entry is reused
-    uint32_t ownerSlot = 0;    // index in the scheduler's list of live entries
+    uint32_t generation = 0;  // moves on when the entry is reused
+    uint32_t ownerSlot = 0;   // index in the scheduler's list of live entries
     bool running = false;
     bool cancelled = false;
 };
 
 class SequenceScheduler {
-public:
+  public:
     explicit SequenceScheduler(const Time& time);
     ~SequenceScheduler();
     SequenceScheduler(const SequenceScheduler&) = delete;
@@ -47,7 +47,7 @@ public:
     void suspendFrame(SequenceEntry& e);
     void suspendEndOfFrame(SequenceEntry& e);
 
-private:
+  private:
     struct Due {
         double time;
         uint64_t order;
@@ -68,7 +68,7 @@ private:
     const Time& time_;
     std::vector<SequenceEntry*> live_;
     std::vector<SequenceEntry*> pool_;
-    std::vector<Due> due_;          // binary heap ordered by (time, order)
+    std::vector<Due> due_;  // binary heap ordered by (time, order)
     std::vector<Later> nextFrame_;
     std::vector<Later> endOfFrame_;
     std::vector<Later> swap_;

@@ -9,11 +9,17 @@ constexpr float kPi = 3.14159265358979f;
 }
 
 // Each curve pins its end points exactly, so that a tween lands on its value whatever the rounding.
-float linear(float t) { return t; }
+float linear(float t) {
+    return t;
+}
 
-float outExpo(float t) { return t >= 1.f ? 1.f : 1.f - std::exp2(-10.f * t); }
+float outExpo(float t) {
+    return t >= 1.f ? 1.f : 1.f - std::exp2(-10.f * t);
+}
 
-float inExpo(float t) { return t <= 0.f ? 0.f : std::exp2(10.f * (t - 1.f)); }
+float inExpo(float t) {
+    return t <= 0.f ? 0.f : std::exp2(10.f * (t - 1.f));
+}
 
 float inOutExpo(float t) {
     if (t <= 0.f) return 0.f;
@@ -21,11 +27,17 @@ float inOutExpo(float t) {
     return t < 0.5f ? 0.5f * std::exp2(20.f * t - 10.f) : 1.f - 0.5f * std::exp2(-20.f * t + 10.f);
 }
 
-float outQuad(float t) { return t * (2.f - t); }
+float outQuad(float t) {
+    return t * (2.f - t);
+}
 
-float inQuad(float t) { return t * t; }
+float inQuad(float t) {
+    return t * t;
+}
 
-float inOutQuad(float t) { return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t); }
+float inOutQuad(float t) {
+    return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
+}
 
 float outCubic(float t) {
     float u = 1.f - t;

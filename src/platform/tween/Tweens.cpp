@@ -24,15 +24,20 @@ Vec3 lerpExact(Vec3 from, Vec3 to, float progress, float eased) {
 
 Tweens::Channel Tweens::channelOf(Kind kind) {
     switch (kind) {
-        case Kind::Move: return Channel::Position;
-        case Kind::Rotate: return Channel::Rotation;
+        case Kind::Move:
+            return Channel::Position;
+        case Kind::Rotate:
+            return Channel::Rotation;
         case Kind::Scale:
-        case Kind::Shake: break;
+        case Kind::Shake:
+            break;
     }
     return Channel::Scale;
 }
 
-Tweens::Tweens(Engine& engine) : engine_(engine) { tweens_.reserve(128); }
+Tweens::Tweens(Engine& engine) : engine_(engine) {
+    tweens_.reserve(128);
+}
 
 Tweens::~Tweens() = default;
 
@@ -40,12 +45,24 @@ double Tweens::clock(bool realTime) const {
     return realTime ? engine_.time().realSeconds() : engine_.time().time();
 }
 
-TweenId Tweens::moveTo(Object& object, TweenArgs args) { return add(object, Kind::Move, false, args); }
-TweenId Tweens::moveFrom(Object& object, TweenArgs args) { return add(object, Kind::Move, true, args); }
-TweenId Tweens::scaleTo(Object& object, TweenArgs args) { return add(object, Kind::Scale, false, args); }
-TweenId Tweens::scaleFrom(Object& object, TweenArgs args) { return add(object, Kind::Scale, true, args); }
-TweenId Tweens::shakeScale(Object& object, TweenArgs args) { return add(object, Kind::Shake, false, args); }
-TweenId Tweens::rotateBy(Object& object, TweenArgs args) { return add(object, Kind::Rotate, false, args); }
+TweenId Tweens::moveTo(Object& object, TweenArgs args) {
+    return add(object, Kind::Move, false, args);
+}
+TweenId Tweens::moveFrom(Object& object, TweenArgs args) {
+    return add(object, Kind::Move, true, args);
+}
+TweenId Tweens::scaleTo(Object& object, TweenArgs args) {
+    return add(object, Kind::Scale, false, args);
+}
+TweenId Tweens::scaleFrom(Object& object, TweenArgs args) {
+    return add(object, Kind::Scale, true, args);
+}
+TweenId Tweens::shakeScale(Object& object, TweenArgs args) {
+    return add(object, Kind::Shake, false, args);
+}
+TweenId Tweens::rotateBy(Object& object, TweenArgs args) {
+    return add(object, Kind::Rotate, false, args);
+}
 
 TweenId Tweens::add(Object& o, Kind kind, bool fromGiven, TweenArgs& args) {
     if (o.destroyed() || o.isTemplate()) {
@@ -94,7 +111,8 @@ TweenId Tweens::add(Object& o, Kind kind, bool fromGiven, TweenArgs& args) {
     }
     if (Trace& trace = Trace::get(); trace.enabled()) {
         t.tracedName = o.name();
-        trace.record("tween_start", {{"object", t.tracedName}, {"tween", operationName(t)}, {"duration", t.duration}});
+        trace.record("tween_start",
+                     {{"object", t.tracedName}, {"tween", operationName(t)}, {"duration", t.duration}});
     }
     const TweenId id = t.id;
     tweens_.push_back(std::move(t));
@@ -227,10 +245,14 @@ void Tweens::advance() {
 
 const char* Tweens::operationName(const Tween& t) {
     switch (t.kind) {
-        case Kind::Move: return t.fromGiven ? "moveFrom" : "moveTo";
-        case Kind::Scale: return t.fromGiven ? "scaleFrom" : "scaleTo";
-        case Kind::Shake: return "shakeScale";
-        case Kind::Rotate: return "rotateBy";
+        case Kind::Move:
+            return t.fromGiven ? "moveFrom" : "moveTo";
+        case Kind::Scale:
+            return t.fromGiven ? "scaleFrom" : "scaleTo";
+        case Kind::Shake:
+            return "shakeScale";
+        case Kind::Rotate:
+            return "rotateBy";
     }
     return "";
 }

@@ -24,7 +24,7 @@ using TweenId = uint32_t;  // 0 is no tween
 inline constexpr TweenId kNoTween = 0;
 
 class Tweens {
-public:
+  public:
     // A shake swings this many times per second while it decays.
     static constexpr float kShakeFrequency = 10.f;
 
@@ -56,7 +56,7 @@ public:
     // Frame step 7.
     void advance();
 
-private:
+  private:
     enum class Kind : uint8_t { Move, Scale, Shake, Rotate };
     enum class Channel : uint8_t { Position, Scale, Rotation };
     static Channel channelOf(Kind kind);
@@ -71,10 +71,10 @@ private:
         bool clockStarted = false;  // false while the object waits to be active
         bool begun = false;         // ends captured (after the delay)
         bool alive = true;
-        int8_t turnAxis = -1;       // rotate-by about one axis only: 0, 1 or 2
+        int8_t turnAxis = -1;  // rotate-by about one axis only: 0, 1 or 2
         float duration = 1.f;
         float delay = 0.f;
-        float swings = 1.f;         // shake: whole swings over the duration
+        float swings = 1.f;  // shake: whole swings over the duration
         Easing easing = nullptr;
         PartialVec3 request;
         Vec3 from{0}, to{0};

@@ -17,7 +17,7 @@
 namespace platform {
 
 class Button : public ComponentOf<Button, Control> {
-public:
+  public:
     // Runs after the bound operations on every click (code that needs no operation name).
     std::function<void()> onClick;
 
@@ -53,7 +53,7 @@ public:
 
     void visitRefs(RefVisitor& visitor) override;
 
-private:
+  private:
     friend class Ui;
     struct Binding {
         std::string operation;

@@ -26,6 +26,8 @@ void Canvas::onEnable() {
     engine().ui().addCanvas(*this);
 }
 
-void Canvas::onDisable() { engine().ui().removeCanvas(*this); }
+void Canvas::onDisable() {
+    engine().ui().removeCanvas(*this);
+}
 
 }  // namespace platform

@@ -13,7 +13,7 @@
 namespace platform {
 
 class Canvas : public ComponentOf<Canvas> {
-public:
+  public:
     enum class ScaleMode : uint8_t { ConstantPixelSize, ScaleWithScreen };
 
     float referenceWidth = 1280.f;

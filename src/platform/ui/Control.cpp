@@ -18,6 +18,8 @@ bool Control::shown() const {
     return c && c->enabled();
 }
 
-bool Control::pressed() const { return engine().ui().isPressed(*this); }
+bool Control::pressed() const {
+    return engine().ui().isPressed(*this);
+}
 
 }  // namespace platform

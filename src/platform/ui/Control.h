@@ -11,7 +11,7 @@ namespace platform {
 class Canvas;
 
 class Control : public Component {
-public:
+  public:
     bool interactable = true;
 
     bool shown() const;
@@ -21,7 +21,7 @@ public:
     // The canvas this control is under, or none.
     Canvas* canvas() const;
 
-protected:
+  protected:
     friend class Ui;
     virtual void pointerDown(const PointerEvent& /*event*/) {}
     virtual void pointerMove(const PointerEvent& /*event*/) {}

@@ -10,7 +10,7 @@
 namespace platform {
 
 class Image : public ComponentOf<Image> {
-public:
+  public:
     enum class Fill : uint8_t { Whole, Horizontal, Vertical };  // horizontal fills from the left
 
     std::string sprite;  // empty: a plain rectangle of `color`

@@ -61,7 +61,9 @@ void encode(char32_t c, std::string& out) {
     }
 }
 
-bool continuation(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
+bool continuation(char ch) {
+    return (static_cast<unsigned char>(ch) & 0xC0) == 0x80;
+}
 
 size_t characterCount(std::string_view s) {
     size_t n = 0;
@@ -90,7 +92,9 @@ void InputField::setText(std::string text) {
     changed();
 }
 
-bool InputField::focused() const { return engine().ui().focusedField() == this; }
+bool InputField::focused() const {
+    return engine().ui().focusedField() == this;
+}
 
 void InputField::focus() {
     if (shown()) engine().ui().setFocus(this);

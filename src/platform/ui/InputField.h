@@ -14,7 +14,7 @@
 namespace platform {
 
 class InputField : public ComponentOf<InputField, Control> {
-public:
+  public:
     enum class KeyboardType : uint8_t { Default, NumberPad, NumbersAndPunctuation, Email, Url };
     enum class Validation : uint8_t { None, Integer };
 
@@ -51,7 +51,7 @@ public:
 
     void onDisable() override;
 
-private:
+  private:
     friend class Ui;
     void pointerUp(const PointerEvent& event, bool over) override;
     void changed();

@@ -40,7 +40,9 @@ float Joystick::axis(std::string_view name) const {
     return 0.f;
 }
 
-bool Joystick::atRim() const { return glm::length(offset_) > movementRange * (1.f + kRimTolerance); }
+bool Joystick::atRim() const {
+    return glm::length(offset_) > movementRange * (1.f + kRimTolerance);
+}
 
 void Joystick::dragBy(int holder, Vec2 offset) {
     holder_ = holder;
@@ -60,7 +62,9 @@ void Joystick::letGo() {
     }
 }
 
-void Joystick::release() { letGo(); }
+void Joystick::release() {
+    letGo();
+}
 
 Vec2 Joystick::offsetFromScreen(Vec2 screen) const {
     const UiRect* rect = getComponent<UiRect>();
@@ -83,7 +87,9 @@ void Joystick::pointerUp(const PointerEvent& event, bool /*over*/) {
     if (holder_ == event.id) letGo();
 }
 
-void Joystick::onEnable() { engine().ui().addJoystick(*this); }
+void Joystick::onEnable() {
+    engine().ui().addJoystick(*this);
+}
 
 void Joystick::onDisable() {
     engine().ui().removeJoystick(*this);

@@ -18,7 +18,7 @@
 namespace platform {
 
 class Joystick : public ComponentOf<Joystick, Control> {
-public:
+  public:
     // Holders besides pointer ids.
     static constexpr int kKeyboard = -1;
     static constexpr int kCode = -2;
@@ -58,7 +58,7 @@ public:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class Ui;
     void pointerDown(const PointerEvent& event) override;
     void pointerMove(const PointerEvent& event) override;

@@ -19,7 +19,9 @@ void Slider::setMaxValue(float max) {
     apply(value_);
 }
 
-void Slider::setValue(float value) { apply(value); }
+void Slider::setValue(float value) {
+    apply(value);
+}
 
 void Slider::apply(float value) {
     if (std::isnan(value)) value = min_;
@@ -33,9 +35,13 @@ void Slider::apply(float value) {
     }
 }
 
-float Slider::normalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.f; }
+float Slider::normalizedValue() const {
+    return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.f;
+}
 
-void Slider::pointerDown(const PointerEvent& event) { setFromPointer(event.position); }
+void Slider::pointerDown(const PointerEvent& event) {
+    setFromPointer(event.position);
+}
 
 void Slider::pointerMove(const PointerEvent& event) {
     if (usable()) setFromPointer(event.position);

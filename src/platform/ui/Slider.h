@@ -11,7 +11,7 @@
 namespace platform {
 
 class Slider : public ComponentOf<Slider, Control> {
-public:
+  public:
     Color backgroundColor{0.15f, 0.12f, 0.1f, 0.8f};
     Color fillColor{0.9f, 0.7f, 0.25f, 1.f};
     bool wholeNumbers = false;
@@ -27,7 +27,7 @@ public:
     // 0 at the minimum, 1 at the maximum (0 for an empty range).
     float normalizedValue() const;
 
-private:
+  private:
     void pointerDown(const PointerEvent& event) override;
     void pointerMove(const PointerEvent& event) override;
     void setFromPointer(Vec2 screen);

@@ -32,7 +32,9 @@ bool takesPointers(const Object& o, const Control* own) {
     return false;
 }
 
-Vec2 xy(Vec3 v) { return {v.x, v.y}; }
+Vec2 xy(Vec3 v) {
+    return {v.x, v.y};
+}
 }  // namespace
 
 Ui::Ui(Engine& engine) : engine_(engine) {}
@@ -233,11 +235,20 @@ void Ui::editFocusedField() {
             continue;
         }
         switch (edit.key) {
-            case Key::Backspace: field->backspace(); break;
-            case Key::Left: field->moveCaret(-1); break;
-            case Key::Right: field->moveCaret(1); break;
-            case Key::Enter: field->endEdit(); break;
-            default: break;
+            case Key::Backspace:
+                field->backspace();
+                break;
+            case Key::Left:
+                field->moveCaret(-1);
+                break;
+            case Key::Right:
+                field->moveCaret(1);
+                break;
+            case Key::Enter:
+                field->endEdit();
+                break;
+            default:
+                break;
         }
     }
 }
@@ -268,14 +279,18 @@ void Ui::addCanvas(Canvas& canvas) {
         canvases_.push_back(&canvas);
 }
 
-void Ui::removeCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void Ui::removeCanvas(Canvas& canvas) {
+    std::erase(canvases_, &canvas);
+}
 
 void Ui::addJoystick(Joystick& joystick) {
     if (std::find(joysticks_.begin(), joysticks_.end(), &joystick) == joysticks_.end())
         joysticks_.push_back(&joystick);
 }
 
-void Ui::removeJoystick(Joystick& joystick) { std::erase(joysticks_, &joystick); }
+void Ui::removeJoystick(Joystick& joystick) {
+    std::erase(joysticks_, &joystick);
+}
 
 Joystick* Ui::shownJoystick() const {
     for (Joystick* j : joysticks_)
@@ -366,11 +381,21 @@ T* Ui::findShown(std::string_view objectName) {
     return nullptr;
 }
 
-Button* Ui::findButton(std::string_view objectName) { return findShown<Button>(objectName); }
-InputField* Ui::findInputField(std::string_view objectName) { return findShown<InputField>(objectName); }
-Slider* Ui::findSlider(std::string_view objectName) { return findShown<Slider>(objectName); }
-Text* Ui::findText(std::string_view objectName) { return findShown<Text>(objectName); }
-Image* Ui::findImage(std::string_view objectName) { return findShown<Image>(objectName); }
+Button* Ui::findButton(std::string_view objectName) {
+    return findShown<Button>(objectName);
+}
+InputField* Ui::findInputField(std::string_view objectName) {
+    return findShown<InputField>(objectName);
+}
+Slider* Ui::findSlider(std::string_view objectName) {
+    return findShown<Slider>(objectName);
+}
+Text* Ui::findText(std::string_view objectName) {
+    return findShown<Text>(objectName);
+}
+Image* Ui::findImage(std::string_view objectName) {
+    return findShown<Image>(objectName);
+}
 
 // ---- drawing ---------------------------------------------------------------------------------------
 

@@ -44,7 +44,7 @@ struct UiResult {
 };
 
 class Ui {
-public:
+  public:
     static constexpr int kDefaultScreenWidth = 1280;
     static constexpr int kDefaultScreenHeight = 720;
 
@@ -116,7 +116,7 @@ public:
     void removeJoystick(Joystick& joystick);
     void dropFocus(InputField& field);  // without ending the edit (the field is being hidden)
 
-private:
+  private:
     friend class UiInspector;
     struct Node {
         Object* object;
@@ -141,10 +141,10 @@ private:
     int width_ = kDefaultScreenWidth;
     int height_ = kDefaultScreenHeight;
     SafeArea safeArea_;
-    std::vector<Canvas*> canvases_;      // enabled canvases, in the order they were enabled
-    std::vector<Joystick*> joysticks_;   // enabled joysticks, likewise
-    std::vector<Node> nodes_;            // shown objects in draw order, as of the last layout
-    bool nodesFresh_ = false;            // no game code has run since the last layout
+    std::vector<Canvas*> canvases_;     // enabled canvases, in the order they were enabled
+    std::vector<Joystick*> joysticks_;  // enabled joysticks, likewise
+    std::vector<Node> nodes_;           // shown objects in draw order, as of the last layout
+    bool nodesFresh_ = false;           // no game code has run since the last layout
     std::vector<DrawItem> items_;
     std::vector<std::pair<int, Ref<Control>>> presses_;  // pointer id -> control it went down on
     Ref<InputField> focused_;

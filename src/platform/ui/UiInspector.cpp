@@ -40,7 +40,8 @@ nlohmann::json UiInspector::interface(Ui& ui) {
                                {"interactable", button->interactable},
                                {"covered", !hit || hit->handler != button}});
         }
-        if (const auto* text = o.getComponent<Text>()) texts.push_back({{"object", path}, {"text", text->text}});
+        if (const auto* text = o.getComponent<Text>())
+            texts.push_back({{"object", path}, {"text", text->text}});
         if (const auto* image = o.getComponent<Image>(); image && !image->sprite.empty())
             images.push_back({{"object", path}, {"sprite", image->sprite}});
         if (const auto* slider = o.getComponent<Slider>())

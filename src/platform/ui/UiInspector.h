@@ -11,7 +11,7 @@ namespace platform {
 class Ui;
 
 class UiInspector {
-public:
+  public:
     UiInspector() = delete;
     // {"buttons": [...], "texts": [...], "images": [...], "sliders": [...], "inputFields": [...]}
     static nlohmann::json interface(Ui& ui);

@@ -28,7 +28,7 @@ struct ScreenRect {
 };
 
 class UiRect : public ComponentOf<UiRect> {
-public:
+  public:
     // Fractions of the parent's rectangle, (0, 0) its bottom-left corner and (1, 1) its top right.
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
@@ -41,7 +41,10 @@ public:
     void setAnchoredPosition(Vec2 position);
 
     // Shorthands for builders.
-    void setAnchors(Vec2 min, Vec2 max) { anchorMin = min; anchorMax = max; }
+    void setAnchors(Vec2 min, Vec2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
     void stretch(Vec2 inset = {0, 0});  // fill the parent, `inset` reference pixels in from each edge
     void place(Vec2 anchor, Vec2 size, Vec2 position = {0, 0});  // one anchor point, fixed size
 
@@ -50,7 +53,7 @@ public:
     Vec2 size() const { return size_; }
     const ScreenRect& screenRect() const { return screen_; }
 
-private:
+  private:
     friend class Ui;
     Vec2 anchorPoint_{0, 0};  // anchor point last applied, parent local units relative to its pivot
     Vec2 size_{0, 0};

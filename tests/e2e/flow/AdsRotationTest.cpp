@@ -1,6 +1,6 @@
 // The interstitial rotation as a player meets it, through the real flow: start-up, home scene, loading
-// screen, level, level failed, in the scenario files content/scenarios/ads-rotation*.json. Each run's trace must
-// show the loading screen's sound and interstitial request, the level-failed dialog's request and what
+// screen, level, level failed, in the scenario files content/scenarios/ads-rotation*.json. Each run's trace
+// must show the loading screen's sound and interstitial request, the level-failed dialog's request and what
 // the two ad networks were asked, for every fill the networks may have.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Step 0 at the loading screen, step 1 at the level-failed dialog.
         Case{"ads-rotation",
              true,
-             {"video show video", "sound 31", "video started", "level failed", "display ready", "display show"}},
+             {"video show video", "sound 31", "video started", "level failed", "display ready",
+              "display show"}},
         // The display step gives up after 20 checks and the rotation moves on to step 2.
         Case{"ads-rotation-no-display",
              true,

@@ -22,7 +22,7 @@
 namespace desktop::testing {
 
 class DesktopTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         keepGraphicsLibrariesLoaded();
         display_ = new VirtualDisplay();
@@ -72,7 +72,8 @@ protected:
         c.scaleMode = platform::Canvas::ScaleMode::ConstantPixelSize;
         return o;
     }
-    platform::Object& element(platform::Object& parent, const char* name, platform::Vec2 centre, platform::Vec2 size) {
+    platform::Object& element(platform::Object& parent, const char* name, platform::Vec2 centre,
+                              platform::Vec2 size) {
         platform::Object& o = engine_.ui().createElement(name, &parent);
         o.getComponent<platform::UiRect>()->place({0, 0}, size, centre);
         return o;
@@ -121,8 +122,8 @@ protected:
     // The window system and GL libraries are loaded and unloaded with each window; pinning them keeps
     // their names in the leak checker's reports, so that its suppressions (lsan.supp) can name them.
     static void keepGraphicsLibrariesLoaded() {
-        for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libEGL.so.1", "libEGL_mesa.so.0",
-                                "libGLdispatch.so.0", "libX11.so.6", "libdbus-1.so.3",
+        for (const char* lib : {"libGL.so.1", "libGLX.so.0", "libGLX_mesa.so.0", "libEGL.so.1",
+                                "libEGL_mesa.so.0", "libGLdispatch.so.0", "libX11.so.6", "libdbus-1.so.3",
                                 "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
             dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
     }

@@ -13,7 +13,7 @@ namespace desktop::testing {
 namespace {
 
 class Counter : public ComponentOf<Counter> {
-public:
+  public:
     int presses = 0;
     void Press() { ++presses; }
 };
@@ -44,7 +44,8 @@ TEST_P(ButtonClick, AMouseClickReachesTheBoundOperationOnlyOnTheButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, ButtonClick,
-                         ::testing::Values(ClickCase{"OnTheButton", 160, 180, 1}, ClickCase{"BesideIt", 160, 120, 0}),
+                         ::testing::Values(ClickCase{"OnTheButton", 160, 180, 1},
+                                           ClickCase{"BesideIt", 160, 120, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, AMouseDragMovesTheJoystickAxesAndReleaseCentresThem) {

@@ -59,7 +59,9 @@ TEST_P(PointLightReach, ABoxBesideAPointLightIsLitOnlyWithinItsRange) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, PointLightReach,
                          ::testing::Values(PointLightCase{0.f, false}, PointLightCase{5.f, true}),
-                         [](const auto& info) { return info.param.lit ? "Range5Lights" : "Range0StaysDark"; });
+                         [](const auto& info) {
+                             return info.param.lit ? "Range5Lights" : "Range0StaysDark";
+                         });
 
 TEST_F(RendererTest, TextDrawsPixelsInsideItsRectAndNoneOutside) {
     DesktopApp& app = open();

@@ -20,7 +20,7 @@ namespace {
 
 // Sets an environment variable (or removes it) for the scope of a test.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         if (value)
@@ -35,13 +35,14 @@ public:
             unsetenv(name_);
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
 
 TEST(DesktopStart, WithoutADisplayItSaysSoAndExitsWithTwo) {
-    ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
+    ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
+        driver("SDL_VIDEODRIVER", nullptr);
     Engine engine;
     registerDemoScene(engine);
     ::testing::internal::CaptureStderr();
@@ -54,7 +55,7 @@ TEST(DesktopStart, WithoutADisplayItSaysSoAndExitsWithTwo) {
 }
 
 class DesktopRunTest : public DesktopTest {
-protected:
+  protected:
     DesktopOptions quiet() {
         DesktopOptions o;
         o.width = 320;
@@ -89,7 +90,9 @@ TEST_F(DesktopRunTest, AScreenshotRunWritesThePngAndExitsWithZero) {
     unsigned char header[24] = {};
     in.read(reinterpret_cast<char*>(header), sizeof header);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(header + 1), 3), "PNG");
-    const auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    const auto be32 = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
     EXPECT_EQ(be32(16), 320);
     EXPECT_EQ(be32(20), 240);
 }
@@ -120,7 +123,9 @@ TEST_F(DesktopRunTest, WithoutASoundDeviceTheGameWarnsOnceAndGoesOnSilent) {
     EXPECT_FALSE(engine_.audio().hasDevice());
     int warnings = 0;
     for (const auto& e : Trace::get().events())
-        if (e.kind == "log" && e.data["line"].get<std::string>().find("no output device") != std::string::npos) ++warnings;
+        if (e.kind == "log" &&
+            e.data["line"].get<std::string>().find("no output device") != std::string::npos)
+            ++warnings;
     EXPECT_EQ(warnings, 1);
     Trace::get().setKeepInMemory(false);
 }

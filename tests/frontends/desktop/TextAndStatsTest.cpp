@@ -25,8 +25,9 @@ TEST_P(Utf8, DecodesCodePointsAndReplacesMalformedBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, Utf8,
     ::testing::Values(Utf8Case{"Ab1", {'A', 'b', '1'}}, Utf8Case{"\xC3\xA9t\xC3\xA9", {0xE9, 't', 0xE9}},
-                      Utf8Case{"\xE2\x82\xAC", {0x20AC}}, Utf8Case{"\xF0\x93\x80\x80", {0x13000}},  // a hieroglyph
-                      Utf8Case{"a\xC3", {'a', 0xFFFD}},          // cut short at the end
+                      Utf8Case{"\xE2\x82\xAC", {0x20AC}},
+                      Utf8Case{"\xF0\x93\x80\x80", {0x13000}},          // a hieroglyph
+                      Utf8Case{"a\xC3", {'a', 0xFFFD}},                 // cut short at the end
                       Utf8Case{"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},  // a broken sequence
                       Utf8Case{"\xFF", {0xFFFD}}));
 

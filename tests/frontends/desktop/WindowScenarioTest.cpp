@@ -28,8 +28,9 @@ int runProgram(const std::string& args, const std::string& out) {
     // sanitizers the GL driver's own allocations outlive its unloading at exit, where the leak checker
     // cannot name them (the in-process tests pin those libraries instead), so the program is not
     // leak-checked here.
-    const std::string command = "env -u TORCHTOMB_SAVE_DIR SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
-                                std::string(TT_TORCHTOMB_BINARY) + "' " + args + " >'" + out + "' 2>&1";
+    const std::string command =
+        "env -u TORCHTOMB_SAVE_DIR SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+        std::string(TT_TORCHTOMB_BINARY) + "' " + args + " >'" + out + "' 2>&1";
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
@@ -61,10 +62,12 @@ TEST_F(WindowScenario, PlaysAsHeadlessStepForStepAndWritesItsScreenshot) {
     std::remove((shots + "/held.png").c_str());
 
     const std::string headless = tempPath("headless.jsonl"), window = tempPath("window.jsonl");
-    ASSERT_EQ(runProgram("--headless --scenario '" + file + "' --trace '" + headless + "'", tempPath("headless.out")), 0);
-    const int status = runProgram("--scenario '" + file + "' --window 320x240 --shots '" + shots + "' --trace '" +
-                                      window + "'",
-                                  tempPath("window.out"));
+    ASSERT_EQ(runProgram("--headless --scenario '" + file + "' --trace '" + headless + "'",
+                         tempPath("headless.out")),
+              0);
+    const int status = runProgram(
+        "--scenario '" + file + "' --window 320x240 --shots '" + shots + "' --trace '" + window + "'",
+        tempPath("window.out"));
     ASSERT_EQ(status, 0) << std::ifstream(tempPath("window.out")).rdbuf();
 
     const std::vector<json> seen = events(window);
@@ -83,7 +86,9 @@ TEST_F(WindowScenario, PlaysAsHeadlessStepForStepAndWritesItsScreenshot) {
     unsigned char header[24] = {};
     png.read(reinterpret_cast<char*>(header), sizeof header);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(header + 1), 3), "PNG");
-    const auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+    const auto be32 = [&](int at) {
+        return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+    };
     EXPECT_EQ(be32(16), 320);
     EXPECT_EQ(be32(20), 240);
 }

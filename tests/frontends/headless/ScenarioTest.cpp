@@ -12,17 +12,17 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
+#include "platform/render/Light.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Joystick.h"
-#include "platform/ui/Ui.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
-#include "platform/render/Light.h"
 
 using namespace headless;
 using nlohmann::json;
@@ -49,49 +49,71 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Malformed{"NoTimeLimit", R"({"scene": "A"})", "field 'timeLimit' is missing"},
         Malformed{"NoScene", R"({"timeLimit": 5})", "field 'scene' is missing"},
-        Malformed{"TimeLimitNotANumber", R"({"scene": "A", "timeLimit": "long"})", "field 'timeLimit' must be a number"},
-        Malformed{"TimeLimitZero", R"({"scene": "A", "timeLimit": 0})", "field 'timeLimit' must be a positive number"},
-        Malformed{"MisspeltField", R"({"scene": "A", "timelimit": 5})", "field 'timelimit' is not a field of a scenario"},
-        Malformed{"PreferenceNotInteger", R"({"scene": "A", "timeLimit": 5, "preferences": {"CoinsInHand": 1.5}})",
+        Malformed{"TimeLimitNotANumber", R"({"scene": "A", "timeLimit": "long"})",
+                  "field 'timeLimit' must be a number"},
+        Malformed{"TimeLimitZero", R"({"scene": "A", "timeLimit": 0})",
+                  "field 'timeLimit' must be a positive number"},
+        Malformed{"MisspeltField", R"({"scene": "A", "timelimit": 5})",
+                  "field 'timelimit' is not a field of a scenario"},
+        Malformed{"PreferenceNotInteger",
+                  R"({"scene": "A", "timeLimit": 5, "preferences": {"CoinsInHand": 1.5}})",
                   "field 'preferences.CoinsInHand' must be a 32-bit integer"},
-        Malformed{"StepsNotAnArray", R"({"scene": "A", "timeLimit": 5, "steps": {}})", "field 'steps' must be an array"},
-        Malformed{"AtNotANumber", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "back"}, {"do": "back"}, {"at": "soon", "do": "back"}]})",
-                  "step 3: field 'at' must be a number"},
-        Malformed{"NoKind", R"({"scene": "A", "timeLimit": 5, "steps": [{"at": 1}]})", "step 1: field 'do' is missing"},
+        Malformed{"StepsNotAnArray", R"({"scene": "A", "timeLimit": 5, "steps": {}})",
+                  "field 'steps' must be an array"},
+        Malformed{
+            "AtNotANumber",
+            R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "back"}, {"do": "back"}, {"at": "soon", "do": "back"}]})",
+            "step 3: field 'at' must be a number"},
+        Malformed{"NoKind", R"({"scene": "A", "timeLimit": 5, "steps": [{"at": 1}]})",
+                  "step 1: field 'do' is missing"},
         Malformed{"UnknownKind", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "jump"}]})",
                   "step 1: field 'do': unknown step kind 'jump'"},
-        Malformed{"PressWithoutOperation", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "back"}, {"do": "press"}]})",
+        Malformed{"PressWithoutOperation",
+                  R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "back"}, {"do": "press"}]})",
                   "step 2: field 'operation' is missing"},
-        Malformed{"DirectionTooShort", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "drag", "direction": [1]}]})",
+        Malformed{"DirectionTooShort",
+                  R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "drag", "direction": [1]}]})",
                   "step 1: field 'direction' must be an array of 2 numbers"},
-        Malformed{"UnknownStepField", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "drag", "dir": [1, 0]}]})",
+        Malformed{"UnknownStepField",
+                  R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "drag", "dir": [1, 0]}]})",
                   "step 1: field 'dir' is not a field of a 'drag' step"},
-        Malformed{"RimWithoutDirection", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "drag", "direction": [0, 0], "rim": true}]})",
-                  "step 1: field 'direction' must not be [0, 0]"},
-        Malformed{"TextNotAString", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "type", "field": "Amount", "text": 12}]})",
-                  "step 1: field 'text' must be a string"},
-        Malformed{"WarpWithoutTarget", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "warp", "to": [0, 0, 0]}]})",
+        Malformed{
+            "RimWithoutDirection",
+            R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "drag", "direction": [0, 0], "rim": true}]})",
+            "step 1: field 'direction' must not be [0, 0]"},
+        Malformed{
+            "TextNotAString",
+            R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "type", "field": "Amount", "text": 12}]})",
+            "step 1: field 'text' must be a string"},
+        Malformed{"WarpWithoutTarget",
+                  R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "warp", "to": [0, 0, 0]}]})",
                   "step 1: a 'warp' step needs exactly one of the fields 'object' (a name) and 'tag'"},
-        Malformed{"AtGoesBack", R"({"scene": "A", "timeLimit": 5, "steps": [{"at": 2, "do": "back"}, {"at": 1, "do": "back"}]})",
-                  "step 2: field 'at' (1 s) is earlier than the step before it (2 s)"},
+        Malformed{
+            "AtGoesBack",
+            R"({"scene": "A", "timeLimit": 5, "steps": [{"at": 2, "do": "back"}, {"at": 1, "do": "back"}]})",
+            "step 2: field 'at' (1 s) is earlier than the step before it (2 s)"},
         Malformed{"AtAfterLimit", R"({"scene": "A", "timeLimit": 5, "steps": [{"at": 6, "do": "back"}]})",
                   "step 1: field 'at' (6 s) is after the time limit (5 s)"},
-        Malformed{"ScreenshotNotAPng", R"({"scene": "A", "timeLimit": 5, "steps": [{"at": 1, "do": "screenshot", "file": "grid.jpg"}]})",
-                  "step 1: field 'file' must name a PNG file"},
-        Malformed{"ScreenshotBeforeAnyFrame", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "screenshot", "file": "a.png"}]})",
+        Malformed{
+            "ScreenshotNotAPng",
+            R"({"scene": "A", "timeLimit": 5, "steps": [{"at": 1, "do": "screenshot", "file": "grid.jpg"}]})",
+            "step 1: field 'file' must name a PNG file"},
+        Malformed{"ScreenshotBeforeAnyFrame",
+                  R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "screenshot", "file": "a.png"}]})",
                   "step 1: field 'at' must be after 0 for a screenshot"},
-        Malformed{"WaitPastLimit", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "wait", "seconds": 4}, {"do": "wait", "seconds": 2}]})",
-                  "step 2: field 'seconds' reaches 6 s, after the time limit (5 s)"}),
+        Malformed{
+            "WaitPastLimit",
+            R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "wait", "seconds": 4}, {"do": "wait", "seconds": 2}]})",
+            "step 2: field 'seconds' reaches 6 s, after the time limit (5 s)"}),
     [](const testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
 
 // A tiny scene: one crate tagged "Player".
 class ScenarioRun : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         platform::Log::setQuiet(true);
-        engine.scenes().registerScene("Tiny", [](platform::SceneBuild& b) {
-            b.engine().createObject("Crate").setTag("Player");
-        });
+        engine.scenes().registerScene(
+            "Tiny", [](platform::SceneBuild& b) { b.engine().createObject("Crate").setTag("Player"); });
     }
     void TearDown() override {
         platform::Log::setQuiet(false);
@@ -136,7 +158,8 @@ TEST_F(ScenarioRun, StepsHappenAtTheirGameTimeAndTheRunEndsWithASnapshot) {
 
 TEST_F(ScenarioRun, AStepThatCannotBeDoneFailsTheRunOnlyWhenStrict) {
     for (bool strict : {false, true}) {
-        std::string text = std::string(R"({"scene": "Tiny", "timeLimit": 0.1, "strict": )") + (strict ? "true" : "false") +
+        std::string text = std::string(R"({"scene": "Tiny", "timeLimit": 0.1, "strict": )") +
+                           (strict ? "true" : "false") +
                            R"(, "steps": [{"do": "warp", "object": "Ghost", "to": [0, 0, 0]}]})";
         ScenarioResult r = scenarios.run(parse(text.c_str()));
         EXPECT_EQ(r.exitStatus, strict ? kExitStepFailed : kExitOk);
@@ -199,25 +222,26 @@ namespace {
 // What a player's hands did, as the game sees it in its frames: the joystick's axes and rim, the back
 // key, the field's text and the clicks of a button bound to "Go".
 class Probe : public platform::ComponentOf<Probe> {
-public:
+  public:
     platform::Ref<platform::Joystick> stick;
     platform::Ref<platform::InputField> field;
     int clicks = 0;
     Probe() { setTicks(platform::tick::kUpdate); }
     void Go() { ++clicks; }
     void update() override {
-        json now = {{"h", stick->horizontal()}, {"v", stick->vertical()}, {"rim", stick->atRim()},
-                    {"back", engine().input().backKeyDown()}, {"text", field->text()}, {"clicks", clicks}};
+        json now = {{"h", stick->horizontal()}, {"v", stick->vertical()},
+                    {"rim", stick->atRim()},    {"back", engine().input().backKeyDown()},
+                    {"text", field->text()},    {"clicks", clicks}};
         if (now != last_) platform::Trace::get().record("probe", now);
         last_ = now;
     }
 
-private:
+  private:
     json last_;
 };
 
 class ScenarioInterface : public ScenarioRun {
-protected:
+  protected:
     void SetUp() override {
         ScenarioRun::SetUp();
         engine.scenes().registerScene("Pad", [](platform::SceneBuild& b) {
@@ -267,7 +291,8 @@ TEST_F(ScenarioInterface, StepsReachTheWidgetsAsAPlayersHandsWould) {
                                   state(0, 0, false, true, "-12", 1),  state(0, 0, false, false, "-12", 1)};
     EXPECT_EQ(seen, expected);
     ASSERT_TRUE(event("step", 3));
-    EXPECT_NE(event("step", 3)->data["problem"].get<std::string>().find("refused some of the text"), std::string::npos);
+    EXPECT_NE(event("step", 3)->data["problem"].get<std::string>().find("refused some of the text"),
+              std::string::npos);
     ASSERT_TRUE(event("step", 5));
     EXPECT_EQ(event("step", 5)->data["ok"], false);
 }
@@ -299,8 +324,8 @@ void buildCovered(platform::SceneBuild& b) {
     platform::Slider& bar = place("Bar", canvas, {0.5f, 0.1f}).addComponent<platform::Slider>();
     bar.setMaxValue(120);
     bar.setValue(80);
-    e.createObject("Lamp").addComponent<platform::Light>(platform::Light::Kind::Point, platform::Color{1, 1, 1, 1},
-                                                        2.5f);
+    e.createObject("Lamp").addComponent<platform::Light>(platform::Light::Kind::Point,
+                                                         platform::Color{1, 1, 1, 1}, 2.5f);
 }
 
 }  // namespace
@@ -318,10 +343,16 @@ TEST_F(ScenarioRun, AnInspectStepRecordsWhatAPlayerSees) {
     const platform::TraceEvent* seen = event("inspect");
     ASSERT_TRUE(seen);
     const json& ui = seen->data["interface"];
-    EXPECT_EQ(ui["buttons"], (json{{{"object", "Canvas/Hidden"}, {"operation", "Go"}, {"interactable", true}, {"covered", true}},
-                                   {{"object", "Canvas/Open"}, {"operation", "Stay"}, {"interactable", false}, {"covered", false}}}));
+    EXPECT_EQ(
+        ui["buttons"],
+        (json{{{"object", "Canvas/Hidden"}, {"operation", "Go"}, {"interactable", true}, {"covered", true}},
+              {{"object", "Canvas/Open"},
+               {"operation", "Stay"},
+               {"interactable", false},
+               {"covered", false}}}));
     EXPECT_EQ(ui["texts"], (json{{{"object", "Canvas/Panel/Caption"}, {"text", "Go on"}}}));
-    EXPECT_EQ(ui["images"], (json{{{"object", "Canvas/Hidden"}, {"sprite", "button"}}, {{"object", "Canvas/Panel"}, {"sprite", "panel"}}}));
+    EXPECT_EQ(ui["images"], (json{{{"object", "Canvas/Hidden"}, {"sprite", "button"}},
+                                  {{"object", "Canvas/Panel"}, {"sprite", "panel"}}}));
     EXPECT_EQ(ui["sliders"], (json{{{"object", "Canvas/Bar"}, {"value", 80.f}, {"max", 120.f}}}));
     EXPECT_EQ(seen->data["world"]["lights"], (json{{{"object", "Lamp"}, {"intensity", 2.5f}}}));
     EXPECT_EQ(seen->data["world"]["camera"], nullptr);

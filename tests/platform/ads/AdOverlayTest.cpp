@@ -32,7 +32,8 @@ TEST(AdOverlayTest, ThePanelShowsTheAdAndClosesOnlyOnceItsCountdownHasRun) {
         SimulatedAdScreen& screen = engine.adNetworks().screen();
         int closed = 0;
         engine.frame(kFrame);
-        screen.openPanel(c.kind, "display", "display-interstitial-unit-7", [&] { ++closed; }, [] {});
+        screen.openPanel(
+            c.kind, "display", "display-interstitial-unit-7", [&] { ++closed; }, [] {});
         engine.frame(kFrame);
         ASSERT_NE(engine.find("AdPanel"), nullptr);
         // The panel names the network and the kind of ad, never an id or a placement.
@@ -77,7 +78,8 @@ TEST(AdOverlayTest, TheGameStandsStillBehindThePanelAndGoesOnWhenItCloses) {
     AdOverlay::create(engine);
     SimulatedAdScreen& screen = engine.adNetworks().screen();
     run(engine, 0.5);
-    screen.openPanel(AdPanelKind::Interstitial, "video", "video", [] {}, [] {});
+    screen.openPanel(
+        AdPanelKind::Interstitial, "video", "video", [] {}, [] {});
     engine.frame(kFrame);
     const double shownAt = engine.time().time();
     run(engine, 1);

@@ -55,7 +55,7 @@ std::shared_ptr<const AnimationClip> idle() {
 }
 
 class PoseProbe : public ComponentOf<PoseProbe> {
-public:
+  public:
     Ref<Object> fist;
     float inUpdate = 0, inLateUpdate = 0;
     PoseProbe() { setTicks(tick::kUpdate | tick::kLateUpdate); }
@@ -202,7 +202,8 @@ TEST(AnimationPlayer, UnknownClipIsIgnoredAndLoggedOnce) {
     EXPECT_FALSE(m.player.isPlaying("Mook_Dance"));
     int lines = 0;
     for (const TraceEvent& e : Trace::get().events())
-        if (e.kind == "log" && e.data["line"].get<std::string>().find("Mook_Dance") != std::string::npos) ++lines;
+        if (e.kind == "log" && e.data["line"].get<std::string>().find("Mook_Dance") != std::string::npos)
+            ++lines;
     EXPECT_EQ(lines, 1);
     Trace::get().setKeepInMemory(false);
     Trace::get().clear();
@@ -261,9 +262,10 @@ TEST(AnimationPlayer, EachChangeOfClipIsTracedOnceUnderItsCharacter) {
     std::vector<std::string> seen;
     for (const TraceEvent& e : Trace::get().events())
         if (e.kind == "clip")
-            seen.push_back(e.data["object"].get<std::string>() + " " + e.data["clip"].get<std::string>() + " " +
-                           std::to_string(e.data["fade"].get<float>()));
-    EXPECT_EQ(seen, (std::vector<std::string>{"Mummy Walk 0.300000", "Mummy Attack 0.000000", "Mummy Walk 0.200000"}));
+            seen.push_back(e.data["object"].get<std::string>() + " " + e.data["clip"].get<std::string>() +
+                           " " + std::to_string(e.data["fade"].get<float>()));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Mummy Walk 0.300000", "Mummy Attack 0.000000",
+                                              "Mummy Walk 0.200000"}));
     EXPECT_EQ(m.player.currentClip(), "Walk");
     Trace::get().setKeepInMemory(false);
     Trace::get().clear();

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class ApplicationTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Log::setQuiet(true);
         Trace::get().setKeepInMemory(true);
@@ -74,7 +74,8 @@ TEST_F(ApplicationTest, RefusesAnythingButPlainWebLinks) {
         const auto urls = events("url");
         ASSERT_EQ(urls.size(), 1u);
         const std::string_view text(url);
-        if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        if (std::all_of(text.begin(), text.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
             EXPECT_EQ(urls[0].data["url"], url);
         }
         EXPECT_EQ(urls[0].data["opened"], false);

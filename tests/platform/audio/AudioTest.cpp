@@ -12,7 +12,9 @@ using namespace platform;
 namespace {
 
 // Half a second at 1000 samples per second: easy times to reason about.
-ClipRef halfSecondClip() { return AudioClip::create("tone", std::vector<float>(500, 0.25f), 1000); }
+ClipRef halfSecondClip() {
+    return AudioClip::create("tone", std::vector<float>(500, 0.25f), 1000);
+}
 
 struct Rig {
     Engine engine;
@@ -34,16 +36,16 @@ TEST(AudioSource, PlayPositionFollowsGameTimeAndPitch) {
         float time;
     };
     const Case cases[] = {
-        {1.f, false, 3, true, 0.3f},   // part way
-        {1.f, false, 5, false, 0.f},   // reached its end: stopped, back at the start
-        {2.f, false, 2, true, 0.4f},   // twice as fast through the clip
-        {2.f, false, 3, false, 0.f},
-        {0.4f, false, 10, true, 0.4f}, // the slow footsteps
-        {1.f, true, 7, true, 0.2f},    // a loop wraps and keeps playing
+        {1.f, false, 3, true, 0.3f},  // part way
+        {1.f, false, 5, false, 0.f},  // reached its end: stopped, back at the start
+        {2.f, false, 2, true, 0.4f},  // twice as fast through the clip
+        {2.f, false, 3, false, 0.f}, {0.4f, false, 10, true, 0.4f},  // the slow footsteps
+        {1.f, true, 7, true, 0.2f},                                  // a loop wraps and keeps playing
         {1.5f, true, 4, true, 0.1f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " loop " << c.loop << " frames " << c.frames);
+        SCOPED_TRACE(testing::Message()
+                     << "pitch " << c.pitch << " loop " << c.loop << " frames " << c.frames);
         Rig rig;
         rig.source.setClip(halfSecondClip());
         rig.source.setPitch(c.pitch);

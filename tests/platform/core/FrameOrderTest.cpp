@@ -16,7 +16,7 @@ void note(std::string s) {
 }
 
 class Recorder : public ComponentOf<Recorder> {
-public:
+  public:
     std::string id;
     explicit Recorder(std::string i = "") : id(std::move(i)) {
         setTicks(tick::kUpdate | tick::kLateUpdate | tick::kPhysicsStep);
@@ -43,7 +43,7 @@ public:
 };
 
 class Drawer : public Presenter {
-public:
+  public:
     void draw(Engine&) override { note("draw"); }
 };
 }  // namespace
@@ -61,7 +61,8 @@ TEST(FrameOrder, HooksRunInTheFrameOrder) {
     log.clear();
 
     engine.frame(0.02);  // one physics step is due
-    EXPECT_EQ(log, (std::vector<std::string>{"a.start", "a.seq-begin", "a.fixed", "a.update", "a.late", "draw"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a.start", "a.seq-begin", "a.fixed", "a.update", "a.late", "draw"}));
     log.clear();
 
     engine.frame(0.01);  // no physics step; the zero wait resumes now, then the end-of-frame wait
@@ -95,7 +96,8 @@ TEST(FrameOrder, ObjectsCreatedDuringAPassWaitForTheNextFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"spawner.update", "b.create", "b.enable"}));
     log.clear();
     engine.frame(0.01);
-    EXPECT_EQ(log, (std::vector<std::string>{"b.start", "b.seq-begin", "b.fixed", "spawner.update", "b.update", "b.late"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"b.start", "b.seq-begin", "b.fixed", "spawner.update",
+                                             "b.update", "b.late"}));
     gLog = nullptr;
 }
 

@@ -8,7 +8,7 @@ using namespace platform;
 namespace {
 // Holds one reference inside its own hierarchy and one outside it.
 class Holder : public ComponentOf<Holder> {
-public:
+  public:
     ObjectRef inside;
     ObjectRef outside;
     Ref<Holder> self;

@@ -15,7 +15,8 @@ using platform::Trace;
 
 TEST(TraceDeathTest, AnEventMayNotReuseTheLinesOwnFields) {
     const std::string file =
-        (std::filesystem::temp_directory_path() / ("trace-fields-" + std::to_string(::getpid()) + ".jsonl")).string();
+        (std::filesystem::temp_directory_path() / ("trace-fields-" + std::to_string(::getpid()) + ".jsonl"))
+            .string();
     for (const char* field : {"t", "frame", "kind"}) {
         SCOPED_TRACE(field);
         ASSERT_TRUE(Trace::get().openFile(file));

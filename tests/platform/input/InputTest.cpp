@@ -10,7 +10,7 @@ using namespace platform;
 
 namespace {
 class BackKeyReader : public ComponentOf<BackKeyReader> {
-public:
+  public:
     std::vector<bool> seen;
     BackKeyReader() { setTicks(tick::kUpdate); }
     void update() override { seen.push_back(engine().input().backKeyDown()); }
@@ -27,8 +27,8 @@ TEST(Input, BackKeyIsDownForExactlyTheFrameAfterItWentDown) {
     EXPECT_FALSE(input.backKeyDown());  // not before the frame that polls it
     engine.frame(1 / 60.0);
     EXPECT_FALSE(input.backKeyDown());  // nor after it
-    engine.frame(1 / 60.0);               // still held: no new press
-    input.keyDown(Key::Escape, true);     // the device repeating itself
+    engine.frame(1 / 60.0);             // still held: no new press
+    input.keyDown(Key::Escape, true);   // the device repeating itself
     engine.frame(1 / 60.0);
     input.keyUp(Key::Escape);
     input.keyDown(Key::Escape);  // a tap quicker than a frame

@@ -17,7 +17,9 @@ using namespace platform;
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
-float flatDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float flatDistance(Vec3 a, Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // A 20 x 20 m room on the floor at y = 0, with its floor slab in the box list (it must not block),
 // and a wall across the middle from x = -10 to x = 4 that leaves a gap on the +x side.
@@ -45,7 +47,8 @@ struct World {
 void expectClearPath(const Navigation& nav, Vec3 from, const std::vector<Vec3>& corners) {
     Vec3 a = from;
     for (const Vec3& b : corners) {
-        EXPECT_TRUE(nav.lineOfSight(a, b)) << "leg (" << a.x << "," << a.z << ") -> (" << b.x << "," << b.z << ")";
+        EXPECT_TRUE(nav.lineOfSight(a, b))
+            << "leg (" << a.x << "," << a.z << ") -> (" << b.x << "," << b.z << ")";
         a = b;
     }
 }
@@ -236,7 +239,7 @@ TEST(Navigation, AgentTurnsAboutYAtItsAngularSpeedToFaceItsTravel) {
     NavAgent& agent = w.agent({0, 0, 0});
     agent.angularSpeed = 180.f;
     agent.object().setRotation(eulerDegrees(10, 0, 0));  // a little pitch, which turning must keep
-    ASSERT_TRUE(agent.setDestination({-8, 0, 0}));   // due -x: a 90 degree turn to the left
+    ASSERT_TRUE(agent.setDestination({-8, 0, 0}));       // due -x: a 90 degree turn to the left
     w.frame();
     EXPECT_NEAR(toEulerDegrees(agent.object().rotation()).y, 357.f, 0.01f);
     for (int i = 0; i < 60; ++i) w.frame();
@@ -253,7 +256,8 @@ TEST(Navigation, OnlyEnabledAgentsActiveInTheHierarchyMove) {
     Object& hidden = w.engine.createObject("hidden", nullptr, false);
     NavAgent& inactive = w.agent({2, 0, 0}, &hidden);
     disabled.setEnabled(false);
-    for (NavAgent* a : {&moving, &disabled, &inactive}) ASSERT_TRUE(a->setDestination(a->position() + Vec3(0, 0, 5)));
+    for (NavAgent* a : {&moving, &disabled, &inactive})
+        ASSERT_TRUE(a->setDestination(a->position() + Vec3(0, 0, 5)));
     EXPECT_EQ(w.nav().agentCount(), 1u);
     for (int i = 0; i < 10; ++i) w.frame();
     EXPECT_GT(moving.position().z, 0.5f);

@@ -22,7 +22,7 @@ namespace {
 constexpr double kStep = 0.02;  // one fixed step per frame
 
 class Recorder : public ComponentOf<Recorder> {
-public:
+  public:
     std::vector<std::string> touched;
     void onEnterTrigger(Collider& other) override { touched.push_back(other.object().name()); }
 };

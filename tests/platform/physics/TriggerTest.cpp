@@ -26,7 +26,7 @@ namespace {
 constexpr double kStep = 0.02;  // one fixed step per frame
 
 class Recorder : public ComponentOf<Recorder> {
-public:
+  public:
     std::vector<std::string> touched;  // names of the other colliders' objects
     std::function<void(Recorder&, Collider&)> onTouch;
     void onEnterTrigger(Collider& other) override {
@@ -333,7 +333,8 @@ TEST(Triggers, GridFindsTheSameEntriesAsTestingEveryPair) {
             } else {
                 off.insert(toggled);
                 for (auto it = overlapping.begin(); it != overlapping.end();)
-                    it = it->first == toggled || it->second == toggled ? overlapping.erase(it) : std::next(it);
+                    it =
+                        it->first == toggled || it->second == toggled ? overlapping.erase(it) : std::next(it);
             }
         }
         log.clear();

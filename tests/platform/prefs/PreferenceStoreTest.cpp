@@ -50,7 +50,7 @@ std::vector<fs::path> filesWith(const fs::path& dir, const std::string& part) {
 }
 
 class PreferenceStoreTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const char* base = std::getenv("TORCHTOMB_SAVE_DIR");
         const auto* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -113,7 +113,8 @@ TEST_F(PreferenceStoreTest, ValuesSurviveAReopenAndTheBackupHoldsThePreviousSave
 
     const auto& events = Trace::get().events();
     auto count = [&](const char* kind) {
-        return std::count_if(events.begin(), events.end(), [&](const TraceEvent& e) { return e.kind == kind; });
+        return std::count_if(events.begin(), events.end(),
+                             [&](const TraceEvent& e) { return e.kind == kind; });
     };
     EXPECT_EQ(count("pref_set"), 4);
     EXPECT_EQ(count("pref_save"), 2);
@@ -202,7 +203,8 @@ TEST_F(PreferenceStoreTest, ASecondInstanceOnTheFolderKeepsItsProgressInMemory) 
     EXPECT_TRUE(second.inAnotherInstancesFolder());
     EXPECT_EQ(second.getInt("key0", -1), 1);
     ASSERT_EQ(logLines().size(), 1u);
-    EXPECT_NE(logLines()[0].find("another torchtomb is using the save folder"), std::string::npos) << logLines()[0];
+    EXPECT_NE(logLines()[0].find("another torchtomb is using the save folder"), std::string::npos)
+        << logLines()[0];
     const std::string before = readText(store());
     second.setInt("key0", 7);
     EXPECT_FALSE(second.save());
@@ -251,7 +253,8 @@ TEST_F(PreferenceStoreTest, KilledWhileSavingTheStoreOpensWithACompleteState) {
         char c;
         ASSERT_EQ(::read(ready[0], &c, 1), 1);
         ::close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 8000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 8000)(rng)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
@@ -319,7 +322,8 @@ TEST_F(PreferenceStoreTest, ABadValueLosesOnlyItsOwnKey) {
         std::vector<std::string> dropped;
     };
     const Case cases[] = {
-        {"a number written as text", R"("CoinsInHand": "1234", "GemsInHand": 7, "unlockedLevel": 12)",
+        {"a number written as text",
+         R"("CoinsInHand": "1234", "GemsInHand": 7, "unlockedLevel": 12)",
          {"CoinsInHand"}},
         {"a fraction and a number past the int range",
          R"("CoinsInHand": 12.5, "GemsInHand": 7, "unlockedLevel": 12, "Weapon0": 9999999999)",
@@ -347,7 +351,8 @@ TEST_F(PreferenceStoreTest, ABadValueLosesOnlyItsOwnKey) {
         }
         const auto lines = logLines();
         ASSERT_EQ(lines.size(), 1u) << "the second start finds a sound store";
-        for (const std::string& key : c.dropped) EXPECT_NE(lines[0].find('"' + key + '"'), std::string::npos) << lines[0];
+        for (const std::string& key : c.dropped)
+            EXPECT_NE(lines[0].find('"' + key + '"'), std::string::npos) << lines[0];
         EXPECT_EQ(lines[0].find("GemsInHand"), std::string::npos) << lines[0];
         const auto aside = filesWith(dir_, "corrupt");
         ASSERT_EQ(aside.size(), 1u);

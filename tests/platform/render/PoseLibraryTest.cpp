@@ -20,15 +20,15 @@ TEST_P(PoseNames, TheWordsOfAClipNameGiveItsMovement) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clips, PoseNames,
-    ::testing::Values(NameCase{"Keth_Idle", PoseKind::Idle}, NameCase{"Keth_Idle_Long", PoseKind::IdleLong},
-                      NameCase{"Keth_Walk", PoseKind::Walk}, NameCase{"Keth_Run", PoseKind::Run},
-                      NameCase{"Mook_Run", PoseKind::Run}, NameCase{"Player_Jump", PoseKind::Jump},
-                      NameCase{"Unarmed_Attack_A", PoseKind::StrikeRight},
-                      NameCase{"Armed_Attack_B", PoseKind::StrikeLeft},
-                      NameCase{"Armed_Attack_C", PoseKind::StrikeHeavy}, NameCase{"Mook_Attack", PoseKind::StrikeRight},
-                      NameCase{"Weapon_Switch", PoseKind::WeaponSwitch}, NameCase{"Keth_GotHit", PoseKind::Hit},
-                      NameCase{"Player_GotHit", PoseKind::Hit}, NameCase{"Keth_Death", PoseKind::Death},
-                      NameCase{"Mook_Death_2", PoseKind::Death}, NameCase{"Take 001", PoseKind::None}));
+    ::testing::Values(
+        NameCase{"Keth_Idle", PoseKind::Idle}, NameCase{"Keth_Idle_Long", PoseKind::IdleLong},
+        NameCase{"Keth_Walk", PoseKind::Walk}, NameCase{"Keth_Run", PoseKind::Run},
+        NameCase{"Mook_Run", PoseKind::Run}, NameCase{"Player_Jump", PoseKind::Jump},
+        NameCase{"Unarmed_Attack_A", PoseKind::StrikeRight}, NameCase{"Armed_Attack_B", PoseKind::StrikeLeft},
+        NameCase{"Armed_Attack_C", PoseKind::StrikeHeavy}, NameCase{"Mook_Attack", PoseKind::StrikeRight},
+        NameCase{"Weapon_Switch", PoseKind::WeaponSwitch}, NameCase{"Keth_GotHit", PoseKind::Hit},
+        NameCase{"Player_GotHit", PoseKind::Hit}, NameCase{"Keth_Death", PoseKind::Death},
+        NameCase{"Mook_Death_2", PoseKind::Death}, NameCase{"Take 001", PoseKind::None}));
 
 TEST(PoseLibrary, AnAssignedKindWinsOverTheWordsAndPosesBlendByWeight) {
     PoseLibrary::assign("Chest_Run_Open", PoseKind::None);

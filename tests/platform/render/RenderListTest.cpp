@@ -140,7 +140,8 @@ TEST_F(RenderListTest, TranslucentShapesAreTintedAndDrawnFarToNearAndFollowTheir
     build();
     EXPECT_TRUE(list.translucent.empty());
     EXPECT_EQ(opaqueCount(), 3u);
-    for (const auto& inst : list.opaque[RenderList::bucket(Shape::Box, 0)]) EXPECT_EQ(inst.color, Vec4(1, 1, 1, 1));
+    for (const auto& inst : list.opaque[RenderList::bucket(Shape::Box, 0)])
+        EXPECT_EQ(inst.color, Vec4(1, 1, 1, 1));
 }
 
 TEST_F(RenderListTest, AnUnknownShaderIsLoggedOnceAndDrawnOpaque) {

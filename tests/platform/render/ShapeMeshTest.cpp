@@ -24,10 +24,12 @@ TEST_P(ShapeMeshTest, EveryTriangleFacesAwayFromTheCentreAndTheShapeFitsItsBox) 
             Vec3 centroid = (a + b + c) / 3.f;
             // The disc's two faces lie in the centre plane: each faces the side of its normal.
             Vec3 out = shape == Shape::Disc ? mesh.vertices[mesh.indices[i]].normal : centroid;
-            EXPECT_GT(glm::dot(n, out), 0.f) << shapeName(shape) << " detail " << detail << " triangle " << i / 3;
+            EXPECT_GT(glm::dot(n, out), 0.f)
+                << shapeName(shape) << " detail " << detail << " triangle " << i / 3;
         }
         for (const auto& v : mesh.vertices) {
-            EXPECT_LE(glm::length(glm::max(glm::abs(v.position) - Vec3(0.5f), Vec3(0))), 1e-5f) << shapeName(shape);
+            EXPECT_LE(glm::length(glm::max(glm::abs(v.position) - Vec3(0.5f), Vec3(0))), 1e-5f)
+                << shapeName(shape);
             EXPECT_NEAR(glm::length(v.normal), 1.f, 1e-4f);
         }
     }
@@ -36,7 +38,8 @@ TEST_P(ShapeMeshTest, EveryTriangleFacesAwayFromTheCentreAndTheShapeFitsItsBox) 
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ShapeMeshTest, ::testing::Range(0, kShapeCount),
-                         [](const auto& info) { return std::string(shapeName(static_cast<Shape>(info.param))); });
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeMeshTest, ::testing::Range(0, kShapeCount), [](const auto& info) {
+    return std::string(shapeName(static_cast<Shape>(info.param)));
+});
 
 }  // namespace

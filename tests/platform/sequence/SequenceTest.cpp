@@ -20,7 +20,7 @@ struct Counted {
 };
 
 class Host : public ComponentOf<Host> {
-public:
+  public:
     std::vector<std::string> log;
     Wait second{1.f};
 

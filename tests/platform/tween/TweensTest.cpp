@@ -29,8 +29,8 @@ void expectNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
 }  // namespace
 
 TEST(Easing, CurvesStartAtZeroAndEndAtOne) {
-    const Easing curves[] = {ease::linear,  ease::outExpo,   ease::inExpo,   ease::inOutExpo, ease::outQuad,
-                             ease::inQuad,  ease::inOutQuad, ease::outCubic, ease::inOutSine, ease::outBack};
+    const Easing curves[] = {ease::linear, ease::outExpo,   ease::inExpo,   ease::inOutExpo, ease::outQuad,
+                             ease::inQuad, ease::inOutQuad, ease::outCubic, ease::inOutSine, ease::outBack};
     for (Easing f : curves) {
         EXPECT_EQ(f(0.f), 0.f);
         EXPECT_EQ(f(1.f), 1.f);
@@ -49,18 +49,36 @@ TEST(Tweens, EndExactlyOnTheirValuesAndCompleteOnce) {
     auto position = [](const Object& o) { return o.position(); };
     auto scale = [](const Object& o) { return o.localScale(); };
     const Case cases[] = {
-        {"move to", [](Tweens& t, Object& o, TweenArgs a) { return t.moveTo(o, std::move(a)); },
-         PartialVec3::of({0.1f, -7.3f, 12.7f}), position, {0.1f, -7.3f, 12.7f}},
-        {"move to along x only", [](Tweens& t, Object& o, TweenArgs a) { return t.moveTo(o, std::move(a)); },
-         {.x = 480.3f}, position, {480.3f, 2, 3}},
-        {"move from y", [](Tweens& t, Object& o, TweenArgs a) { return t.moveFrom(o, std::move(a)); },
-         {.y = 0.7f}, position, {1, 2, 3}},
-        {"scale to", [](Tweens& t, Object& o, TweenArgs a) { return t.scaleTo(o, std::move(a)); },
-         PartialVec3::of({0.3f, 2.9f, 1.1f}), scale, {0.3f, 2.9f, 1.1f}},
-        {"scale from", [](Tweens& t, Object& o, TweenArgs a) { return t.scaleFrom(o, std::move(a)); },
-         PartialVec3::of({6, 6, 1}), scale, {1, 1, 1}},
-        {"shake scale", [](Tweens& t, Object& o, TweenArgs a) { return t.shakeScale(o, std::move(a)); },
-         {.x = 0.15f}, scale, {1, 1, 1}},
+        {"move to",
+         [](Tweens& t, Object& o, TweenArgs a) { return t.moveTo(o, std::move(a)); },
+         PartialVec3::of({0.1f, -7.3f, 12.7f}),
+         position,
+         {0.1f, -7.3f, 12.7f}},
+        {"move to along x only",
+         [](Tweens& t, Object& o, TweenArgs a) { return t.moveTo(o, std::move(a)); },
+         {.x = 480.3f},
+         position,
+         {480.3f, 2, 3}},
+        {"move from y",
+         [](Tweens& t, Object& o, TweenArgs a) { return t.moveFrom(o, std::move(a)); },
+         {.y = 0.7f},
+         position,
+         {1, 2, 3}},
+        {"scale to",
+         [](Tweens& t, Object& o, TweenArgs a) { return t.scaleTo(o, std::move(a)); },
+         PartialVec3::of({0.3f, 2.9f, 1.1f}),
+         scale,
+         {0.3f, 2.9f, 1.1f}},
+        {"scale from",
+         [](Tweens& t, Object& o, TweenArgs a) { return t.scaleFrom(o, std::move(a)); },
+         PartialVec3::of({6, 6, 1}),
+         scale,
+         {1, 1, 1}},
+        {"shake scale",
+         [](Tweens& t, Object& o, TweenArgs a) { return t.shakeScale(o, std::move(a)); },
+         {.x = 0.15f},
+         scale,
+         {1, 1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +86,8 @@ TEST(Tweens, EndExactlyOnTheirValuesAndCompleteOnce) {
         Object& o = engine.createObject("o");
         o.setPosition({1, 2, 3});
         int completed = 0;
-        TweenId id = c.start(engine.tweens(), o, {.value = c.value, .duration = 0.8f, .onComplete = [&] { ++completed; }});
+        TweenId id = c.start(engine.tweens(), o,
+                             {.value = c.value, .duration = 0.8f, .onComplete = [&] { ++completed; }});
         ASSERT_NE(id, kNoTween);
         // 1/60 s frames never land on 0.8 s exactly in binary; the tween must still end on its value.
         run(engine, 1.0, 1.0 / 60);
@@ -85,7 +104,8 @@ TEST(Tweens, LocalMovesAndTurnsEndOnTheirValuesUnderAMovedParent) {
     parent.setPosition({10, 0, 0});
     parent.setRotation(eulerDegrees(0, 90, 0));
     Object& o = engine.createObject("o", &parent);
-    engine.tweens().moveTo(o, {.value = PartialVec3::of({0, 1, 2}), .duration = 0.5f, .space = TweenSpace::Local});
+    engine.tweens().moveTo(
+        o, {.value = PartialVec3::of({0, 1, 2}), .duration = 0.5f, .space = TweenSpace::Local});
     Object& spinner = engine.createObject("spinner");
     engine.tweens().rotateBy(spinner, {.value = {.z = 90}, .duration = 0.5f});
     run(engine, 0.75, 1.0 / 60);
@@ -101,9 +121,11 @@ TEST(Tweens, LoopRestartsAndPingPongTurnsBack) {
         float y;
     };
     const Case cases[] = {
-        {LoopType::Loop, 0.25, 1.1875f},     {LoopType::Loop, 1.0, 1.25f},       {LoopType::Loop, 1.75, 1.0625f},
-        {LoopType::Loop, 3.0, 1.25f},        {LoopType::PingPong, 0.25, 1.1875f}, {LoopType::PingPong, 1.0, 1.f},
-        {LoopType::PingPong, 1.25, 1.0625f}, {LoopType::PingPong, 2.0, 1.25f},    {LoopType::PingPong, 2.5, 1.125f},
+        {LoopType::Loop, 0.25, 1.1875f},     {LoopType::Loop, 1.0, 1.25f},
+        {LoopType::Loop, 1.75, 1.0625f},     {LoopType::Loop, 3.0, 1.25f},
+        {LoopType::PingPong, 0.25, 1.1875f}, {LoopType::PingPong, 1.0, 1.f},
+        {LoopType::PingPong, 1.25, 1.0625f}, {LoopType::PingPong, 2.0, 1.25f},
+        {LoopType::PingPong, 2.5, 1.125f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.loop)) + " at " + std::to_string(c.at));
@@ -111,11 +133,11 @@ TEST(Tweens, LoopRestartsAndPingPongTurnsBack) {
         Object& o = engine.createObject("text");
         o.setLocalScale({2, 1, 1});
         bool completed = false;
-        engine.tweens().scaleFrom(o, {.value = {.y = 1.25f},
-                                      .duration = 1,
-                                      .easing = ease::linear,
-                                      .loop = c.loop,
-                                      .onComplete = [&] { completed = true; }});
+        engine.tweens().scaleFrom(
+            o,
+            {.value = {.y = 1.25f}, .duration = 1, .easing = ease::linear, .loop = c.loop, .onComplete = [&] {
+                 completed = true;
+             }});
         run(engine, c.at);
         EXPECT_NEAR(o.localScale().y, c.y, 1e-5f);
         EXPECT_EQ(o.localScale().x, 2.f);
@@ -144,7 +166,8 @@ TEST(Tweens, FromTweensJumpToTheStartAtOnceAndHoldItThroughTheDelay) {
 TEST(Tweens, DelayedMoveStartsFromWhereTheObjectIsWhenTheDelayEnds) {
     Engine engine;
     Object& ball = engine.createObject("ball");
-    engine.tweens().moveTo(ball, {.value = PartialVec3::of({4, 0, 0}), .duration = 0.5f, .delay = 0.5f, .easing = ease::linear});
+    engine.tweens().moveTo(
+        ball, {.value = PartialVec3::of({4, 0, 0}), .duration = 0.5f, .delay = 0.5f, .easing = ease::linear});
     run(engine, 0.25);
     EXPECT_EQ(ball.position(), Vec3(0, 0, 0));
     ball.setPosition({2, 0, 0});  // moved by something else during the delay
@@ -160,7 +183,8 @@ TEST(Tweens, RealTimeTweenIgnoresTheTimeScale) {
     Object& button = engine.createObject("button");
     Object& coin = engine.createObject("coin");
     int spun = 0;
-    engine.tweens().rotateBy(button, {.value = {.z = 360}, .duration = 2, .realTime = true, .onComplete = [&] { ++spun; }});
+    engine.tweens().rotateBy(
+        button, {.value = {.z = 360}, .duration = 2, .realTime = true, .onComplete = [&] { ++spun; }});
     engine.tweens().rotateBy(coin, {.value = {.z = 90}, .duration = 2});
     run(engine, 1);
     expectNear(toEulerDegrees(button.rotation()), {0, 0, 360 * ease::outExpo(0.5f)}, 1e-2f);
@@ -186,7 +210,8 @@ TEST(Tweens, StopWhenTheirObjectIsDeactivatedOrDestroyedAndDoNotResume) {
         Object& parent = engine.createObject("p");
         Object& o = engine.createObject("o", &parent);
         bool completed = false;
-        TweenId move = engine.tweens().moveTo(o, {.value = {.x = 5}, .duration = 1, .onComplete = [&] { completed = true; }});
+        TweenId move = engine.tweens().moveTo(
+            o, {.value = {.x = 5}, .duration = 1, .onComplete = [&] { completed = true; }});
         engine.tweens().shakeScale(o, {.value = {.x = 1}, .duration = 1});
         Object& other = engine.createObject("other");
         engine.tweens().moveTo(other, {.value = {.x = 5}, .duration = 1});
@@ -214,7 +239,10 @@ TEST(Tweens, TweenOnAHiddenObjectStartsWhenItIsShown) {
     Engine engine;
     Object& dialog = engine.createObject("dialog", nullptr, false);
     Object& offer = engine.createObject("offer", &dialog);
-    engine.tweens().scaleFrom(offer, {.value = PartialVec3::of({1.5f, 1.5f, 1.5f}), .duration = 2, .easing = ease::linear, .loop = LoopType::Loop});
+    engine.tweens().scaleFrom(offer, {.value = PartialVec3::of({1.5f, 1.5f, 1.5f}),
+                                      .duration = 2,
+                                      .easing = ease::linear,
+                                      .loop = LoopType::Loop});
     run(engine, 1);
     EXPECT_EQ(offer.localScale(), Vec3(1.5f));  // waiting, holding its starting value
     dialog.setActive(true);
@@ -226,14 +254,15 @@ TEST(Tweens, NewTweenReplacesTheOneDrivingTheSameProperty) {
     Engine engine;
     Object& dialog = engine.createObject("dialog");
     int slideIns = 0;
-    engine.tweens().moveFrom(dialog, {.value = {.x = 1000}, .duration = 2, .onComplete = [&] { ++slideIns; }});
+    engine.tweens().moveFrom(dialog,
+                             {.value = {.x = 1000}, .duration = 2, .onComplete = [&] { ++slideIns; }});
     engine.tweens().rotateBy(dialog, {.value = {.z = 90}, .duration = 1});
     run(engine, 0.5);
     engine.tweens().moveTo(dialog, {.value = {.y = -500}, .duration = 1});
     const float x = dialog.position().x;
     run(engine, 2);
     EXPECT_EQ(slideIns, 0);
-    EXPECT_EQ(dialog.position(), Vec3(x, -500, 0));  // the slide-in stopped where it was
+    EXPECT_EQ(dialog.position(), Vec3(x, -500, 0));             // the slide-in stopped where it was
     expectNear(toEulerDegrees(dialog.rotation()), {0, 0, 90});  // the turn was not replaced
 }
 
@@ -244,15 +273,14 @@ TEST(Tweens, CompletionCallbackMayDestroyTheObjectAndStartNewTweens) {
     Object& next = engine.createObject("next");
     int calls = 0;
     engine.tweens().scaleFrom(dialog, {.value = {.x = 3}, .duration = 1});  // still running when it goes
-    engine.tweens().moveTo(dialog, {.value = {.x = -10},
-                                    .duration = 0.5f,
-                                    .onComplete = [&] {
-                                        ++calls;
-                                        engine.destroy(dialog);
-                                        for (int i = 0; i < 200; ++i)  // enough to move the tween list
-                                            engine.tweens().moveTo(next, {.value = {.y = float(i)}, .duration = 0.5f});
-                                        engine.tweens().rotateBy(next, {.value = {.z = 90}, .duration = 0.5f});
-                                    }});
+    engine.tweens().moveTo(
+        dialog, {.value = {.x = -10}, .duration = 0.5f, .onComplete = [&] {
+                     ++calls;
+                     engine.destroy(dialog);
+                     for (int i = 0; i < 200; ++i)  // enough to move the tween list
+                         engine.tweens().moveTo(next, {.value = {.y = float(i)}, .duration = 0.5f});
+                     engine.tweens().rotateBy(next, {.value = {.z = 90}, .duration = 0.5f});
+                 }});
     run(engine, 2);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(dialogRef);
@@ -302,11 +330,11 @@ TEST(Tweens, TheTraceSeesEachStartAndHowItEnded) {
     TweenArgs quick;
     quick.value = PartialVec3::of(Vec3(0, 1, 0));
     quick.duration = 0.25f;
-    e.tweens().moveTo(lamp, quick);                               // completes
-    const TweenId stopped = e.tweens().scaleFrom(door, quick);   // stopped
-    e.tweens().rotateBy(dust, quick);                             // goes with its object
+    e.tweens().moveTo(lamp, quick);                             // completes
+    const TweenId stopped = e.tweens().scaleFrom(door, quick);  // stopped
+    e.tweens().rotateBy(dust, quick);                           // goes with its object
     e.tweens().stop(stopped);
-    e.tweens().moveTo(door, quick);                               // replaced by the next one
+    e.tweens().moveTo(door, quick);  // replaced by the next one
     e.tweens().moveFrom(door, quick);
     e.destroy(dust);
     run(e, 0.5);
@@ -314,15 +342,17 @@ TEST(Tweens, TheTraceSeesEachStartAndHowItEnded) {
     std::vector<std::string> seen;
     for (const TraceEvent& t : Trace::get().events()) {
         if (t.kind == "tween_start")
-            seen.push_back("start " + t.data["object"].get<std::string>() + " " + t.data["tween"].get<std::string>());
+            seen.push_back("start " + t.data["object"].get<std::string>() + " " +
+                           t.data["tween"].get<std::string>());
         if (t.kind == "tween_end")
-            seen.push_back("end " + t.data["object"].get<std::string>() + " " + t.data["tween"].get<std::string>() +
-                           " " + t.data["how"].get<std::string>());
+            seen.push_back("end " + t.data["object"].get<std::string>() + " " +
+                           t.data["tween"].get<std::string>() + " " + t.data["how"].get<std::string>());
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "start Lamp moveTo", "start Door scaleFrom", "start Dust rotateBy", "end Door scaleFrom stopped",
-                        "start Door moveTo", "end Door moveTo replaced", "start Door moveFrom",
-                        "end Dust rotateBy stopped", "end Lamp moveTo completed", "end Door moveFrom completed"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"start Lamp moveTo", "start Door scaleFrom",
+                                              "start Dust rotateBy", "end Door scaleFrom stopped",
+                                              "start Door moveTo", "end Door moveTo replaced",
+                                              "start Door moveFrom", "end Dust rotateBy stopped",
+                                              "end Lamp moveTo completed", "end Door moveFrom completed"}));
     // Off, the tweens run the same and nothing is made for the trace.
     Trace::get().setKeepInMemory(false);
     Trace::get().clear();

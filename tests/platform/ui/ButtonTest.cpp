@@ -12,7 +12,7 @@ using platform::testing::UiTestScene;
 
 namespace {
 class Dialogs : public ComponentOf<Dialogs> {
-public:
+  public:
     int hidden = 0;
     Object* lastArgument = nullptr;
     void HideObjectiveDialog() { ++hidden; }

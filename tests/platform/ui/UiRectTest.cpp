@@ -89,7 +89,8 @@ TEST(UiRect, ThePhonesSafeAreaKeepsControlsClearOfTheNotchWhileBackdropsReachThe
     const float w = 2532 - 282, h = 1170 - 63;
     const float k = std::exp2((std::log2(w / 1280.f) + std::log2(h / 720.f)) * 0.5f);
     expectRect(stick.getComponent<UiRect>()->screenRect(), {141 + 20 * k, 63 + 20 * k, 200 * k, 200 * k});
-    expectRect(pause.getComponent<UiRect>()->screenRect(), {141 + w - 100 * k, 63 + h - 100 * k, 80 * k, 80 * k});
+    expectRect(pause.getComponent<UiRect>()->screenRect(),
+               {141 + w - 100 * k, 63 + h - 100 * k, 80 * k, 80 * k});
     expectRect(dimming.getComponent<UiRect>()->screenRect(), {0, 0, 2532, 1170});
     expectRect(card.getComponent<UiRect>()->screenRect(), {0, 0, 2532, 1170});
 
@@ -98,6 +99,7 @@ TEST(UiRect, ThePhonesSafeAreaKeepsControlsClearOfTheNotchWhileBackdropsReachThe
         s.ui().setSafeArea(area);
         s.ui().layout();
         const float plain = std::exp2((std::log2(2532 / 1280.f) + std::log2(1170 / 720.f)) * 0.5f);
-        expectRect(stick.getComponent<UiRect>()->screenRect(), {20 * plain, 20 * plain, 200 * plain, 200 * plain});
+        expectRect(stick.getComponent<UiRect>()->screenRect(),
+                   {20 * plain, 20 * plain, 200 * plain, 200 * plain});
     }
 }

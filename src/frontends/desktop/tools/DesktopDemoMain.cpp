@@ -26,13 +26,20 @@ int main(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (a == "--scene") scene = next();
-        else if (a == "--level") level = next();
-        else if (a == "--screenshot") options.screenshotPath = next();
-        else if (a == "--frames") options.screenshotFrames = std::atoi(next().c_str());
-        else if (a == "--bench-frames") options.benchFrames = std::atoi(next().c_str());
-        else if (a == "--fullscreen") options.fullscreen = true;
-        else if (a == "--no-audio") options.audio = false;
+        if (a == "--scene")
+            scene = next();
+        else if (a == "--level")
+            level = next();
+        else if (a == "--screenshot")
+            options.screenshotPath = next();
+        else if (a == "--frames")
+            options.screenshotFrames = std::atoi(next().c_str());
+        else if (a == "--bench-frames")
+            options.benchFrames = std::atoi(next().c_str());
+        else if (a == "--fullscreen")
+            options.fullscreen = true;
+        else if (a == "--no-audio")
+            options.audio = false;
         else if (a == "--window") {
             std::string v = next();
             if (std::sscanf(v.c_str(), "%dx%d", &options.width, &options.height) != 2) {

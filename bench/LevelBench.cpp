@@ -7,8 +7,10 @@
 
 #include <cmath>
 
+#include "actors/EnemyAI.h"
+#include "actors/PlayerController.h"
+#include "actors/PlayerJoystickLink.h"
 #include "audio/SoundManager.h"
-#include "enemies/EnemyAI.h"
 #include "hud/HUD.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -17,8 +19,6 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
-#include "player/PlayerController.h"
-#include "player/PlayerJoystickLink.h"
 #include "presentation/SeeThroughWalls.h"
 #include "presentation/ShakeCamera.h"
 #include "presentation/SmoothFollowAdv.h"

@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "enemies/EnemyAI.h"
+#include "actors/EnemyAI.h"
+#include "actors/PlayerController.h"
 #include "hud/HUD.h"
 #include "menu/MainMenu.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/physics/SphereCollider.h"
-#include "player/PlayerController.h"
 #include "state/GameConstants.h"
 
 namespace app {

@@ -4,9 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "enemies/Chest.h"
-#include "enemies/EnemyAI.h"
-#include "enemies/StoneCoffin.h"
+#include "actors/Chest.h"
+#include "actors/EnemyAI.h"
+#include "actors/PlayerController.h"
+#include "actors/StoneCoffin.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/nav/Navigation.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Ui.h"
-#include "player/PlayerController.h"
 #include "scenes/CharacterModels.h"
 #include "state/GameConstants.h"
 

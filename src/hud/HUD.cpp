@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/PlayerController.h"
 #include "ads/AdsManager.h"
 #include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "player/PlayerController.h"
 #include "presentation/ButtonAnimation.h"
 #include "state/GameConstants.h"
 #include "state/Purse.h"

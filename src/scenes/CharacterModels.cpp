@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "enemies/Chest.h"
-#include "enemies/EnemyAI.h"
-#include "enemies/StoneCoffin.h"
+#include "actors/Chest.h"
+#include "actors/EnemyAI.h"
+#include "actors/PlayerController.h"
+#include "actors/StoneCoffin.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
@@ -15,7 +16,6 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleBurst.h"
-#include "player/PlayerController.h"
 #include "scenes/Meshes.h"
 #include "scenes/Palette.h"
 #include "scenes/SharedTemplates.h"

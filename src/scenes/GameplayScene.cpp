@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "actors/PlayerJoystickLink.h"
 #include "hud/HUD.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
-#include "player/PlayerJoystickLink.h"
 #include "presentation/SeeThroughWalls.h"
 #include "presentation/ShakeCamera.h"
 #include "presentation/SmoothFollowAdv.h"

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "enemies/Chest.h"
-#include "enemies/EnemyAI.h"
-#include "enemies/StoneCoffin.h"
+#include "actors/Chest.h"
+#include "actors/EnemyAI.h"
+#include "actors/StoneCoffin.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BoxCollider.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "actors/PlayerJoystickLink.h"
 #include "hud/BarView.h"
 #include "hud/HUD.h"
 #include "hud/KeyboardShortcuts.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
-#include "player/PlayerJoystickLink.h"
 #include "presentation/DialogAnimation.h"
 #include "scenes/StorePanels.h"
 #include "scenes/WheelPanel.h"

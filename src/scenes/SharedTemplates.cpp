@@ -3,7 +3,7 @@
 #include <array>
 #include <unordered_map>
 
-#include "enemies/FireGreenBall.h"
+#include "actors/FireGreenBall.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/SphereCollider.h"

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <string>
 
+#include "actors/PlayerController.h"
 #include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
 #include "platform/animation/AnimationPlayer.h"
@@ -13,7 +14,6 @@
 #include "platform/core/Trace.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Joystick.h"
-#include "player/PlayerController.h"
 #include "state/GameConstants.h"
 #include "state/Purse.h"
 #include "state/SavedProgress.h"

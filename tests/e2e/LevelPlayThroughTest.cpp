@@ -3,8 +3,8 @@
 // level reported complete once; a fatal blow and an empty torch each end in the failed dialog.
 #include <gtest/gtest.h>
 
+#include "actors/EnemyAI.h"
 #include "e2e/LevelStage.h"
-#include "enemies/EnemyAI.h"
 
 namespace e2e {
 namespace {

@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "actors/EnemyAI.h"
 #include "e2e/LevelStage.h"
-#include "enemies/EnemyAI.h"
 #include "frontends/headless/HeadlessRunner.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "actors/PlayerController.h"
+#include "actors/PlayerJoystickLink.h"
 #include "audio/SoundManager.h"
 #include "hud/HUD.h"
 #include "platform/core/Engine.h"
@@ -23,8 +25,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
-#include "player/PlayerController.h"
-#include "player/PlayerJoystickLink.h"
 #include "presentation/ShakeCamera.h"
 #include "presentation/SmoothFollowAdv.h"
 #include "scenes/LevelBuilder.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "actors/PlayerTestScene.h"
 #include "ads/AdsManager.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
-#include "player/PlayerTestScene.h"
 #include "state/SavedProgress.h"
 
 using namespace player_test;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/PlayerController.h"
 #include "ads/AdsManager.h"
 #include "audio/SoundManager.h"
 #include "hud/HUD.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
-#include "player/PlayerController.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelDescription.h"

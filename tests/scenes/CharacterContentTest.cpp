@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "enemies/EnemyAI.h"
+#include "actors/EnemyAI.h"
+#include "actors/PlayerController.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
-#include "player/PlayerController.h"
 #include "scenes/CharacterClips.h"
 #include "scenes/CharacterModels.h"
 #include "state/GameConstants.h"

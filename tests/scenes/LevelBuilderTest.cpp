@@ -3,14 +3,14 @@
 // points every reference at its own objects; the grid leaves with the level.
 #include <gtest/gtest.h>
 
-#include "enemies/Chest.h"
-#include "enemies/EnemyAI.h"
-#include "enemies/StoneCoffin.h"
+#include "actors/Chest.h"
+#include "actors/EnemyAI.h"
+#include "actors/PlayerController.h"
+#include "actors/StoneCoffin.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/nav/Navigation.h"
 #include "platform/physics/Physics.h"
-#include "player/PlayerController.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/Meshes.h"
 #include "state/GameConstants.h"

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "actors/PlayerController.h"
 #include "audio/SoundManager.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Ui.h"
-#include "player/PlayerController.h"
 #include "scenes/StorePanels.h"
 #include "scenes/WheelPanel.h"
 #include "state/GameConstants.h"

@@ -1,8 +1,8 @@
-#include "enemies/StoneCoffin.h"
+#include "actors/StoneCoffin.h"
 
+#include "actors/EnemyAI.h"
 #include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
-#include "enemies/EnemyAI.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "enemies/Chest.h"
-#include "player/PlayerController.h"
+#include "actors/Chest.h"
+#include "actors/PlayerController.h"
 #include "support/GameTestScene.h"
 
 using namespace platform;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "enemies/EnemyAI.h"
-#include "enemies/StoneCoffin.h"
+#include "actors/EnemyAI.h"
+#include "actors/StoneCoffin.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/nav/NavAgent.h"
 #include "support/GameTestScene.h"

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "actors/Chest.h"
+#include "actors/EnemyAI.h"
+#include "actors/PlayerController.h"
+#include "actors/PlayerJoystickLink.h"
 #include "audio/SoundManager.h"
-#include "enemies/Chest.h"
-#include "enemies/EnemyAI.h"
 #include "hud/HUD.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/physics/BoxCollider.h"
@@ -28,8 +30,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
-#include "player/PlayerController.h"
-#include "player/PlayerJoystickLink.h"
 #include "state/GameConstants.h"
 #include "support/GameTestScene.h"
 

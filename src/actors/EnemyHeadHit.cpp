@@ -1,4 +1,4 @@
-#include "enemies/EnemyHeadHit.h"
+#include "actors/EnemyHeadHit.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"

@@ -1,7 +1,8 @@
-#include "enemies/EnemyAI.h"
+#include "actors/EnemyAI.h"
 
+#include "actors/FireGreenBall.h"
+#include "actors/PlayerController.h"
 #include "audio/SoundManager.h"
-#include "enemies/FireGreenBall.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -11,7 +12,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/tween/Tweens.h"
-#include "player/PlayerController.h"
 #include "presentation/ShakeCamera.h"
 #include "state/GameConstants.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "EnemyTestScene.h"
-#include "enemies/EnemyHeadHit.h"
-#include "player/PlayerController.h"
+#include "actors/EnemyHeadHit.h"
+#include "actors/PlayerController.h"
 
 using namespace enemy_test;
 using I = EnemyAIInspector;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "actors/EnemyAI.h"
+#include "actors/FireGreenBall.h"
 #include "audio/SoundManager.h"
-#include "enemies/EnemyAI.h"
-#include "enemies/FireGreenBall.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/CapsuleCollider.h"

@@ -1,9 +1,9 @@
-#include "player/PlayerJoystickLink.h"
+#include "actors/PlayerJoystickLink.h"
 
+#include "actors/PlayerController.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Joystick.h"
-#include "player/PlayerController.h"
 
 void PlayerJoystickLink::onEnable() {
     platform::Joystick* joystick = getComponent<platform::Joystick>();

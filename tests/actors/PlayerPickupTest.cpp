@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "PlayerTestScene.h"
-#include "enemies/StoneCoffin.h"
+#include "actors/StoneCoffin.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "state/Purse.h"
 

@@ -1,4 +1,4 @@
-#include "enemies/FireGreenBall.h"
+#include "actors/FireGreenBall.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"

@@ -1,10 +1,10 @@
-#include "enemies/Chest.h"
+#include "actors/Chest.h"
 
+#include "actors/PlayerController.h"
 #include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"
-#include "player/PlayerController.h"
 
 using platform::Object;
 using platform::Vec3;

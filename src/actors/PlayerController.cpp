@@ -1,4 +1,4 @@
-#include "player/PlayerController.h"
+#include "actors/PlayerController.h"
 
 #include <algorithm>
 #include <array>
@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "actors/Chest.h"
+#include "actors/EnemyAI.h"
+#include "actors/FireGreenBall.h"
+#include "actors/StoneCoffin.h"
 #include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
-#include "enemies/Chest.h"
-#include "enemies/EnemyAI.h"
-#include "enemies/FireGreenBall.h"
-#include "enemies/StoneCoffin.h"
 #include "hud/HUD.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"

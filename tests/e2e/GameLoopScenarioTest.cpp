@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "e2e/LevelRoute.h"
+#include "e2e/FirstLevelRoutes.h"
 
 namespace e2e {
 namespace {
@@ -21,15 +21,6 @@ const char* kGameLoop = "content/scenarios/game-loop.json";
 constexpr int kLevelFrameFromLevelStart = 3;
 constexpr int kLevelFrameForTheMan = 482;
 constexpr int kLevelFrameForTheWoman = 530;
-
-// Level 0 straight in, as tests/e2e/Level00Test.cpp walks it: the corridor's two coins, the mummy in
-// front of the chest, the spare torch in the east niche while the body fades, then the chest's coins.
-void straightIn(LevelRoute& r) {
-    r.runThrough({{0, -9}, {0, -6.5}, {0, -1}}, "the corridor and its coins") && r.defeat("Mummy") &&
-        r.runThrough({{7, 3}, {9.5, 3}}, "the spare torch in the east niche") &&
-        r.runThrough({{3, 4.5}}, "back to the chest") && r.waitForChest() &&
-        r.collect({"Coin"}, {0, 7.5}, 5, "the chest's coins");
-}
 
 ordered_json press(double at, const char* operation, const char* note, const char* button = nullptr) {
     ordered_json step;
@@ -48,7 +39,7 @@ double afterTheRewards(const RouteOutcome& o, int laterFrames) {
 }
 
 void recordFirstWin() {
-    const RouteOutcome o = playInTheGame(0, 0, straightIn);
+    const RouteOutcome o = playInTheGame(0, 0, level0StraightIn);
     ASSERT_TRUE(o.complete) << o.failure;
     const int later = kLevelFrameForTheMan - kLevelFrameFromLevelStart;
     const double home = afterTheRewards(o, later);
@@ -72,7 +63,7 @@ void recordFirstWin() {
 }
 
 void recordGameLoop() {
-    const RouteOutcome o = playInTheGame(0, 1, straightIn);
+    const RouteOutcome o = playInTheGame(0, 1, level0StraightIn);
     ASSERT_TRUE(o.complete) << o.failure;
     const int later = kLevelFrameForTheWoman - kLevelFrameFromLevelStart;
     const double t = afterTheRewards(o, later);

@@ -59,14 +59,6 @@ constexpr std::array<Strike, 3> kStrikes{{
 }};
 enum StrikeIndex { kStrikeA = 0, kStrikeB = 1, kStrikeC = 2 };
 
-// The entry of a per-level table for the level being played. A level index outside the tables is a
-// fault of whoever set it; the nearest level keeps the game running instead of reading past the end.
-template <size_t N>
-int levelEntry(const std::array<int, N>& table) {
-    const int level = std::clamp(GameConstants::currentLevel, 0, static_cast<int>(N) - 1);
-    return table[static_cast<size_t>(level)];
-}
-
 int fullHealth() {
     return levelEntry(GameConstants::playerHealthInEachLevel);
 }

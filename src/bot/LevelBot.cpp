@@ -29,12 +29,6 @@ constexpr const char* kTreasureTags[] = {"Key", "Mask", "Scroll", "TreasureChest
 constexpr float kCoffinClearance = 0.7f;    // kept between the explorer's contact and a coffin's touch
 constexpr float kMerchantClearance = 1.6f;  // from a merchant, so his store stays shut
 
-template <size_t N>
-int levelEntry(const std::array<int, N>& table) {
-    const int level = std::clamp(GameConstants::currentLevel, 0, static_cast<int>(N) - 1);
-    return table[static_cast<size_t>(level)];
-}
-
 Vec3 flat(Vec3 v) {
     return Vec3(v.x, 0, v.z);
 }

@@ -10,6 +10,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectAccess.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -27,9 +28,12 @@
 #include "store/CurrencyDisplay.h"
 #include "store/Store.h"
 
+using platform::componentOf;
 using platform::Object;
 using platform::ObjectRef;
 using platform::Sequence;
+using platform::show;
+using platform::shown;
 
 using namespace sound_ids;
 
@@ -40,24 +44,6 @@ constexpr int kBareHandsPicture = 3;
 constexpr int kHitDamage = 10;
 constexpr double kObjectiveDelay = 1.0;
 constexpr double kEndDialogDelay = 2.0;
-
-void show(const ObjectRef& object, bool shown) {
-    if (Object* o = object.get()) o->setActive(shown);
-}
-bool shown(const ObjectRef& object) {
-    const Object* o = object.get();
-    return o && o->activeInHierarchy();
-}
-
-template <class T>
-T* componentOf(const ObjectRef& object) {
-    Object* o = object.get();
-    return o ? o->getComponent<T>() : nullptr;
-}
-template <class T>
-T* componentOf(Object* object) {
-    return object ? object->getComponent<T>() : nullptr;
-}
 
 void setText(const ObjectRef& object, std::string value) {
     if (auto* text = componentOf<platform::Text>(object)) text->text = std::move(value);

@@ -13,6 +13,7 @@
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectAccess.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/Camera.h"
@@ -26,6 +27,8 @@
 using platform::Object;
 using platform::ObjectRef;
 using platform::Sequence;
+using platform::show;
+using platform::shown;
 
 using namespace sound_ids;
 
@@ -36,19 +39,6 @@ constexpr size_t kPagesChild = 0;
 constexpr size_t kGridChild = 0;
 constexpr size_t kLockChild = 1;
 constexpr size_t kFirstPlayMarkerChild = 2;
-
-void show(const ObjectRef& object, bool shown) {
-    if (Object* o = object.get()) o->setActive(shown);
-}
-
-void show(Object* object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
-bool showing(const ObjectRef& object) {
-    const Object* o = object.get();
-    return o && o->activeInHierarchy();
-}
 
 // A level button's name as a whole decimal number (an optional sign, then digits, within int).
 bool parseLevelName(const std::string& name, int& out) {
@@ -123,20 +113,20 @@ void MainMenu::update() {
 }
 
 void MainMenu::handleBackKey() {
-    if (showing(mStoreMenu)) {
+    if (shown(mStoreMenu)) {
         HideStore();
-    } else if (showing(mVisiblePowerMenu) || showing(mWeaponsMenu) || showing(mConvertGemsIntoCoinsMenu) ||
-               showing(mNeedToBuyCoinsAndGemsDialog)) {
+    } else if (shown(mVisiblePowerMenu) || shown(mWeaponsMenu) || shown(mConvertGemsIntoCoinsMenu) ||
+               shown(mNeedToBuyCoinsAndGemsDialog)) {
         show(mVisiblePowerMenu, false);
         show(mWeaponsMenu, false);
         show(mConvertGemsIntoCoinsMenu, false);
         show(mNeedToBuyCoinsAndGemsDialog, false);
         show(mMainMenu, true);
-    } else if (showing(mMainMenu)) {
+    } else if (shown(mMainMenu)) {
         engine().application().quit();
-    } else if (showing(mLevelSelectionMenu)) {
+    } else if (shown(mLevelSelectionMenu)) {
         BackFromLevelSelection();
-    } else if (showing(mProfileMenu)) {
+    } else if (shown(mProfileMenu)) {
         BackFromProfile();
     }
     // Otherwise the intro, a combo or the wait before a level is running: the key does nothing.

@@ -1,9 +1,12 @@
 // The one process-wide record every scene and component shares: the explorer chosen, the level being
 // played, the purses, the per-level counters, the play state, the weapon selection and the fixed
-// tuning tables. Plain static data with no behaviour; it lives for the whole process.
+// tuning tables. Plain static data with no behaviour; it lives for the whole process. levelEntry reads
+// a per-level table for the level being played.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 
 #include "BuildSettings.h"
@@ -82,3 +85,12 @@ class GameConstants {
     // checked at the end of each frame; scripted runs call it once.
     static void watchInTrace();
 };
+
+// The entry of a per-level table (playerHealthInEachLevel ...) for the level being played. A level index
+// outside the tables is a fault of whoever set it; the nearest level keeps the game running instead of
+// reading past the end.
+template <size_t N>
+int levelEntry(const std::array<int, N>& table) {
+    const int level = std::clamp(GameConstants::currentLevel, 0, static_cast<int>(N) - 1);
+    return table[static_cast<size_t>(level)];
+}

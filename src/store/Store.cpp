@@ -11,6 +11,7 @@
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectAccess.h"
 #include "platform/core/Trace.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Joystick.h"
@@ -22,6 +23,8 @@
 using platform::Object;
 using platform::ObjectRef;
 using platform::Sequence;
+using platform::show;
+using platform::shown;
 
 using namespace sound_ids;
 
@@ -37,13 +40,6 @@ constexpr float kPredictShakeSeconds = 1.f;
 // it is.
 constexpr size_t kWeaponNotOwnedMarker = 0;
 constexpr size_t kWeaponSecondMarker = 2;
-
-void show(Object* object, bool shown) {
-    if (object) object->setActive(shown);
-}
-bool shown(const Object* object) {
-    return object && object->activeInHierarchy();
-}
 
 void showChild(Object* parent, size_t index, bool shown) {
     if (parent) show(parent->child(index), shown);

@@ -28,13 +28,6 @@ using platform::Vec3;
 
 namespace {
 
-Object& element(platform::Engine& engine, std::string name, Object& parent, Vec2 anchor, Vec2 size,
-                Vec2 position) {
-    Object& o = engine.ui().createElement(std::move(name), &parent);
-    o.getComponent<platform::UiRect>()->place(anchor, size, position);
-    return o;
-}
-
 void label(platform::Engine& engine, Object& parent, std::string text) {
     Object& o = engine.ui().createElement(parent.name() + "Label", &parent);
     o.getComponent<platform::UiRect>()->stretch();

@@ -278,13 +278,6 @@ const Color kInk{0.16f, 0.09f, 0.03f, 1.f};
 const Color kParchment{0.97f, 0.9f, 0.72f, 1.f};
 const Color kGold{1.f, 0.82f, 0.35f, 1.f};
 
-Object& element(Engine& e, std::string name, Object& parent, Vec2 anchor, Vec2 size, Vec2 position = {0, 0},
-                bool active = true) {
-    Object& o = e.ui().createElement(std::move(name), &parent, active);
-    o.getComponent<platform::UiRect>()->place(anchor, size, position);
-    return o;
-}
-
 Object& panel(Engine& e, std::string name, Object& parent, bool active) {
     Object& o = e.ui().createElement(std::move(name), &parent, active);
     o.getComponent<platform::UiRect>()->stretch();

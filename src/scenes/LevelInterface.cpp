@@ -67,9 +67,7 @@ class Builder {
 
     Object& element(std::string name, Object& parent, Vec2 anchor, Vec2 size, Vec2 position,
                     bool active = true) {
-        Object& o = engine_.ui().createElement(std::move(name), &parent, active);
-        o.getComponent<platform::UiRect>()->place(anchor, size, position);
-        return o;
+        return platform::element(engine_, std::move(name), parent, anchor, size, position, active);
     }
     Object& stretched(std::string name, Object& parent, float inset = 0, bool active = true) {
         Object& o = engine_.ui().createElement(std::move(name), &parent, active);

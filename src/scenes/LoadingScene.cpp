@@ -17,17 +17,6 @@
 using platform::Object;
 using platform::Vec2;
 
-namespace {
-
-Object& element(platform::Engine& engine, std::string name, Object& parent, Vec2 anchor, Vec2 size,
-                Vec2 position) {
-    Object& o = engine.ui().createElement(std::move(name), &parent);
-    o.getComponent<platform::UiRect>()->place(anchor, size, position);
-    return o;
-}
-
-}  // namespace
-
 void LoadingScene::build(platform::SceneBuild& build) {
     platform::Engine& engine = build.engine();
 

@@ -40,10 +40,10 @@ float column(int i, int count, float width, float gap) {
 // A store tile that opens a dialog: an icon, a name and a line under it.
 Button& categoryTile(Engine& engine, std::string name, Object& card, const char* sprite, Color tint,
                      std::string title, std::string caption, Vec2 position) {
-    Object& tile = StorePanels::element(engine, std::move(name), card, kCentre, {176, 236}, position);
+    Object& tile = element(engine, std::move(name), card, kCentre, {176, 236}, position);
     StorePanels::image(tile, "panel", Style::kTile);
     Button& button = tile.addComponent<Button>();
-    Object& icon = StorePanels::element(engine, "Icon", tile, kCentre, {104, 104}, {0, 36});
+    Object& icon = element(engine, "Icon", tile, kCentre, {104, 104}, {0, 36});
     StorePanels::image(icon, sprite, tint);
     StorePanels::label(engine, "Name", tile, std::move(title), 24, Style::kGold, kCentre, {168, 34},
                        {0, -44});
@@ -54,8 +54,8 @@ Button& categoryTile(Engine& engine, std::string name, Object& card, const char*
 
 // An offer tile: a button on an object named by its offer index, as the buy operations read it.
 Button& offerTile(Engine& engine, Object& parent, int index, int count) {
-    Object& tile = StorePanels::element(engine, std::to_string(index), parent, kCentre, {236, 292},
-                                        {column(index, count, 236, 28), -10});
+    Object& tile = element(engine, std::to_string(index), parent, kCentre, {236, 292},
+                           {column(index, count, 236, 28), -10});
     StorePanels::image(tile, "panel", Style::kTile);
     return tile.addComponent<Button>();
 }
@@ -63,7 +63,7 @@ Button& offerTile(Engine& engine, Object& parent, int index, int count) {
 // The offer's headline (a percentage or seconds) over an icon, and the price at the bottom.
 void offerContent(Engine& engine, Object& tile, const char* sprite, Color tint, std::string headline,
                   std::string caption, bool gems, int price) {
-    Object& icon = StorePanels::element(engine, "Icon", tile, kCentre, {96, 96}, {0, 62});
+    Object& icon = element(engine, "Icon", tile, kCentre, {96, 96}, {0, 62});
     StorePanels::image(icon, sprite, tint);
     StorePanels::label(engine, "Headline", tile, std::move(headline), 40, Style::kGold, kCentre, {220, 50},
                        {0, -14});
@@ -76,13 +76,6 @@ void offerContent(Engine& engine, Object& tile, const char* sprite, Color tint, 
 
 // ---------------------------------------------------------------------------------------------------
 // Building blocks
-
-Object& StorePanels::element(Engine& engine, std::string name, Object& parent, Vec2 anchor, Vec2 size,
-                             Vec2 position) {
-    Object& o = engine.ui().createElement(std::move(name), &parent);
-    o.getComponent<platform::UiRect>()->place(anchor, size, position);
-    return o;
-}
 
 platform::Image& StorePanels::image(Object& object, const char* sprite, Color color) {
     auto& picture = object.addComponent<platform::Image>();

@@ -95,10 +95,6 @@ class StorePanels {
         static constexpr platform::Color kWarning{1.f, 0.58f, 0.45f, 1.f};
         static constexpr platform::Color kOwned{0.50f, 0.85f, 0.45f, 1.f};
     };
-    // An interface object at one anchor point of its parent, with a fixed size.
-    static platform::Object& element(platform::Engine& engine, std::string name, platform::Object& parent,
-                                     platform::Vec2 anchor, platform::Vec2 size,
-                                     platform::Vec2 position = {0, 0});
     static platform::Image& image(platform::Object& object, const char* sprite, platform::Color color);
     static platform::Text& label(platform::Engine& engine, std::string name, platform::Object& parent,
                                  std::string text, float fontSize, platform::Color color,

@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/StorePanels.h"
 #include "store/FortuneWheelManager.h"
@@ -77,7 +78,7 @@ Vec2 polar(float degrees, float radius) {
 
 Object& disc(Engine& engine, std::string name, Object& parent, float size, Color color,
              Vec2 position = {0, 0}, const char* sprite = "circle") {
-    Object& o = StorePanels::element(engine, std::move(name), parent, kCentre, {size, size}, position);
+    Object& o = element(engine, std::move(name), parent, kCentre, {size, size}, position);
     StorePanels::image(o, sprite, color).raycastTarget = false;
     return o;
 }
@@ -94,7 +95,7 @@ WheelPanel::Panel WheelPanel::build(Engine& engine, Object& parent) {
     p.wheel = &wheel;
 
     // The wheel, on the left half.
-    Object& group = StorePanels::element(engine, "Wheel", card, kCentre, {500, 500}, {-228, -8});
+    Object& group = element(engine, "Wheel", card, kCentre, {500, 500}, {-228, -8});
     disc(engine, "Rim", group, kWheelSize + 36, Style::kRim);
     disc(engine, "RimShade", group, kWheelSize + 14, {0.10f, 0.06f, 0.03f, 1});
     Object& circle = disc(engine, "Circle", group, kWheelSize, {0.27f, 0.16f, 0.08f, 1});
@@ -103,7 +104,7 @@ WheelPanel::Panel WheelPanel::build(Engine& engine, Object& parent) {
     disc(engine, "Ring", circle, kWheelSize - 6, {0.84f, 0.63f, 0.27f, 0.45f}, {0, 0}, "ring");
     for (int k = 0; k < 8; ++k) {
         const float between = kHalfSector + 45.f * static_cast<float>(k);
-        Object& spoke = StorePanels::element(engine, "Spoke", circle, kCentre, {5, kSpokeLength});
+        Object& spoke = element(engine, "Spoke", circle, kCentre, {5, kSpokeLength});
         spoke.getComponent<platform::UiRect>()->pivot = {0.5f, 0.f};
         spoke.setLocalRotation(platform::eulerDegrees(0, 0, between));
         StorePanels::image(spoke, "solid", {0.84f, 0.63f, 0.27f, 0.8f}).raycastTarget = false;
@@ -134,15 +135,14 @@ WheelPanel::Panel WheelPanel::build(Engine& engine, Object& parent) {
     }
 
     // The pointer stays at the top: a diamond whose lower corner reaches into the wheel.
-    Object& pointer =
-        StorePanels::element(engine, "Pointer", group, kCentre, {40, 40}, {0, kWheelSize * 0.5f + 12});
+    Object& pointer = element(engine, "Pointer", group, kCentre, {40, 40}, {0, kWheelSize * 0.5f + 12});
     pointer.setLocalRotation(platform::eulerDegrees(0, 0, 45));
     StorePanels::image(pointer, "solid", Style::kGold).raycastTarget = false;
     disc(engine, "PointerCap", group, 22, Style::kDark, {0, kWheelSize * 0.5f + 16});
     p.pointer = &pointer;
 
     // Spin button 1: the hub. The wheel tints the button images white, so the hub is a coin.
-    Object& hub = StorePanels::element(engine, "Hub", group, kCentre, {118, 118});
+    Object& hub = element(engine, "Hub", group, kCentre, {118, 118});
     StorePanels::image(hub, "coin", {1, 1, 1, 1});
     Button& hubButton = hub.addComponent<Button>();
     StorePanels::label(engine, "Caption", hub, "SPIN", 24, Style::kDark, kCentre, {90, 36}).wrap = false;
@@ -156,7 +156,7 @@ WheelPanel::Panel WheelPanel::build(Engine& engine, Object& parent) {
     StorePanels::label(engine, "WheelSubtitle", card, "Spin for coins, gems or a reward video", 19,
                        Style::kSand, kCentre, {430, 28}, {x, 170});
 
-    Object& counters = StorePanels::element(engine, "Counters", card, kCentre, {360, 58}, {x, 92});
+    Object& counters = element(engine, "Counters", card, kCentre, {360, 58}, {x, 92});
     StorePanels::image(counters, "panel", Style::kInset);
     const struct {
         const char* name;
@@ -173,7 +173,7 @@ WheelPanel::Panel WheelPanel::build(Engine& engine, Object& parent) {
         *t.field = figure;
     }
 
-    Object& spin = StorePanels::element(engine, "Spin", card, kCentre, {320, 88}, {x, -40});
+    Object& spin = element(engine, "Spin", card, kCentre, {320, 88}, {x, -40});
     StorePanels::image(spin, "panel", {1, 1, 1, 1});
     Button& spinButton = spin.addComponent<Button>();
     StorePanels::label(engine, "Caption", spin, "SPIN", 36, Style::kDark, kCentre, {130, 50}, {-62, 0}).wrap =

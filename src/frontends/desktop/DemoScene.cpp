@@ -286,12 +286,6 @@ class DemoPanel : public ComponentOf<DemoPanel> {
     }
 };
 
-Object& element(Engine& e, const char* name, Object& parent, Vec2 anchor, Vec2 size, Vec2 position) {
-    Object& o = e.ui().createElement(name, &parent);
-    o.getComponent<UiRect>()->place(anchor, size, position);
-    return o;
-}
-
 Text& label(Engine& e, const char* name, Object& parent, Vec2 anchor, Vec2 size, Vec2 position,
             std::string text, float fontSize, TextAlign align = TextAlign::MiddleLeft,
             Color color = {0.95f, 0.9f, 0.8f, 1}) {

@@ -18,12 +18,6 @@ namespace {
 
 constexpr int kOverlaySortOrder = 1000;  // above every canvas of the game
 
-Object& element(Engine& engine, const char* name, Object& parent, Vec2 anchor, Vec2 size, Vec2 position) {
-    Object& o = engine.ui().createElement(name, &parent);
-    o.getComponent<UiRect>()->place(anchor, size, position);
-    return o;
-}
-
 Text& label(Object& o, const char* text, float size, Color color) {
     auto& t = o.addComponent<Text>();
     t.text = text;

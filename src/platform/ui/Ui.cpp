@@ -56,6 +56,13 @@ Object& Ui::createElement(std::string name, Object* parent, bool active) {
     return o;
 }
 
+Object& element(Engine& engine, std::string name, Object& parent, Vec2 anchor, Vec2 size, Vec2 position,
+                bool active) {
+    Object& o = engine.ui().createElement(std::move(name), &parent, active);
+    o.getComponent<UiRect>()->place(anchor, size, position);
+    return o;
+}
+
 // ---- layout ----------------------------------------------------------------------------------------
 
 void Ui::layout() {

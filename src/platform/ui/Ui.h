@@ -152,4 +152,9 @@ class Ui {
     bool keyboardWaitsForKeysUp_ = false;
 };
 
+// A builder's building block: a new interface object at one anchor point of `parent`, with a fixed size
+// and an anchored position (reference pixels).
+Object& element(Engine& engine, std::string name, Object& parent, Vec2 anchor, Vec2 size,
+                Vec2 position = {0, 0}, bool active = true);
+
 }  // namespace platform

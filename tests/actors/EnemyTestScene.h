@@ -41,21 +41,20 @@ namespace enemy_test {
 using namespace platform;
 
 // One fixed step per frame keeps the step parity of the movement logic easy to follow.
-constexpr double kFrame = 0.02;
+using test_support::kFrame;
 
 // Lengths that make the rules work: the attack swings its claw out at 0.4 s and back by 1 s.
 inline void addEnemyClips(AnimationPlayer& animation) {
-    animation.addClip(AnimationClip("Mook_Idle", 1.f, WrapMode::Loop));
-    animation.addClip(AnimationClip("Mook_Run", 0.8f, WrapMode::Loop));
-    animation.addClip(AnimationClip("Mook_Walk", 1.f, WrapMode::Loop));
-    auto attack = std::make_shared<AnimationClip>("Mook_Attack", 1.f, WrapMode::Once);
-    attack->track("Claw").position(0, {0, 1, 0}).position(0.4f, {0, 1, 1.2f}).position(1.f, {0, 1, 0});
-    animation.addClip(attack);
-    animation.addClip(AnimationClip("Mook_Death_1", 1.5f, WrapMode::ClampForever));
-    animation.addClip(AnimationClip("Mook_Death_2", 1.5f, WrapMode::ClampForever));
-    animation.addClip(AnimationClip("Break", 2.f, WrapMode::Once));
-    animation.addClip(AnimationClip("Rise", 2.f, WrapMode::Once));
-    animation.addClip(AnimationClip("Player_GotHit", 0.5f, WrapMode::Once));
+    test_support::addClips(animation, {{"Mook_Idle", 1.f, WrapMode::Loop},
+                                       {"Mook_Run", 0.8f, WrapMode::Loop},
+                                       {"Mook_Walk", 1.f, WrapMode::Loop}});
+    animation.addClip(
+        test_support::swingClip({"Mook_Attack", 1.f, WrapMode::Once}, "Claw", {0, 1, 0}, {0, 1, 1.2f}));
+    test_support::addClips(animation, {{"Mook_Death_1", 1.5f, WrapMode::ClampForever},
+                                       {"Mook_Death_2", 1.5f, WrapMode::ClampForever},
+                                       {"Break", 2.f, WrapMode::Once},
+                                       {"Rise", 2.f, WrapMode::Once},
+                                       {"Player_GotHit", 0.5f, WrapMode::Once}});
 }
 
 struct EnemySetup {
@@ -84,10 +83,7 @@ class EnemyScene : public test_support::GameTestScene {
   public:
     EnemyScene() : GameTestScene({.frameTime = kFrame}) {
         addSoundManager();
-        Object& camera = engine.createObject("Main Camera");
-        camera.setTag("MainCamera");
-        camera.addComponent<Camera>();
-        shake = &camera.addComponent<ShakeCamera>();
+        shake = &addMainCamera().addComponent<ShakeCamera>();
     }
 
     ShakeCamera* shake = nullptr;

@@ -38,32 +38,27 @@ namespace player_test {
 using namespace platform;
 
 // One fixed step per frame.
-constexpr double kFrame = 0.02;
+using test_support::kFrame;
 
 // The explorer's clips with lengths that fit the rules: each strike swings the fist out and back, the
 // hit and the death hold their last pose.
 inline void addExplorerClips(AnimationPlayer& animation) {
-    animation.addClip(AnimationClip("Keth_Idle", 2.f, WrapMode::Loop));
-    animation.addClip(AnimationClip("Keth_Idle_Long", 4.f, WrapMode::Loop));
-    animation.addClip(AnimationClip("Keth_Walk", 1.f, WrapMode::Loop));
-    animation.addClip(AnimationClip("Keth_Run", 0.7f, WrapMode::Loop));
-    animation.addClip(AnimationClip("Player_Jump", 0.833f, WrapMode::ClampForever));
-    animation.addClip(AnimationClip("Weapon_Switch", 0.6f, WrapMode::ClampForever));
-    animation.addClip(AnimationClip("Keth_GotHit", 1.117f, WrapMode::ClampForever));
-    animation.addClip(AnimationClip("Keth_Death", 2.f, WrapMode::ClampForever));
-    const struct {
-        const char* name;
-        float length;
-    } strikes[] = {{"Armed_Attack_A", 0.792f},   {"Armed_Attack_B", 0.792f},   {"Armed_Attack_C", 1.028f},
-                   {"Unarmed_Attack_A", 0.583f}, {"Unarmed_Attack_B", 0.583f}, {"Unarmed_Attack_C", 0.583f}};
-    for (const auto& s : strikes) {
-        auto clip = std::make_shared<AnimationClip>(s.name, s.length, WrapMode::ClampForever);
-        clip->track("Fist")
-            .position(0, {0.3f, 1.2f, 0.2f})
-            .position(s.length * 0.4f, {0.3f, 1.2f, 1.1f})
-            .position(s.length, {0.3f, 1.2f, 0.2f});
-        animation.addClip(clip);
-    }
+    test_support::addClips(animation, {{"Keth_Idle", 2.f, WrapMode::Loop},
+                                       {"Keth_Idle_Long", 4.f, WrapMode::Loop},
+                                       {"Keth_Walk", 1.f, WrapMode::Loop},
+                                       {"Keth_Run", 0.7f, WrapMode::Loop},
+                                       {"Player_Jump", 0.833f, WrapMode::ClampForever},
+                                       {"Weapon_Switch", 0.6f, WrapMode::ClampForever},
+                                       {"Keth_GotHit", 1.117f, WrapMode::ClampForever},
+                                       {"Keth_Death", 2.f, WrapMode::ClampForever}});
+    for (const test_support::ClipShape& strike :
+         {test_support::ClipShape{"Armed_Attack_A", 0.792f, WrapMode::ClampForever},
+          {"Armed_Attack_B", 0.792f, WrapMode::ClampForever},
+          {"Armed_Attack_C", 1.028f, WrapMode::ClampForever},
+          {"Unarmed_Attack_A", 0.583f, WrapMode::ClampForever},
+          {"Unarmed_Attack_B", 0.583f, WrapMode::ClampForever},
+          {"Unarmed_Attack_C", 0.583f, WrapMode::ClampForever}})
+        animation.addClip(test_support::swingClip(strike, "Fist", {0.3f, 1.2f, 0.2f}, {0.3f, 1.2f, 1.1f}));
 }
 
 struct Explorer {
@@ -95,11 +90,9 @@ class PlayerScene : public test_support::GameTestScene {
     PlayerScene() : GameTestScene({.frameTime = kFrame}) {
         addSoundManager();
         // Behind and above the explorer, looking down at it.
-        camera = &engine.createObject("Main Camera");
-        camera->setTag("MainCamera");
+        camera = &addMainCamera();
         camera->setPosition({0, 8, -8});
         camera->lookAt({0, 0, 0});
-        camera->addComponent<Camera>();
         buildInterface();
     }
 
@@ -109,11 +102,7 @@ class PlayerScene : public test_support::GameTestScene {
         root.setTag("HUD");
         root.addComponent<Canvas>();
         hud = &root.addComponent<HUD>();
-        auto dialog = [&](const char* name, bool shown) {
-            Object& o = engine.createObject(name, &root);
-            o.setActive(shown);
-            return &o;
-        };
+        auto dialog = [&](const char* name, bool shown) { return &panel(name, root, shown); };
         hud->mHUDMenu = dialog("HUDMenu", true);
         hud->mMap = dialog("Map", true);
         hud->mLevelCompleteMenu = dialog("LevelCompleteMenu", false);

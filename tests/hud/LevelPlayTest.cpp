@@ -449,7 +449,5 @@ TEST(HUDRating, RatingHidesThePromptOpensTheRatingPageAndNeverAsksAgain) {
         }
     EXPECT_EQ(urls, 1);
     EXPECT_EQ(scene.engine.preferences().getInt(SavedProgress::RateUs, 0), 1);
-    int saves = 0;
-    for (const TraceEvent& e : Trace::get().events()) saves += e.kind == "pref_save";
-    EXPECT_GE(saves, 1);
+    EXPECT_GE(scene.saves(), 1u);
 }

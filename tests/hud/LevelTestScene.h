@@ -30,7 +30,7 @@ namespace hud_test {
 
 using namespace platform;
 
-constexpr double kFrame = 0.02;
+using test_support::kFrame;
 
 // A room 20 x 16 with four walls, the explorers' start in the south and the chest in the north.
 inline LevelDescription room() {

@@ -312,9 +312,7 @@ TEST(MainMenuLinks, EachLinkClosesTheSubMenuAndOpensThroughTheApplication) {
         EXPECT_EQ(toggle.getComponent<Image>()->sprite, "ring");
         EXPECT_EQ(scene.engine.preferences().getInt(SavedProgress::RateUs, 0), c.rates ? 1 : 0);
         EXPECT_EQ(scene.menu->rateUsBtn->activeSelf(), !c.rates);
-        bool saved = false;
-        for (const TraceEvent& e : Trace::get().events()) saved = saved || e.kind == "pref_save";
-        EXPECT_EQ(saved, c.rates);
+        EXPECT_EQ(scene.saves() > 0, c.rates);
     }
 }
 

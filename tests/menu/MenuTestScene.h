@@ -28,7 +28,7 @@ namespace menu_test {
 
 using namespace platform;
 
-constexpr double kFrame = 0.02;  // one physics step per frame
+using test_support::kFrame;
 
 class MenuScene : public test_support::GameTestScene {
   public:
@@ -54,9 +54,7 @@ class MenuScene : public test_support::GameTestScene {
         Object& canvas = engine.createObject("Menu", nullptr, false);
         menu = &canvas.addComponent<MainMenu>();
         auto panel = [&](const char* name, bool shown, Object* parent = nullptr) {
-            Object& o = engine.createObject(name, parent ? parent : &canvas);
-            o.setActive(shown);
-            return &o;
+            return &GameTestScene::panel(name, parent ? *parent : canvas, shown);
         };
         menu->mMainMenu = panel("MainMenuPanel", true);
         menu->mProfileMenu = panel("ProfileMenu", false);
@@ -109,9 +107,7 @@ class MenuScene : public test_support::GameTestScene {
             return &o;
         };
         aim = view("CameraTarget", {0, 1, 0});
-        Object& lens = engine.createObject("MainCamera");
-        lens.setTag("MainCamera");
-        lens.addComponent<Camera>();
+        Object& lens = addMainCamera("MainCamera");
         camera = &lens.addComponent<SmoothFollowMainMenu>();
         camera->target = aim;
         camera->mMainTarget = view("MainView", {0, 1, 0});

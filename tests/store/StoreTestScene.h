@@ -156,25 +156,7 @@ class StoreScene : public test_support::GameTestScene {
         WheelPanel::bind(*host, wheel);
     }
 
-    // Trace position, and the sound, music and voice-over requests since then ("sound:0", "music:2").
-    size_t mark() const { return Trace::get().events().size(); }
-    std::vector<std::string> audio(size_t from = 0) const {
-        std::vector<std::string> out;
-        const auto& events = Trace::get().events();
-        for (size_t i = from; i < events.size(); ++i) {
-            const auto& e = events[i];
-            if (e.kind == "sound" || e.kind == "music" || e.kind == "voice")
-                out.push_back(e.kind + ":" + std::to_string(e.data["id"].template get<int>()));
-        }
-        return out;
-    }
     int saved(std::string_view key, int fallback = -1) { return engine.preferences().getInt(key, fallback); }
-    size_t saves(size_t from = 0) const {
-        size_t n = 0;
-        const auto& events = Trace::get().events();
-        for (size_t i = from; i < events.size(); ++i) n += events[i].kind == "pref_save";
-        return n;
-    }
     Text* shownTotal(const char* tag) {
         for (Object* o : engine.findAllTagged(tag))
             if (auto* t = o->getComponent<Text>()) return t;

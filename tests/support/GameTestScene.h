@@ -1,25 +1,35 @@
 // What every small game scene of the tests stands on: one engine, the game's shared state at its start
-// values and the trace kept in memory for the scene's life, fixed-time frames, and readers of the trace.
-// A scene derives from it and builds only its own objects.
+// values and the trace kept in memory for the scene's life, fixed-time frames, readers of the trace,
+// and the pieces several scenes build alike (the main camera, a panel, clips of a given length, a clip
+// that swings a limb out and back). A scene derives from it and builds only its own objects.
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/SoundManager.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
+#include "platform/core/ObjectAccess.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Trace.h"
+#include "platform/render/Camera.h"
 #include "state/GameConstants.h"
 
 namespace test_support {
 
+// One physics step per frame: the frame time of most scenes.
+constexpr double kFrame = 0.02;
+
 struct SceneSetup {
-    double frameTime = 0.02;  // one physics step per frame
-    bool quietLog = false;    // for scenes whose faults the game reports on purpose
+    double frameTime = kFrame;
+    bool quietLog = false;  // for scenes whose faults the game reports on purpose
     platform::EngineConfig engine{};
 };
 
@@ -51,6 +61,19 @@ class GameTestScene {
     // A sound manager, so that the sound, music and voice-over requests reach the trace.
     SoundManager& addSoundManager(const std::string& name = "SoundManager") {
         return engine.createObject(name).addComponent<SoundManager>();
+    }
+    // The camera the game's rules look for: tagged "MainCamera", with a Camera.
+    platform::Object& addMainCamera(const std::string& name = "Main Camera") {
+        platform::Object& o = engine.createObject(name);
+        o.setTag("MainCamera");
+        o.addComponent<platform::Camera>();
+        return o;
+    }
+    // A plain child of `parent`, shown or hidden: a dialog, a panel, a button's place.
+    platform::Object& panel(const std::string& name, platform::Object& parent, bool shown) {
+        platform::Object& o = engine.createObject(name, &parent);
+        o.setActive(shown);
+        return o;
     }
 
     void frames(int n) { frames(n, frameTime); }
@@ -97,11 +120,49 @@ class GameTestScene {
         return n;
     }
     static void clearTrace() { platform::Trace::get().clear(); }
+    // Trace position, and the sound, music and voice-over requests since then ("sound:0", "music:2").
+    static size_t mark() { return platform::Trace::get().events().size(); }
+    static std::vector<std::string> audio(size_t from = 0) {
+        std::vector<std::string> out;
+        const auto& events = platform::Trace::get().events();
+        for (size_t i = from; i < events.size(); ++i) {
+            const auto& e = events[i];
+            if (e.kind == "sound" || e.kind == "music" || e.kind == "voice")
+                out.push_back(e.kind + ":" + std::to_string(e.data["id"].template get<int>()));
+        }
+        return out;
+    }
+    // How often the preferences were written to the save file since `from`.
+    static size_t saves(size_t from = 0) {
+        size_t n = 0;
+        const auto& events = platform::Trace::get().events();
+        for (size_t i = from; i < events.size(); ++i) n += events[i].kind == "pref_save";
+        return n;
+    }
 
-    static bool shown(const platform::ObjectRef& object) { return object && object->activeInHierarchy(); }
+    static bool shown(const platform::ObjectRef& object) { return platform::shown(object); }
 
   private:
     bool quietLog_;
 };
+
+// A clip's name, length and wrap: the lengths a test's rules are built around, not the content's.
+struct ClipShape {
+    const char* name;
+    float length;
+    platform::WrapMode wrap;
+};
+inline void addClips(platform::AnimationPlayer& animation, std::initializer_list<ClipShape> clips) {
+    for (const ClipShape& c : clips) animation.addClip(platform::AnimationClip(c.name, c.length, c.wrap));
+}
+
+// A strike: the child `limb` of the animated model swings from `rest` out to `reach` by 40 % of the
+// clip and back to `rest` by its end, so that its trigger touches what stands in front.
+inline std::shared_ptr<platform::AnimationClip> swingClip(const ClipShape& shape, const char* limb,
+                                                          platform::Vec3 rest, platform::Vec3 reach) {
+    auto clip = std::make_shared<platform::AnimationClip>(shape.name, shape.length, shape.wrap);
+    clip->track(limb).position(0, rest).position(shape.length * 0.4f, reach).position(shape.length, rest);
+    return clip;
+}
 
 }  // namespace test_support

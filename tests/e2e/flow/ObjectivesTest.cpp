@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "e2e/LevelRoute.h"
+#include "platform/core/ObjectAccess.h"
 
 namespace e2e {
 namespace {
-
-bool shown(const ObjectRef& object) {
-    return object && object->activeInHierarchy();
-}
 
 std::vector<Vec3> enemyPlaces(Engine& engine) {
     std::vector<Vec3> places;

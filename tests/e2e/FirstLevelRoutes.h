@@ -102,19 +102,19 @@ struct FirstLevel {
 // Level 0 is a teaching level: half the torch is plenty. Level 2's first visit on the torch alone is
 // the tightest of the three, with little to spare.
 inline const std::array<FirstLevel, 3> kFirstLevels{{
-    {0, "content/levels/level-00.json", "content/scenarios/level-00.json", "straight in",
-     0.5, level0StraightIn, level0FirstVisit,
+    {0, "content/levels/level-00.json", "content/scenarios/level-00.json", "straight in", 0.5,
+     level0StraightIn, level0FirstVisit,
      "Level 0, the antechamber, with the male explorer: up the corridor over its two coins, beat the mummy "
      "in front of the chest with combos, fetch the spare torch from the east niche while the body fades, "
      "wait for the chest and sweep up its coins."},
-    {1, "content/levels/level-01.json", "content/scenarios/level-01.json", "straight on",
-     0.6, level1StraightOn, level1FirstVisit,
+    {1, "content/levels/level-01.json", "content/scenarios/level-01.json", "straight on", 0.6,
+     level1StraightOn, level1FirstVisit,
      "Level 1, the embalmers' gallery, with the male explorer: beat the gallery's mummy, run east to the "
      "embalming room, pick up its coins, open the upright coffin and beat the embalmer, take the spare "
      "torch, climb north and follow the upper passage west to the chest room, where the chest has "
      "opened, and sweep up its coins."},
-    {2, "content/levels/level-02.json", "content/scenarios/level-02.json", "straight on",
-     0.6, level2StraightOn, level2FirstVisit,
+    {2, "content/levels/level-02.json", "content/scenarios/level-02.json", "straight on", 0.6,
+     level2StraightOn, level2FirstVisit,
      "Level 2, the hall of coffins, with the male explorer: beat the hall's mummy, wake the sleeper in the "
      "west coffin and beat it, cross the crypt over its spare torch, beat the warden that breaks out at "
      "the foot of the stair, climb to the sanctum, where the chest has opened, and sweep up its coins "

@@ -62,10 +62,7 @@ class LevelRoute {
 
     double now() const { return engine_.time().time(); }
     Object* explorer() const { return engine_.find("Player"); }
-    PlayerController* player() const {
-        Object* o = explorer();
-        return o ? o->getComponent<PlayerController>() : nullptr;
-    }
+    PlayerController* player() const { return componentOf<PlayerController>(explorer()); }
     RoutePoint at() const {
         const Vec3 p = explorer()->position();
         return {p.x, p.z};

@@ -17,6 +17,7 @@
 #include "hud/HUD.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectAccess.h"
 #include "platform/core/Trace.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -85,10 +86,7 @@ class LevelStage {
         EXPECT_TRUE(closed) << closed.reason;
     }
 
-    PlayerController* player() const {
-        Object* o = engine.find("Player");
-        return o ? o->getComponent<PlayerController>() : nullptr;
-    }
+    PlayerController* player() const { return componentOf<PlayerController>(engine.find("Player")); }
 
     void run(double seconds) {
         const double until = engine.time().time() + seconds - 1e-9;

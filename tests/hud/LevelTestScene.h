@@ -68,10 +68,7 @@ class LevelScene : public test_support::GameTestScene {
         EXPECT_NE(root, nullptr);
         return *root->getComponent<HUD>();
     }
-    PlayerController* player() {
-        Object* o = engine.find("Player");
-        return o ? o->getComponent<PlayerController>() : nullptr;
-    }
+    PlayerController* player() { return componentOf<PlayerController>(engine.find("Player")); }
 
     // From the start to play: the objectives shown after 1 s and closed with their button.
     void play() {

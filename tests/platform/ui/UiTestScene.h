@@ -24,9 +24,7 @@ struct UiTestScene {
 
     // An element with one anchor point, a size and an anchored position (reference pixels).
     Object& element(std::string name, Object* parent, Vec2 anchor, Vec2 size, Vec2 position = {0, 0}) {
-        Object& o = ui().createElement(std::move(name), parent ? parent : &canvas);
-        o.getComponent<UiRect>()->place(anchor, size, position);
-        return o;
+        return platform::element(engine, std::move(name), parent ? *parent : canvas, anchor, size, position);
     }
     // An element that fills its parent.
     Object& stretched(std::string name, Object* parent = nullptr) {

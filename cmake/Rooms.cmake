@@ -57,9 +57,10 @@ if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     endforeach()
   endforeach()
   if(faults GREATER 0)
-    message(FATAL_ERROR "${faults} include(s) in ${NAME} cross the rooms' order declared in "
-                        "CMakeLists.txt. A lower room that must call up declares a small interface "
-                        "that the higher one implements (docs/architecture.md).")
+    message(NOTICE "A lower room that must call up declares a small interface that the higher one "
+                   "implements; the rooms and their uses are declared in CMakeLists.txt, lowest first "
+                   "(docs/architecture.md).")
+    message(FATAL_ERROR "${faults} include(s) in ${NAME} cross the rooms' order")
   endif()
   file(WRITE "${STAMP}" "")
   return()

@@ -123,6 +123,7 @@ struct BusyLevel {
         hud.setActive(true);
 
         Object& level = LevelBuilder::build(engine, busyHall());
+        PlayerController::reportLevelEventsTo(level, controller);
         engine.instantiate(level, Vec3(0), identityRotation());
         engine.frame(kFrame);
         player = engine.find("Player")->getComponent<PlayerController>();

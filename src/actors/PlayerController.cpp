@@ -12,7 +12,6 @@
 #include "actors/StoneCoffin.h"
 #include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
-#include "hud/HUD.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -26,7 +25,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/Slider.h"
 #include "state/GameConstants.h"
 #include "state/Purse.h"
 
@@ -80,11 +78,6 @@ bool carriesAmount(const std::string& name) {
     return name.find('-') != std::string::npos;
 }
 
-HUD* findHUD(platform::Engine& engine) {
-    Object* hud = engine.findTagged("HUD");
-    return hud ? hud->getComponent<HUD>() : nullptr;
-}
-
 void crossFade(const platform::Ref<AnimationPlayer>& animation, std::string_view clip) {
     if (AnimationPlayer* player = animation.get()) player->crossFade(clip);
 }
@@ -105,6 +98,13 @@ void PlayerController::visitRefs(platform::RefVisitor& visitor) {
     visitor(_rigidbody);
     visitor(mMapArrow);
     visitor(mChest);
+    visitor(mLevelEvents);
+}
+
+void PlayerController::reportLevelEventsTo(Object& level, LevelEvents& events) {
+    std::vector<PlayerController*> explorers;
+    level.getComponentsInChildren(explorers);
+    for (PlayerController* explorer : explorers) explorer->mLevelEvents = &events;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -373,7 +373,7 @@ void PlayerController::Death() {
             ai->goBackToInitialPosition();
         }
     }
-    if (HUD* hud = findHUD(engine())) hud->ShowLevelFailedDialog();
+    if (LevelEvents* events = mLevelEvents.get()) events->explorerDied();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -465,7 +465,7 @@ void PlayerController::onEnterTrigger(platform::Collider& other) {
 
     if (tag == "Merchant" && !isMerchantAppear) {
         isMerchantAppear = true;
-        if (HUD* hud = findHUD(eng)) hud->ShowStoreDialog(&item);
+        if (LevelEvents* events = mLevelEvents.get()) events->merchantMet(item);
         return;
     }
     if (tag == "Enemy" && isComboAttack) {
@@ -549,11 +549,7 @@ void PlayerController::onEnterTrigger(platform::Collider& other) {
         } else {
             mVisibilityCounter = GameConstants::Default_Invisible_Power_Time;
         }
-        if (HUD* hud = findHUD(eng)) {
-            if (platform::Slider* bar = hud->playerVisibilitySlider.get())
-                bar->setMaxValue(static_cast<float>(mVisibilityCounter));
-            if (Object* counter = hud->mPlayerVisibilityCounter.get()) counter->setActive(true);
-        }
+        if (LevelEvents* events = mLevelEvents.get()) events->invisibilityPicked(mVisibilityCounter);
         showInvisiblePower();
         playVoiceOver(kPlayerPicksItemVoice);
         return;
@@ -591,7 +587,7 @@ void PlayerController::reportLevelComplete() {
     platform::Trace::get().record("game", {{"event", "LevelComplete"},
                                            {"coins", GameConstants::collectCoinsInLevel},
                                            {"gems", GameConstants::collectGemsInLevel}});
-    if (HUD* hud = findHUD(engine())) hud->ShowLevelCompleteDialog();
+    if (LevelEvents* events = mLevelEvents.get()) events->levelComplete();
 }
 
 void PlayerController::checkCoinsAndGemsCompletion() {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "actors/LevelEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
@@ -68,12 +69,18 @@ class PlayerController : public platform::ComponentOf<PlayerController> {
     Transform mMapArrow;
     platform::Ref<Chest> mChest;
     platform::Wait jumpingWait{0.833f};
+    // Who hears of the explorer's death, the level won, a merchant met and invisibility picked up: the
+    // level interface, handed over where the level is built. Empty, nobody listens.
+    platform::Ref<LevelEvents> mLevelEvents;
 
     // Full torch light, and the dimming step every tenth of a second.
     static constexpr float kTorchLightIntensity = 3.8f;
     static constexpr float kTorchLightDownStep = 0.2f;
 
     PlayerController();
+
+    // Hands every explorer in `level` (a level's template or its copy) the listener of its events.
+    static void reportLevelEventsTo(platform::Object& level, LevelEvents& events);
 
     // Movement.
     void Walking();

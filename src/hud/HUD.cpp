@@ -454,6 +454,23 @@ platform::Slider* HUD::getPlayerVisibilitySlider() const {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// What the explorer reports
+
+void HUD::explorerDied() {
+    ShowLevelFailedDialog();
+}
+void HUD::levelComplete() {
+    ShowLevelCompleteDialog();
+}
+void HUD::merchantMet(Object& merchant) {
+    ShowStoreDialog(&merchant);
+}
+void HUD::invisibilityPicked(int seconds) {
+    if (platform::Slider* bar = playerVisibilitySlider.get()) bar->setMaxValue(static_cast<float>(seconds));
+    if (Object* counter = mPlayerVisibilityCounter.get()) counter->setActive(true);
+}
+
+// ---------------------------------------------------------------------------------------------------
 // The merchant's store and the fortune wheel
 
 void HUD::ShowStoreDialog(ObjectRef pMerchant) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/LevelEvents.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
@@ -18,7 +19,7 @@ class Text;
 
 class PlayerController;
 
-class HUD : public platform::ComponentOf<HUD> {
+class HUD : public platform::ComponentOf<HUD, LevelEvents> {
   public:
     // Fields in declared order; the scene sets every object reference and the picture lists, the rest
     // is the component's own.
@@ -82,6 +83,13 @@ class HUD : public platform::ComponentOf<HUD> {
     void ShowLevelFailedDialog();
     // Hooks up the explorer (the object named "Player") and scales the bars to it.
     void SetPlayerSettings();
+
+    // What the explorer reports: its death and the level won open the end dialogs, a merchant opens
+    // the store, invisibility picked up shows its counter.
+    void explorerDied() override;
+    void levelComplete() override;
+    void merchantMet(platform::Object& merchant) override;
+    void invisibilityPicked(int seconds) override;
 
     // Bound to the interface's controls; the back key reaches several of them.
     void PauseGame();

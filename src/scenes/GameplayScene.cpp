@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "actors/PlayerController.h"
 #include "actors/PlayerJoystickLink.h"
 #include "hud/HUD.h"
 #include "platform/core/Engine.h"
@@ -86,17 +87,21 @@ void GameplayScene::build(platform::SceneBuild& build) {
     Object& loaderObject = engine.createObject("LevelLoader");
     LevelLoader& loader = loaderObject.addComponent<LevelLoader>();
     loader.levelsArray.resize(GameConstants::Total_Levels_In_Game + 1);
-    buildLevelInterface(engine);
+    platform::Ref<LevelEvents> listener(buildLevelInterface(engine).getComponent<HUD>());
 
     // The level itself is the heavy part: a step of its own, so an asynchronous load shows progress.
-    // Only the level being played is built; the other entries stay empty.
+    // Only the level being played is built; the other entries stay empty. Its explorers report to the
+    // level interface.
     platform::Ref<LevelLoader> loaderRef(loader);
-    build.step([loaderRef, &engine] {
+    build.step([loaderRef, listener, &engine] {
         LevelLoader* levels = loaderRef.get();
         const int level = GameConstants::currentLevel;
         if (!levels || level < 0 || level >= static_cast<int>(levels->levelsArray.size())) return;
-        if (Object* levelTemplate = levelSource()(engine, level))
+        if (Object* levelTemplate = levelSource()(engine, level)) {
+            if (LevelEvents* events = listener.get())
+                PlayerController::reportLevelEventsTo(*levelTemplate, *events);
             levels->levelsArray[static_cast<size_t>(level)] = levelTemplate;
+        }
     });
 }
 

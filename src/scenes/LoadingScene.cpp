@@ -10,9 +10,9 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
+#include "scenes/Loading.h"
 #include "scenes/TorchFlicker.h"
 #include "state/GameConstants.h"
-#include "state/Loading.h"
 
 using platform::Object;
 using platform::Vec2;

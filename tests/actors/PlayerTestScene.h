@@ -156,6 +156,7 @@ class PlayerScene : public test_support::GameTestScene {
 
         PlayerController& player = o.addComponent<PlayerController>();
         player.mTorch = &torch;
+        player.mLevelEvents = hud;
         for (Object* w : e.weapons) player.mWeapons.push_back(w);
         if (options.materials) {
             e.body = {Material::create({0.8f, 0.6f, 0.4f, 1}), Material::create({0.3f, 0.3f, 0.5f, 1})};

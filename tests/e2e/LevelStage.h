@@ -158,6 +158,7 @@ class LevelStage {
         root.setTag("HUD");
         root.addComponent<Canvas>();
         HUD& hud = root.addComponent<HUD>();
+        if (level) PlayerController::reportLevelEventsTo(*level, hud);
         // Dialogs and bars stand in a column at the left edge, clear of the controls.
         float row = 0;
         auto panel = [&](const char* name, bool shown) {

@@ -32,12 +32,14 @@ TEST(HUDStartUp, TheObjectivesComeAfterOneSecondWhicheverStartsFirstAndClosingTh
         HUD* hud = nullptr;
         if (interfaceFirst) {
             hud = LevelInterface::build(engine).getComponent<HUD>();
+            PlayerController::reportLevelEventsTo(level, *hud);
             scene.frames(1);
             engine.instantiate(level);
         } else {
-            engine.instantiate(level);
+            Object& copy = engine.instantiate(level);
             scene.frames(1);
             hud = LevelInterface::build(engine).getComponent<HUD>();
+            PlayerController::reportLevelEventsTo(copy, *hud);
         }
         scene.frames(2);
 

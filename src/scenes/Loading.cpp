@@ -1,4 +1,4 @@
-#include "state/Loading.h"
+#include "scenes/Loading.h"
 
 #include <memory>
 

@@ -15,10 +15,10 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Slider.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/Loading.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/StartupScene.h"
 #include "state/GameConstants.h"
-#include "state/Loading.h"
 
 using platform::Engine;
 using platform::Object;

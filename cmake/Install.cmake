@@ -37,7 +37,8 @@ if(TARGET tt_desktop)
 endif()
 
 # The .deb: the game under /usr, depending on the Debian packages of the libraries it is linked with
-# (SDL2, epoxy, stb, the C and C++ runtimes) and of the font it draws its text with.
+# (SDL2, epoxy, stb, the C and C++ runtimes; with their least versions where dpkg-shlibdeps, of
+# dpkg-dev, can tell them) and of the font it draws its text with.
 set(CPACK_PACKAGE_NAME torchtomb)
 set(CPACK_PACKAGE_VENDOR "The torchtomb developers")
 set(CPACK_PACKAGE_CONTACT "The torchtomb developers <torchtomb@example.com>")
@@ -49,8 +50,14 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libgcc-s1, libstdc++6, libsdl2-2.0-0, libepoxy0, libstb0 | libstb0t64, fonts-dejavu-core")
+find_program(TT_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(TT_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libc6, libgcc-s1, libstdc++6, libsdl2-2.0-0, libepoxy0, libstb0 | libstb0t64, fonts-dejavu-core")
+endif()
 include(CPack)
 
 # The installed game, run from another folder, finds its content (cmake/InstallTest.cmake).

@@ -10,28 +10,12 @@
 #include <set>
 #include <string>
 
-#include "frontends/desktop/VirtualDisplay.h"
+#include "frontends/desktop/DesktopFixture.h"
 
 namespace {
 
-class DesktopDemo : public testing::TestWithParam<const char*> {
-  protected:
-    static void SetUpTestSuite() {
-        display_ = new desktop::VirtualDisplay();
-        started_ = display_->start(reason_, 640, 480);
-    }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
-    void SetUp() override {
-        if (!started_) GTEST_SKIP() << "no virtual display: " << reason_;
-    }
-
-    static inline desktop::VirtualDisplay* display_ = nullptr;
-    static inline bool started_ = false;
-    static inline std::string reason_;
-};
+// The fixture's private Xvfb (the program inherits its DISPLAY); skipped, with the reason, without one.
+class DesktopDemo : public desktop::testing::DesktopTest, public testing::WithParamInterface<const char*> {};
 
 TEST_P(DesktopDemo, DrawsItsPictureInTheWindow) {
     const std::string shot = testing::TempDir() + "torchtomb_demo_" + std::to_string(getpid()) + ".png";

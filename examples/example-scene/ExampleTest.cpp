@@ -2,47 +2,26 @@
 // event it shows and ends in the end scene with the typed value saved; a plain run shows the scene;
 // bad input gets a message and exit status 2.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "support/ProgramRun.h"
+
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using test_support::Outcome;
+using test_support::slurp;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Tests run in parallel processes: every file carries the process id.
 std::string tempPath(const std::string& name) {
-    return testing::TempDir() + "torchtomb_example_" + std::to_string(getpid()) + "_" + name;
+    return test_support::tempPath("torchtomb_example", name);
 }
 
 Outcome runExample(const std::string& args) {
-    const std::string out = tempPath("stdout"), err = tempPath("stderr");
-    const std::string command =
-        std::string("'") + TT_EXAMPLE_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = slurp(out);
-    o.err = slurp(err);
-    return o;
+    return test_support::runProgram(TT_EXAMPLE_BINARY, args, "torchtomb_example");
 }
 
 TEST(ExampleProgram, ItsScenarioTracesEveryKindOfEventItShows) {

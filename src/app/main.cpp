@@ -343,6 +343,7 @@ int main(int argc, char** argv) {
             ->type_name("SECONDS");
     CLI::Option* sceneOption =
         cli.add_option("--scene", options.scene, "Scene to start in (default: the start-up scene, PlugIn)")
+            ->excludes(scenarioOption)
             ->type_name("NAME");
     CLI::Option* levelOption =
         cli.add_option("--level", options.level,
@@ -365,6 +366,7 @@ int main(int argc, char** argv) {
                "--frames", options.frames,
                "Frames before the screenshot, or headless without a scenario: frames to run (default 60)")
             ->check(wholeNumberFromOne())
+            ->excludes(scenarioOption)
             ->type_name("N");
     CLI::Option* screenshotOption =
         cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --frames frames")

@@ -2,12 +2,8 @@
 // reaches every moment it pictures, a second instance keeps off the first one's saves; bad options
 // and bad scenarios get a message on standard error and exit status 2.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,37 +11,19 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using test_support::Outcome;
+using test_support::slurp;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Tests run in parallel processes: every file carries the process id.
 std::string tempPath(const std::string& name) {
-    return testing::TempDir() + "torchtomb_program_" + std::to_string(getpid()) + "_" + name;
+    return test_support::tempPath("torchtomb_program", name);
 }
 
 Outcome runProgram(const std::string& args) {
-    const std::string out = tempPath("stdout"), err = tempPath("stderr");
-    const std::string command =
-        std::string("'") + TT_TORCHTOMB_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
-    int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = slurp(out);
-    o.err = slurp(err);
-    return o;
+    return test_support::runProgram(TT_TORCHTOMB_BINARY, args, "torchtomb_program");
 }
 
 std::string writeScenario(const std::string& name, const std::string& text) {
@@ -161,6 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"frame_time_in_a_plain_window", "", "--frame-time 0.02",
                "--frame-time needs --headless or --scenario"},
         BadRun{"shots_without_scenario", "", "--headless --shots /tmp", "--shots requires --scenario"},
+        // A scenario names its own scene and ends at its own time limit.
+        BadRun{"scene_with_scenario", "", "--headless --scenario x.json --scene MainMenu",
+               "--scenario excludes --scene"},
+        BadRun{"frames_with_scenario", "", "--headless --scenario x.json --frames 10",
+               "--scenario excludes --frames"},
         BadRun{"missing_file", "", "--headless --scenario /nonexistent/s.json",
                "/nonexistent/s.json: cannot be read"},
         // Files that are no files, or that never end, are refused before they are read.

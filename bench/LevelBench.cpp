@@ -22,6 +22,7 @@
 #include "presentation/SeeThroughWalls.h"
 #include "presentation/ShakeCamera.h"
 #include "presentation/SmoothFollowAdv.h"
+#include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
 #include "state/GameConstants.h"
 
@@ -170,7 +171,7 @@ BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);
 void BM_LevelLoad(benchmark::State& state) {
     Log::setQuiet(true);
     Engine engine;
-    const std::string path = std::string(TT_CONTENT_DIR) + "/levels/level-test.json";
+    const std::string path = GameContent::file("levels/level-test.json");
     for (auto _ : state) {
         Object* t = LevelBuilder::load(engine, path);
         Object& copy = engine.instantiate(*t, Vec3(0), identityRotation());

@@ -23,6 +23,7 @@
 #include "platform/core/Trace.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Ui.h"
+#include "scenes/GameContent.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LevelStart.h"
 #include "scenes/LoadingScene.h"
@@ -101,7 +102,7 @@ void BM_Level0PlayThrough(benchmark::State& state) {
     platform::Log::setQuiet(true);
     headless::Scenario scenario;
     std::string error;
-    const std::string path = std::string(TT_CONTENT_DIR) + "/scenarios/level-00.json";
+    const std::string path = GameContent::file("scenarios/level-00.json");
     if (!headless::Scenario::load(path, scenario, error)) {
         state.SkipWithError(error.c_str());
         return;

@@ -1,6 +1,7 @@
 // Frames per second of the desktop renderer at 1280 x 720 under Mesa's software rasteriser: the
-// "RenderBench" scene (2,000 shapes, 8 point lights, a full interface panel) and the demo. Uses the
-// display in DISPLAY, or starts its own Xvfb. Try `taskset -c 0,1` for the figure on two cores.
+// "RenderBench" scene (2,000 shapes, 8 point lights, a full interface panel) and the demo, both from
+// examples/desktop-demo. Uses the display in DISPLAY, or starts its own Xvfb. Try `taskset -c 0,1` for
+// the figure on two cores.
 #include <benchmark/benchmark.h>
 
 #ifdef TT_HAVE_DESKTOP
@@ -11,8 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "DemoScene.h"
 #include "frontends/desktop/DesktopApp.h"
-#include "frontends/desktop/DesktopRun.h"
 #include "frontends/desktop/VirtualDisplay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -39,7 +40,7 @@ void runScene(benchmark::State& state, const char* scene) {
     platform::Log::setQuiet(true);
     {
         platform::Engine engine;
-        desktop::registerDemoScene(engine);
+        demo::registerDemoScenes(engine);
         desktop::DesktopOptions options;
         options.audio = false;
         options.vsync = false;

@@ -9,7 +9,6 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 file(GLOB_RECURSE TT_GL_SOURCES CONFIGURE_DEPENDS src/frontends/gl/*.cpp)
 add_library(tt_gl STATIC ${TT_GL_SOURCES})
 target_link_libraries(tt_gl PUBLIC tt_game PkgConfig::EPOXY PkgConfig::STB PRIVATE tt_warnings)
-target_compile_definitions(tt_gl PUBLIC TT_FONT_PATH="/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 file(GLOB_RECURSE TT_DESKTOP_SOURCES CONFIGURE_DEPENDS src/frontends/desktop/*.cpp)
 list(FILTER TT_DESKTOP_SOURCES EXCLUDE REGEX "/src/frontends/desktop/tools/")
 if(TT_DESKTOP_SOURCES)
@@ -18,18 +17,12 @@ if(TT_DESKTOP_SOURCES)
   target_link_libraries(torchtomb PRIVATE tt_desktop)
   target_compile_definitions(torchtomb PRIVATE TT_HAVE_DESKTOP=1)
 
-  # A small window program for trying the front end on its own (the game's program is src/app).
-  file(GLOB TT_DESKTOP_TOOL_SOURCES CONFIGURE_DEPENDS src/frontends/desktop/tools/*.cpp)
-  if(TT_DESKTOP_TOOL_SOURCES)
-    add_executable(torchtomb_desktop_demo ${TT_DESKTOP_TOOL_SOURCES})
-    target_link_libraries(torchtomb_desktop_demo PRIVATE tt_desktop tt_warnings)
-  endif()
-
-  # The render benchmark needs the desktop front end; bench/ builds every benchmark against the
-  # headless one, so link this one up once bench/ has defined it.
+  # The render benchmark draws the desktop demo's scenes (examples/desktop-demo) in the desktop front
+  # end; bench/ builds every benchmark against the headless one, so link this one up once bench/ and
+  # examples/ have defined their targets.
   function(tt_desktop_link_benchmarks)
     if(TARGET bench_RenderBench)
-      target_link_libraries(bench_RenderBench PRIVATE tt_desktop)
+      target_link_libraries(bench_RenderBench PRIVATE tt_desktop_demo)
       target_compile_definitions(bench_RenderBench PRIVATE TT_HAVE_DESKTOP=1)
     endif()
   endfunction()

@@ -8,7 +8,6 @@ list(FILTER TT_APP_SOURCES EXCLUDE REGEX "/src/app/main\\.cpp$")
 
 add_library(tt_gl STATIC ${TT_GL_SOURCES})
 target_link_libraries(tt_gl PUBLIC tt_game tt_stb PRIVATE tt_warnings)
-target_compile_definitions(tt_gl PUBLIC TT_FONT_PATH="/fonts/DejaVuSans.ttf")
 
 add_library(tt_web STATIC ${TT_WEB_SOURCES})
 target_link_libraries(tt_web PUBLIC tt_gl PRIVATE tt_warnings)

@@ -1,6 +1,5 @@
 #include "app/GameScenes.h"
 
-#include "app/ExampleScene.h"
 #include "platform/core/Engine.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/HomeScene.h"
@@ -10,7 +9,6 @@
 namespace app {
 
 void registerGameScenes(platform::Engine& engine) {
-    ExampleScene::registerIn(engine);
     StartupScene::registerWith(engine.scenes());
     HomeScene::registerWith(engine.scenes());
     LoadingScene::registerWith(engine.scenes());

@@ -14,7 +14,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/ExampleScene.h"
 #include "app/GameScenes.h"
 #include "app/ScriptedRun.h"
 #include "bot/LevelBot.h"
@@ -29,21 +28,22 @@
 #include "platform/core/Trace.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
+#include "scenes/GameContent.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelStart.h"
 #include "state/GameConstants.h"
 
-#if defined(TT_HAVE_DESKTOP) && __has_include("frontends/desktop/DesktopRun.h")
+#ifdef TT_HAVE_DESKTOP
 #include "frontends/desktop/DesktopRun.h"
 #define TT_DESKTOP_RUN 1
 #endif
 
 namespace {
 
-// A plain headless run shows the example; a window opens the game at its start-up scene.
-constexpr const char* kHeadlessFirstScene = app::ExampleScene::kName;
-constexpr const char* kWindowFirstScene = GameConstants::PlugIn_Screen;
+// Headless or in the window, a run without a scene, a level or a scenario starts the game at its
+// start-up scene.
+constexpr const char* kFirstScene = GameConstants::PlugIn_Screen;
 // A bot's run ends at the end of its level, or at this limit (game seconds).
 constexpr double kBotTimeLimit = 3600;
 
@@ -129,14 +129,17 @@ bool useLevelFile(const std::string& path, std::string& error) {
     return true;
 }
 
-// A scenario's relative level file is read from the scenario's folder, else from the game's folder
-// (the one that holds content/), so "content/levels/level-test.json" works from anywhere.
+// A scenario's relative level file is read from the scenario's folder, else from the game's content
+// (GameContent), where "content/levels/level-test.json" is levels/level-test.json: so that path works
+// from anywhere, in the build folder and installed.
 std::string scenarioLevelFile(const std::string& scenarioPath, const std::string& levelFile) {
     if (levelFile.empty() || levelFile.front() == '/') return levelFile;
     const size_t slash = scenarioPath.rfind('/');
     const std::string besideScenario =
         (slash == std::string::npos ? std::string() : scenarioPath.substr(0, slash + 1)) + levelFile;
-    const std::string inGame = std::string(TT_CONTENT_DIR) + "/../" + levelFile;
+    const std::string prefix = "content/";
+    const std::string inGame =
+        GameContent::file(levelFile.starts_with(prefix) ? levelFile.substr(prefix.size()) : levelFile);
     if (!std::ifstream(besideScenario) && std::ifstream(inGame)) return inGame;
     return besideScenario;
 }
@@ -199,7 +202,7 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
             scenario.level = options.level;
             scenario.explorer = std::to_string(options.explorer);
         } else {
-            scenario.scene = options.scene.empty() ? kHeadlessFirstScene : options.scene;
+            scenario.scene = options.scene.empty() ? kFirstScene : options.scene;
         }
         scenario.timeLimit = (framesGiven ? options.frames : 60) * options.frameTime;
         // The bot plays until the level is over (a few seconds more, for its dialog), or the limit.
@@ -279,7 +282,6 @@ int runWindowed(const Options& options, bool framesGiven) {
     const std::string saveDir = platform::PreferenceStore::resolveDirectory(options.saveDir);
     if (!saveDir.empty()) engine.preferences().open(saveDir);
     app::registerGameScenes(engine);
-    desktop::registerDemoScene(engine);
     if (!options.trace.empty() && !platform::Trace::get().openFile(options.trace)) {
         std::cerr << "torchtomb: cannot write the trace to " << options.trace << '\n';
         return headless::kExitBadInput;
@@ -289,7 +291,7 @@ int runWindowed(const Options& options, bool framesGiven) {
         std::cerr << "torchtomb: --level-file: " << error << '\n';
         return headless::kExitBadInput;
     }
-    std::string firstScene = options.scene.empty() ? kWindowFirstScene : options.scene;
+    std::string firstScene = options.scene.empty() ? kFirstScene : options.scene;
     if (options.level) {
         LevelStart::registerIn(engine, *options.level, options.explorer);
         firstScene = LevelStart::kSceneName;
@@ -301,8 +303,8 @@ int runWindowed(const Options& options, bool framesGiven) {
 #else
     (void)options;
     (void)framesGiven;
-    std::cerr << "torchtomb: this build has no desktop front end (SDL2 and OpenGL were not found when it was "
-                 "configured).\nRun a scripted session instead: torchtomb --headless --scenario FILE\n";
+    std::cerr << "torchtomb: this build has no desktop front end (it was configured with TT_DESKTOP=OFF).\n"
+                 "Run a scripted session instead: torchtomb --headless --scenario FILE\n";
     return headless::kExitBadInput;
 #endif
 }
@@ -331,7 +333,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(uint64_t{0}, uint64_t{4294967295u}))
         ->type_name("N");
     cli.add_option("--save-dir", options.saveDir,
-                   "Folder of the saved progress (else $TORCHTOMB_SAVE_DIR; headless: else none)")
+                   "Folder of the saved progress (else $TORCHTOMB_SAVE_DIR; else, playing in the window, "
+                   "~/.local/share/torchtomb; scripted runs: none, kept in memory)")
         ->type_name("DIR");
     CLI::Option* frameTimeOption =
         cli.add_option("--frame-time", options.frameTime,
@@ -339,8 +342,8 @@ int main(int argc, char** argv) {
             ->check(secondsWithin(0.0001, 1.0, "0.0001 to 1"))
             ->type_name("SECONDS");
     CLI::Option* sceneOption =
-        cli.add_option("--scene", options.scene,
-                       "Scene to start in (window: PlugIn; headless without a scenario: Example; also Demo)")
+        cli.add_option("--scene", options.scene, "Scene to start in (default: the start-up scene, PlugIn)")
+            ->excludes(scenarioOption)
             ->type_name("NAME");
     CLI::Option* levelOption =
         cli.add_option("--level", options.level,
@@ -363,6 +366,7 @@ int main(int argc, char** argv) {
                "--frames", options.frames,
                "Frames before the screenshot, or headless without a scenario: frames to run (default 60)")
             ->check(wholeNumberFromOne())
+            ->excludes(scenarioOption)
             ->type_name("N");
     CLI::Option* screenshotOption =
         cli.add_option("--screenshot", options.screenshot, "Write a PNG of the window after --frames frames")
@@ -397,6 +401,11 @@ int main(int argc, char** argv) {
         return headless::kExitBadInput;
     }
 
+    // Everything but --help needs the game's levels: say at once where they were looked for.
+    if (GameContent::folder().empty()) {
+        std::cerr << "torchtomb: " << GameContent::notFoundMessage() << '\n';
+        return headless::kExitBadInput;
+    }
     const bool framesGiven = framesOption->count() > 0;
     if (frameTimeOption->count() > 0 && !options.headless && options.scenario.empty()) {
         std::cerr << "torchtomb: --frame-time needs --headless or --scenario (a plain window run keeps the "

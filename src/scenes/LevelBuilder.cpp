@@ -11,6 +11,7 @@
 #include "platform/render/Light.h"
 #include "presentation/SeeThroughWalls.h"
 #include "scenes/CharacterModels.h"
+#include "scenes/GameContent.h"
 #include "scenes/LevelGeometry.h"
 #include "scenes/Meshes.h"
 #include "scenes/SharedTemplates.h"
@@ -153,6 +154,6 @@ Object* LevelBuilder::load(Engine& e, const std::string& path, LevelProblem* pro
 
 std::string LevelBuilder::levelPath(int index) {
     char name[32];
-    std::snprintf(name, sizeof name, "/levels/level-%02d.json", index);
-    return std::string(TT_CONTENT_DIR) + name;
+    std::snprintf(name, sizeof name, "levels/level-%02d.json", index);
+    return GameContent::file(name);
 }

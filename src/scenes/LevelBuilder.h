@@ -40,6 +40,6 @@ class LevelBuilder {
     // place in it and the fault, and builds nothing; `problem` receives the fault when given.
     static platform::Object* load(platform::Engine& engine, const std::string& path,
                                   LevelProblem* problem = nullptr);
-    // The file of game level `index` (0..29): content/levels/level-NN.json.
+    // The file of game level `index` (0..29): levels/level-NN.json in the game's content (GameContent).
     static std::string levelPath(int index);
 };

@@ -1,13 +1,9 @@
-// The torchtomb program seen from outside: the example scenario runs and its trace holds the events
-// it promises; bad options and bad scenarios get a message on standard error and exit status 2.
+// The torchtomb program seen from outside: a plain headless run starts the game, the README's tour
+// reaches every moment it pictures, a second instance keeps off the first one's saves; bad options
+// and bad scenarios get a message on standard error and exit status 2.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,37 +11,19 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "support/ProgramRun.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using test_support::Outcome;
+using test_support::slurp;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Tests run in parallel processes: every file carries the process id.
 std::string tempPath(const std::string& name) {
-    return testing::TempDir() + "torchtomb_program_" + std::to_string(getpid()) + "_" + name;
+    return test_support::tempPath("torchtomb_program", name);
 }
 
 Outcome runProgram(const std::string& args) {
-    const std::string out = tempPath("stdout"), err = tempPath("stderr");
-    const std::string command =
-        std::string("'") + TT_TORCHTOMB_BINARY + "' " + args + " >'" + out + "' 2>'" + err + "'";
-    int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = slurp(out);
-    o.err = slurp(err);
-    return o;
+    return test_support::runProgram(TT_TORCHTOMB_BINARY, args, "torchtomb_program");
 }
 
 std::string writeScenario(const std::string& name, const std::string& text) {
@@ -54,37 +32,15 @@ std::string writeScenario(const std::string& name, const std::string& text) {
     return path;
 }
 
-TEST(Program, TheExampleScenarioTracesEveryKindOfEventItShows) {
-    const std::string trace = tempPath("example.jsonl");
-    Outcome o =
-        runProgram("--headless --scenario '" TT_SOURCE_DIR "/content/scenarios/example.json' --trace '" +
-                   trace + "' --save-dir '" + tempPath("saves") + "'");
+// Without a scene, a level or a scenario, headless as in the window, the game starts at its start-up
+// scene and goes on to the home scene.
+TEST(Program, APlainHeadlessRunStartsTheGame) {
+    Outcome o = runProgram("--headless --frames 240");
     ASSERT_EQ(o.status, 0) << o.err;
-    std::set<std::string> kinds;
-    std::ifstream in(trace);
-    std::string line, last;
-    while (std::getline(in, line)) {
-        auto event = nlohmann::json::parse(line);
-        kinds.insert(event["kind"].get<std::string>());
-        last = line;
-    }
-    for (const char* kind : {"scenario", "step", "sequence", "tween", "trigger", "button", "scene_load",
-                             "scene_active", "pref_set", "pref_save", "quit", "snapshot"})
-        EXPECT_TRUE(kinds.count(kind)) << "no '" << kind << "' event in the trace";
-    auto snapshot = nlohmann::json::parse(last);
-    EXPECT_EQ(snapshot["kind"], "snapshot");
-    EXPECT_EQ(snapshot["scene"], "ExampleEnd");
-    EXPECT_EQ(snapshot["preferences"]["ExampleCoins"], 250);
-    // The typed value was saved in the given folder, not just held in memory.
-    auto store = nlohmann::json::parse(slurp(tempPath("saves") + "/store.json"));
-    EXPECT_EQ(store["values"]["ExampleCoins"], 250);
-    // The summary ends with the snapshot on one line.
-    EXPECT_NE(o.out.find("scene_active"), std::string::npos);
-    EXPECT_NE(o.out.rfind("snapshot: {"), std::string::npos);
+    EXPECT_NE(o.out.find("torchtomb: scene PlugIn, 240 frames"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("scene_active   scene=MainMenu"), std::string::npos) << o.out;
 }
 
-// The README's pictures come from content/scenarios/readme-tour.json played in the window; headless
-// it must still reach every moment it pictures, so that a change to the game cannot quietly spoil them.
 // A second instance on a save folder in use (held here by this test's own store) says so in one line,
 // plays on with its progress in memory, and leaves the first one's store as it was.
 TEST(Program, ASecondInstanceOnASaveFolderInUseKeepsItsProgressInMemory) {
@@ -92,21 +48,26 @@ TEST(Program, ASecondInstanceOnASaveFolderInUseKeepsItsProgressInMemory) {
     platform::Log::setQuiet(true);
     platform::PreferenceStore first;
     ASSERT_TRUE(first.open(saves));
-    first.setInt("ExampleVisits", 41);
+    first.setInt("GemsInHand", 41);
     ASSERT_TRUE(first.save());
     const std::string before = slurp(saves + "/store.json");
 
-    Outcome o =
-        runProgram("--headless --scenario '" TT_SOURCE_DIR "/content/scenarios/example.json' --save-dir '" +
-                   saves + "'");
+    // 20 s of invisibility bought in the store for 3 gems.
+    const std::string scenario = writeScenario("buy", R"({"scene": "PlugIn", "timeLimit": 4, "strict": true,
+        "steps": [{"at": 2.0, "do": "press", "operation": "ShowStoreDialog"},
+                  {"at": 2.5, "do": "press", "operation": "ShowInvisiblePowerDialog"},
+                  {"at": 3.2, "do": "press", "operation": "AddVisiblePowerOnGems", "button": "0"}]})");
+    Outcome o = runProgram("--headless --scenario '" + scenario + "' --save-dir '" + saves + "'");
     platform::Log::setQuiet(false);
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.err.find("another torchtomb is using the save folder"), std::string::npos) << o.err;
-    // It started from what was saved and counted its visit in memory.
-    EXPECT_NE(o.out.find("\"ExampleVisits\":42"), std::string::npos) << o.out;
+    // It started from what was saved and spent the gems in memory.
+    EXPECT_NE(o.out.find("\"GemsInHand\":38"), std::string::npos) << o.out;
     EXPECT_EQ(slurp(saves + "/store.json"), before);
 }
 
+// The README's pictures come from content/scenarios/readme-tour.json played in the window; headless
+// it must still reach every moment it pictures, so that a change to the game cannot quietly spoil them.
 TEST(Program, TheReadmeTourReachesEveryMomentItPictures) {
     const std::string trace = tempPath("tour.jsonl");
     // Its own save folder: the tour saves the wheel's spin, which no other test should start from.
@@ -178,6 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadRun{"frame_time_in_a_plain_window", "", "--frame-time 0.02",
                "--frame-time needs --headless or --scenario"},
         BadRun{"shots_without_scenario", "", "--headless --shots /tmp", "--shots requires --scenario"},
+        // A scenario names its own scene and ends at its own time limit.
+        BadRun{"scene_with_scenario", "", "--headless --scenario x.json --scene MainMenu",
+               "--scenario excludes --scene"},
+        BadRun{"frames_with_scenario", "", "--headless --scenario x.json --frames 10",
+               "--scenario excludes --frames"},
         BadRun{"missing_file", "", "--headless --scenario /nonexistent/s.json",
                "/nonexistent/s.json: cannot be read"},
         // Files that are no files, or that never end, are refused before they are read.
@@ -194,12 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
                "--frames: must be a whole number from 1 to 2147483647, got '0'"},
         BadRun{"frames_not_whole", "", "--headless --frames 2.5", "--frames: must be a whole number"},
         BadRun{"not_json", "{\"scene\": ", "--headless", "not valid JSON"},
-        BadRun{"missing_field", R"({"scene": "Example"})", "--headless", "field 'timeLimit' is missing"},
+        BadRun{"missing_field", R"({"scene": "PlugIn"})", "--headless", "field 'timeLimit' is missing"},
         BadRun{
             "wrong_type",
-            R"({"scene": "Example", "timeLimit": 2, "steps": [{"do": "back"}, {"do": "back"}, {"at": "soon", "do": "back"}]})",
+            R"({"scene": "PlugIn", "timeLimit": 2, "steps": [{"do": "back"}, {"do": "back"}, {"at": "soon", "do": "back"}]})",
             "--headless", "step 3: field 'at' must be a number"},
-        BadRun{"unknown_step", R"({"scene": "Example", "timeLimit": 2, "steps": [{"do": "jump"}]})",
+        BadRun{"unknown_step", R"({"scene": "PlugIn", "timeLimit": 2, "steps": [{"do": "jump"}]})",
                "--headless", "step 1: field 'do': unknown step kind 'jump'"},
         BadRun{"unknown_scene", R"({"scene": "Nowhere", "timeLimit": 2})", "--headless",
                "unknown scene 'Nowhere'"},

@@ -1,5 +1,4 @@
-// The desktop front end's entry points, called by the program's main: open a window and play a scene,
-// and the demo scene that stands in until the game's own scenes exist.
+// The desktop front end's entry point, called by the program's main: open a window and play a scene.
 #pragma once
 
 #include <functional>
@@ -33,9 +32,5 @@ struct DesktopOptions {
 // Opens the window and runs the engine's frames until the game quits or the window closes; returns the
 // process exit status (2 with a clear message when there is no display or GL < 3.3).
 int runDesktop(platform::Engine& engine, const DesktopOptions& options, const std::string& firstScene);
-
-// Registers the demo scene "Demo" (until the game's own scenes exist), and "RenderBench", the scene
-// the render benchmark measures (2,000 shapes, 8 point lights, a full interface panel).
-void registerDemoScene(platform::Engine& engine);
 
 }  // namespace desktop

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/app/ProgramFiles.h"
 
 namespace gl {
 
@@ -9,6 +13,23 @@ using platform::Vec2;
 
 namespace {
 constexpr int kTextureSize = 2048;
+
+// The interface's font, DejaVu Sans (Debian's fonts-dejavu-core): packed into the page's file system in
+// the browser; on the desktop in the fonts of the prefix the program is installed in, else in the
+// system's.
+platform::ProgramFiles::Search findFont() {
+#ifdef __EMSCRIPTEN__
+    return platform::ProgramFiles::firstFile({"/fonts/DejaVuSans.ttf"});
+#else
+    constexpr const char* kFont = "/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::vector<std::string> files;
+    if (const std::string exe = platform::ProgramFiles::executableFolder(); !exe.empty())
+        files.push_back(exe + "/../share" + kFont);
+    for (const std::string& share : platform::ProgramFiles::systemDataFolders())
+        files.push_back(share + kFont);
+    return platform::ProgramFiles::firstFile(files);
+#endif
+}
 constexpr int kGlyphTop = 256;  // the sprite sheet takes the rows above
 
 constexpr const char* kVertex = R"(
@@ -75,8 +96,13 @@ bool UiPainter::init(std::string& error, std::string& warning) {
         glSamplerParameteri(samplers_[i], GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
+    const platform::ProgramFiles::Search font = findFont();
     std::string fontError;
-    if (!atlas_.load(TT_FONT_PATH, fontError)) warning = "text will not be drawn: " + fontError;
+    if (font.found.empty())
+        warning = "text will not be drawn: the font DejaVuSans.ttf (fonts-dejavu-core) is in none of: " +
+                  font.lookedIn();
+    else if (!atlas_.load(font.found, fontError))
+        warning = "text will not be drawn: " + fontError;
 
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);

@@ -11,7 +11,7 @@ namespace headless {
 
 class TraceSummary {
   public:
-    // "   1.250 s  frame    75  scene_load     scene=Example mode=sync"
+    // "   1.250 s  frame    75  scene_load     scene=MainMenu mode=sync"
     static std::string line(const platform::TraceEvent& event);
     // Every event except the final snapshot, one line each.
     static void write(const std::vector<platform::TraceEvent>& events, std::ostream& out);

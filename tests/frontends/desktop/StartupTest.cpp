@@ -12,6 +12,10 @@
 #include "frontends/desktop/DesktopRun.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Trace.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/ui/Text.h"
 
 using namespace platform;
 
@@ -40,13 +44,36 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
+// The scene these runs start in: a camera before a lit box, and a line of text on a canvas.
+constexpr const char* kRoom = "Room";
+void registerRoom(Engine& engine) {
+    engine.scenes().registerScene(kRoom, [](SceneBuild& build) {
+        Engine& e = build.engine();
+        Object& camera = e.createObject("Main Camera");
+        camera.setTag("MainCamera");
+        camera.addComponent<Camera>();
+        e.createObject("Ambient").addComponent<Light>(Light::Kind::Ambient, Color{1, 1, 1, 1}, 0.4f);
+        Object& torch = e.createObject("Torch");
+        torch.setPosition({0.8f, 0.5f, 1.5f});
+        torch.addComponent<Light>(Light::Kind::Point, Color{1, 0.8f, 0.5f, 1}, 3.f, 6.f);
+        Object& box = e.createObject("Box");
+        box.setPosition({0, 0, 3});
+        box.addComponent<MeshRenderer>(Shape::Box, Vec3(1), Material::create({0.8f, 0.6f, 0.3f, 1}));
+        Object& canvas = e.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        Object& label = e.ui().createElement("Label", &canvas);
+        label.getComponent<UiRect>()->place({0.5f, 1}, {300, 60}, {0, -40});
+        label.addComponent<Text>().text = "The room";
+    });
+}
+
 TEST(DesktopStart, WithoutADisplayItSaysSoAndExitsWithTwo) {
     ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr),
         driver("SDL_VIDEODRIVER", nullptr);
     Engine engine;
-    registerDemoScene(engine);
+    registerRoom(engine);
     ::testing::internal::CaptureStderr();
-    const int status = runDesktop(engine, DesktopOptions{}, "Demo");
+    const int status = runDesktop(engine, DesktopOptions{}, kRoom);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 2);
     EXPECT_NE(err.find("no display"), std::string::npos) << err;
@@ -67,9 +94,9 @@ class DesktopRunTest : public DesktopTest {
 
 TEST_F(DesktopRunTest, AGlBelowThreeThreeIsNamedAndExitsWithTwo) {
     ScopedEnv old("MESA_GL_VERSION_OVERRIDE", "3.0");
-    registerDemoScene(engine_);
+    registerRoom(engine_);
     ::testing::internal::CaptureStderr();
-    const int status = runDesktop(engine_, quiet(), "Demo");
+    const int status = runDesktop(engine_, quiet(), kRoom);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 2);
     EXPECT_NE(err.find("OpenGL 3.3 core is needed"), std::string::npos) << err;
@@ -77,13 +104,13 @@ TEST_F(DesktopRunTest, AGlBelowThreeThreeIsNamedAndExitsWithTwo) {
 }
 
 TEST_F(DesktopRunTest, AScreenshotRunWritesThePngAndExitsWithZero) {
-    registerDemoScene(engine_);
+    registerRoom(engine_);
     const std::string path = ::testing::TempDir() + "desktop-screenshot.png";
     std::remove(path.c_str());
     DesktopOptions o = quiet();
     o.screenshotPath = path;
     o.screenshotFrames = 3;
-    EXPECT_EQ(runDesktop(engine_, o, "Demo"), 0);
+    EXPECT_EQ(runDesktop(engine_, o, kRoom), 0);
 
     std::ifstream in(path, std::ios::binary);
     ASSERT_TRUE(in) << path;
@@ -98,11 +125,11 @@ TEST_F(DesktopRunTest, AScreenshotRunWritesThePngAndExitsWithZero) {
 }
 
 TEST_F(DesktopRunTest, ABenchmarkRunPrintsMedianAndPercentileFrameTimes) {
-    registerDemoScene(engine_);
+    registerRoom(engine_);
     DesktopOptions o = quiet();
     o.benchFrames = 5;
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(runDesktop(engine_, o, "Demo"), 0);
+    EXPECT_EQ(runDesktop(engine_, o, kRoom), 0);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("median"), std::string::npos) << out;
     EXPECT_NE(out.find("95th percentile"), std::string::npos) << out;

@@ -53,13 +53,14 @@ std::vector<json> events(const std::string& path) {
 using WindowScenario = DesktopTest;
 
 TEST_F(WindowScenario, PlaysAsHeadlessStepForStepAndWritesItsScreenshot) {
-    // The example scenario with a picture taken while the walker is held by the joystick.
-    json scenario = json::parse(std::ifstream(TT_SOURCE_DIR "/content/scenarios/example.json"));
+    // The store's scenario (presses and a typed field) with a picture taken once the invisibility
+    // is bought.
+    json scenario = json::parse(std::ifstream(TT_SOURCE_DIR "/content/scenarios/store.json"));
     json& steps = scenario["steps"];
-    steps.insert(steps.begin() + 3, json{{"do", "screenshot"}, {"file", "held.png"}});
+    steps.insert(steps.begin() + 3, json{{"do", "screenshot"}, {"file", "bought.png"}});
     const std::string file = tempPath("scenario.json"), shots = tempPath("shots");
     std::ofstream(file) << scenario.dump();
-    std::remove((shots + "/held.png").c_str());
+    std::remove((shots + "/bought.png").c_str());
 
     const std::string headless = tempPath("headless.jsonl"), window = tempPath("window.jsonl");
     ASSERT_EQ(runProgram("--headless --scenario '" + file + "' --trace '" + headless + "'",
@@ -74,14 +75,14 @@ TEST_F(WindowScenario, PlaysAsHeadlessStepForStepAndWritesItsScreenshot) {
     EXPECT_EQ(seen, events(headless));
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back()["kind"], "snapshot");
-    EXPECT_EQ(seen.back()["quit"], true);
+    EXPECT_EQ(seen.back()["failedSteps"], 0);
     for (const json& e : seen)
         if (e["kind"] == "step" && e["do"] == "screenshot") {
             EXPECT_EQ(e["ok"], true);
-            EXPECT_EQ(e["frame"], 60u);  // the step after the drag at 1 s
+            EXPECT_EQ(e["frame"], 192u);  // the step after the purchase at 3.2 s
         }
 
-    std::ifstream png(shots + "/held.png", std::ios::binary);
+    std::ifstream png(shots + "/bought.png", std::ios::binary);
     ASSERT_TRUE(png) << "no screenshot in " << shots;
     unsigned char header[24] = {};
     png.read(reinterpret_cast<char*>(header), sizeof header);

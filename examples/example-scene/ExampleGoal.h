@@ -3,11 +3,11 @@
 
 #include "platform/core/Component.h"
 
-namespace app {
+namespace example {
 
 class ExampleGoal : public platform::ComponentOf<ExampleGoal> {
   public:
     void onEnterTrigger(platform::Collider& other) override;
 };
 
-}  // namespace app
+}  // namespace example

@@ -1,4 +1,4 @@
-#include "app/ExampleTimeline.h"
+#include "ExampleTimeline.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/tween/Tweens.h"
 
-namespace app {
+namespace example {
 
 using platform::Trace;
 
@@ -44,4 +44,4 @@ void ExampleTimeline::raiseLamp() {
     Trace::get().record("tween", {{"object", lamp->name()}, {"stage", "start"}, {"height", height}});
 }
 
-}  // namespace app
+}  // namespace example

@@ -6,7 +6,7 @@
 
 #include "platform/core/Component.h"
 
-namespace app {
+namespace example {
 
 class ExampleMenu : public platform::ComponentOf<ExampleMenu> {
   public:
@@ -19,4 +19,4 @@ class ExampleMenu : public platform::ComponentOf<ExampleMenu> {
     void update() override;
 };
 
-}  // namespace app
+}  // namespace example

@@ -7,7 +7,7 @@ class Engine;
 class SceneBuild;
 }  // namespace platform
 
-namespace app {
+namespace example {
 
 class ExampleScene {
   public:
@@ -21,4 +21,4 @@ class ExampleScene {
     static void buildEnd(platform::SceneBuild& build);
 };
 
-}  // namespace app
+}  // namespace example

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontends/desktop/DesktopRun.h"
+#include "DemoScene.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -29,7 +29,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
 
-namespace desktop {
+namespace demo {
 
 using namespace platform;
 
@@ -480,9 +480,9 @@ void buildBench(SceneBuild& build) {
 
 }  // namespace
 
-void registerDemoScene(Engine& engine) {
+void registerDemoScenes(Engine& engine) {
     engine.scenes().registerScene("Demo", buildDemo);
     engine.scenes().registerScene("RenderBench", buildBench);
 }
 
-}  // namespace desktop
+}  // namespace demo

@@ -1,11 +1,11 @@
-#include "app/ExampleWalker.h"
+#include "ExampleWalker.h"
 
 #include "platform/core/Object.h"
 #include "platform/core/Trace.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/ui/Joystick.h"
 
-namespace app {
+namespace example {
 
 using platform::Trace;
 
@@ -55,4 +55,4 @@ void ExampleWalker::update() {
     }
 }
 
-}  // namespace app
+}  // namespace example

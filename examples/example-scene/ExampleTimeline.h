@@ -7,7 +7,7 @@
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
 
-namespace app {
+namespace example {
 
 class ExampleTimeline : public platform::ComponentOf<ExampleTimeline> {
   public:
@@ -24,4 +24,4 @@ class ExampleTimeline : public platform::ComponentOf<ExampleTimeline> {
     platform::Wait beatWait_;
 };
 
-}  // namespace app
+}  // namespace example

@@ -1,11 +1,11 @@
-#include "app/ExampleScene.h"
+#include "ExampleScene.h"
 
 #include <string>
 
-#include "app/ExampleGoal.h"
-#include "app/ExampleMenu.h"
-#include "app/ExampleTimeline.h"
-#include "app/ExampleWalker.h"
+#include "ExampleGoal.h"
+#include "ExampleMenu.h"
+#include "ExampleTimeline.h"
+#include "ExampleWalker.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/physics/BoxCollider.h"
@@ -20,7 +20,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
 
-namespace app {
+namespace example {
 
 using platform::Object;
 using platform::Vec2;
@@ -98,4 +98,4 @@ void ExampleScene::buildEnd(platform::SceneBuild& build) {
     text.addComponent<platform::Text>().text = "The end. Back quits.";
 }
 
-}  // namespace app
+}  // namespace example

@@ -1,17 +1,17 @@
-#include "app/ExampleMenu.h"
+#include "ExampleMenu.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
-#include "app/ExampleScene.h"
+#include "ExampleScene.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 
-namespace app {
+namespace example {
 
 void ExampleMenu::LoadEndScene() {
     engine().scenes().loadScene(ExampleScene::kEndName);
@@ -31,4 +31,4 @@ void ExampleMenu::update() {
     if (backQuits && engine().input().backKeyDown()) engine().application().quit();
 }
 
-}  // namespace app
+}  // namespace example

@@ -1,4 +1,4 @@
-// Tries the desktop front end on its own: torchtomb_desktop_demo [--scene NAME | --level FILE]
+// Tries the desktop front end on its own: torchtomb_desktop_demo [--scene Demo|RenderBench | --level FILE]
 // [--screenshot FILE --frames N] [--bench-frames N] [--window WxH] [--fullscreen] [--no-audio].
 // --level shows a level file's content from above, to look at it. The game's program is src/app.
 #include <cstdio>
@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "DemoScene.h"
 #include "frontends/desktop/DesktopRun.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
         }
     }
     platform::Engine engine;
-    desktop::registerDemoScene(engine);
+    demo::registerDemoScenes(engine);
     if (!level.empty()) {
         engine.scenes().registerScene("Level", [level](platform::SceneBuild& build) {
             platform::Engine& e = build.engine();

@@ -10,7 +10,7 @@ namespace platform {
 class Joystick;
 }
 
-namespace app {
+namespace example {
 
 class ExampleWalker : public platform::ComponentOf<ExampleWalker> {
   public:
@@ -31,4 +31,4 @@ class ExampleWalker : public platform::ComponentOf<ExampleWalker> {
     bool arrived_ = false;
 };
 
-}  // namespace app
+}  // namespace example

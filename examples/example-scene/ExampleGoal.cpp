@@ -1,10 +1,10 @@
-#include "app/ExampleGoal.h"
+#include "ExampleGoal.h"
 
 #include "platform/core/Object.h"
 #include "platform/core/Trace.h"
 #include "platform/physics/Collider.h"
 
-namespace app {
+namespace example {
 
 void ExampleGoal::onEnterTrigger(platform::Collider& other) {
     const platform::Vec3 p = other.owner().position();
@@ -12,4 +12,4 @@ void ExampleGoal::onEnterTrigger(platform::Collider& other) {
         "trigger", {{"trigger", object().name()}, {"other", other.owner().name()}, {"at", {p.x, p.y, p.z}}});
 }
 
-}  // namespace app
+}  // namespace example

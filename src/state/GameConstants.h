@@ -8,6 +8,10 @@
 
 #include "BuildSettings.h"
 
+namespace platform {
+class Trace;
+}
+
 class GameConstants {
   public:
     GameConstants() = delete;
@@ -80,5 +84,5 @@ class GameConstants {
     static void restoreStartValues();
     // Asks the trace to report every change of the mutable fields ("GameConstants.currentGameState"),
     // checked at the end of each frame; scripted runs call it once.
-    static void watchInTrace();
+    static void watchInTrace(platform::Trace& trace);
 };

@@ -361,7 +361,7 @@ class GameStage {
     GameStage(int level, int explorer) {
         Log::setQuiet(true);
         GameConstants::restoreStartValues();
-        Trace& trace = Trace::get();
+        Trace& trace = platform::engine().trace();
         trace.clear();
         trace.setKeepInMemory(true);
         trace.setClock(engine.time().time(), engine.frameCount());
@@ -373,8 +373,8 @@ class GameStage {
         LevelStart::enter(engine, level, explorer);
     }
     ~GameStage() {
-        Trace::get().clear();
-        Trace::get().setKeepInMemory(false);
+        platform::engine().trace().clear();
+        platform::engine().trace().setKeepInMemory(false);
         GameConstants::restoreStartValues();
     }
 };

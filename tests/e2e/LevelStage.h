@@ -50,8 +50,8 @@ class LevelStage {
         GameConstants::restoreStartValues();
         GameConstants::currentLevel = index;
         GameConstants::currentPlayer = explorer;
-        Trace::get().setKeepInMemory(true);
-        Trace::get().clear();
+        platform::engine().trace().setKeepInMemory(true);
+        platform::engine().trace().clear();
         engine.createObject("SoundManager").addComponent<SoundManager>();
 
         Object& camera = engine.createObject("Main Camera");
@@ -73,8 +73,8 @@ class LevelStage {
         buildInterface();
     }
     ~LevelStage() {
-        Trace::get().clear();
-        Trace::get().setKeepInMemory(false);
+        platform::engine().trace().clear();
+        platform::engine().trace().setKeepInMemory(false);
         GameConstants::restoreStartValues();
     }
 
@@ -126,13 +126,13 @@ class LevelStage {
     // Trace reading.
     static int count(const std::string& kind, const std::string& field, const std::string& value) {
         int n = 0;
-        for (const TraceEvent& e : Trace::get().events())
+        for (const TraceEvent& e : platform::engine().trace().events())
             if (e.kind == kind && e.data.value(field, "") == value) ++n;
         return n;
     }
     static int gameEvents(const std::string& event) { return count("game", "event", event); }
     static double firstTime(const std::string& kind, const std::string& field, const std::string& value) {
-        for (const TraceEvent& e : Trace::get().events())
+        for (const TraceEvent& e : platform::engine().trace().events())
             if (e.kind == kind && e.data.value(field, "") == value) return e.time;
         return -1;
     }

@@ -442,7 +442,7 @@ TEST(HUDRating, RatingHidesThePromptOpensTheRatingPageAndNeverAsksAgain) {
     EXPECT_TRUE(LevelScene::shown(hud.mLevelCompleteMenu));
     EXPECT_EQ(LevelScene::sounds(), std::vector<int>{0});
     int urls = 0;
-    for (const TraceEvent& e : Trace::get().events())
+    for (const TraceEvent& e : platform::engine().trace().events())
         if (e.kind == "url") {
             ++urls;
             EXPECT_EQ(e.data.value("url", ""), GameConstants::Rate_Us_URL);
@@ -450,6 +450,6 @@ TEST(HUDRating, RatingHidesThePromptOpensTheRatingPageAndNeverAsksAgain) {
     EXPECT_EQ(urls, 1);
     EXPECT_EQ(scene.engine.preferences().getInt(SavedProgress::RateUs, 0), 1);
     int saves = 0;
-    for (const TraceEvent& e : Trace::get().events()) saves += e.kind == "pref_save";
+    for (const TraceEvent& e : platform::engine().trace().events()) saves += e.kind == "pref_save";
     EXPECT_GE(saves, 1);
 }

@@ -313,7 +313,8 @@ TEST(MainMenuLinks, EachLinkClosesTheSubMenuAndOpensThroughTheApplication) {
         EXPECT_EQ(scene.engine.preferences().getInt(SavedProgress::RateUs, 0), c.rates ? 1 : 0);
         EXPECT_EQ(scene.menu->rateUsBtn->activeSelf(), !c.rates);
         bool saved = false;
-        for (const TraceEvent& e : Trace::get().events()) saved = saved || e.kind == "pref_save";
+        for (const TraceEvent& e : platform::engine().trace().events())
+            saved = saved || e.kind == "pref_save";
         EXPECT_EQ(saved, c.rates);
     }
 }
@@ -345,7 +346,7 @@ TEST(MainMenuStartUp, LoadsTheProgressAndOnLaterVisitsShowsTheSubMenuButtonAndOn
         // One request: the rotation's first step shows a video (what follows a failure is the ads
         // manager's own business).
         int videoShows = 0;
-        for (const TraceEvent& e : Trace::get().events())
+        for (const TraceEvent& e : platform::engine().trace().events())
             if (e.kind == "ad" && e.data.value("call", "") == "show" &&
                 e.data.value("placement", "") == "video")
                 ++videoShows;

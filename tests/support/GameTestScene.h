@@ -31,12 +31,12 @@ class GameTestScene {
         : engine(setup.engine), frameTime(setup.frameTime), quietLog_(setup.quietLog) {
         GameConstants::restoreStartValues();
         if (quietLog_) platform::Log::setQuiet(true);
-        platform::Trace::get().setKeepInMemory(true);
-        platform::Trace::get().clear();
+        platform::engine().trace().setKeepInMemory(true);
+        platform::engine().trace().clear();
     }
     ~GameTestScene() {
-        platform::Trace::get().clear();
-        platform::Trace::get().setKeepInMemory(false);
+        platform::engine().trace().clear();
+        platform::engine().trace().setKeepInMemory(false);
         if (quietLog_) platform::Log::setQuiet(false);
         GameConstants::restoreStartValues();
     }
@@ -73,7 +73,7 @@ class GameTestScene {
     // The ids of the trace events of one kind ("sound", "voice", "music"), in order.
     static std::vector<int> ids(const char* kind) {
         std::vector<int> out;
-        for (const platform::TraceEvent& e : platform::Trace::get().events())
+        for (const platform::TraceEvent& e : platform::engine().trace().events())
             if (e.kind == kind) out.push_back(e.data.value("id", -1));
         return out;
     }
@@ -83,7 +83,7 @@ class GameTestScene {
     // Game times of the trace events of one kind with the given id, in order.
     static std::vector<double> times(const char* kind, int id) {
         std::vector<double> out;
-        for (const platform::TraceEvent& e : platform::Trace::get().events())
+        for (const platform::TraceEvent& e : platform::engine().trace().events())
             if (e.kind == kind && e.data.value("id", -1) == id) out.push_back(e.time);
         return out;
     }
@@ -92,11 +92,11 @@ class GameTestScene {
     // How often the game reported `event` ("ChestOpening", "ShowLevelFailedDialog").
     static int count(const std::string& event) {
         int n = 0;
-        for (const platform::TraceEvent& e : platform::Trace::get().events())
+        for (const platform::TraceEvent& e : platform::engine().trace().events())
             if (e.kind == "game" && e.data.value("event", "") == event) ++n;
         return n;
     }
-    static void clearTrace() { platform::Trace::get().clear(); }
+    static void clearTrace() { platform::engine().trace().clear(); }
 
     static bool shown(const platform::ObjectRef& object) { return object && object->activeInHierarchy(); }
 

@@ -25,17 +25,17 @@ class ApplicationTest : public testing::Test {
   protected:
     void SetUp() override {
         Log::setQuiet(true);
-        Trace::get().setKeepInMemory(true);
-        Trace::get().clear();
+        platform::engine().trace().setKeepInMemory(true);
+        platform::engine().trace().clear();
     }
     void TearDown() override {
-        Trace::get().setKeepInMemory(false);
-        Trace::get().clear();
+        platform::engine().trace().setKeepInMemory(false);
+        platform::engine().trace().clear();
         Log::setQuiet(false);
     }
     std::vector<TraceEvent> events(const char* kind) const {
         std::vector<TraceEvent> out;
-        for (const auto& e : Trace::get().events())
+        for (const auto& e : platform::engine().trace().events())
             if (e.kind == kind) out.push_back(e);
         return out;
     }
@@ -69,7 +69,7 @@ TEST_F(ApplicationTest, RefusesAnythingButPlainWebLinks) {
     Application& app = engine.application();
     for (const char* url : refused) {
         SCOPED_TRACE(url);
-        Trace::get().clear();
+        platform::engine().trace().clear();
         EXPECT_FALSE(app.openUrl(url));
         const auto urls = events("url");
         ASSERT_EQ(urls.size(), 1u);
@@ -86,9 +86,9 @@ TEST_F(ApplicationTest, RefusesAnythingButPlainWebLinks) {
 
 TEST_F(ApplicationTest, ARefusedLinkWithStrayBytesStillReachesTheTraceFile) {
     const fs::path file = fs::temp_directory_path() / ("url-trace-" + std::to_string(::getpid()) + ".jsonl");
-    ASSERT_TRUE(Trace::get().openFile(file.string()));
+    ASSERT_TRUE(platform::engine().trace().openFile(file.string()));
     EXPECT_FALSE(engine.application().openUrl("https://example.com/\xff\n"));
-    Trace::get().closeFile();
+    platform::engine().trace().closeFile();
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();

@@ -361,7 +361,7 @@ class GameStage {
     GameStage(int level, int explorer) {
         Log::setQuiet(true);
         GameConstants::restoreStartValues();
-        Trace& trace = platform::engine().trace();
+        Trace& trace = engine.trace();
         trace.clear();
         trace.setKeepInMemory(true);
         trace.setClock(engine.time().time(), engine.frameCount());
@@ -372,11 +372,7 @@ class GameStage {
         GameplayScene::useLevelFiles();
         LevelStart::enter(engine, level, explorer);
     }
-    ~GameStage() {
-        platform::engine().trace().clear();
-        platform::engine().trace().setKeepInMemory(false);
-        GameConstants::restoreStartValues();
-    }
+    ~GameStage() { GameConstants::restoreStartValues(); }
 };
 
 // What a play-through came to: whether and when the level reported itself complete, and the

@@ -50,8 +50,7 @@ class LevelStage {
         GameConstants::restoreStartValues();
         GameConstants::currentLevel = index;
         GameConstants::currentPlayer = explorer;
-        platform::engine().trace().setKeepInMemory(true);
-        platform::engine().trace().clear();
+        engine.trace().setKeepInMemory(true);
         engine.createObject("SoundManager").addComponent<SoundManager>();
 
         Object& camera = engine.createObject("Main Camera");
@@ -72,11 +71,7 @@ class LevelStage {
         }
         buildInterface();
     }
-    ~LevelStage() {
-        platform::engine().trace().clear();
-        platform::engine().trace().setKeepInMemory(false);
-        GameConstants::restoreStartValues();
-    }
+    ~LevelStage() { GameConstants::restoreStartValues(); }
 
     // The first frame, and the objectives closed at once: play from then on.
     void startPlay() {

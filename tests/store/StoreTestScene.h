@@ -157,10 +157,10 @@ class StoreScene : public test_support::GameTestScene {
     }
 
     // Trace position, and the sound, music and voice-over requests since then ("sound:0", "music:2").
-    size_t mark() const { return platform::engine().trace().events().size(); }
+    size_t mark() const { return engine.trace().events().size(); }
     std::vector<std::string> audio(size_t from = 0) const {
         std::vector<std::string> out;
-        const auto& events = platform::engine().trace().events();
+        const auto& events = engine.trace().events();
         for (size_t i = from; i < events.size(); ++i) {
             const auto& e = events[i];
             if (e.kind == "sound" || e.kind == "music" || e.kind == "voice")
@@ -171,7 +171,7 @@ class StoreScene : public test_support::GameTestScene {
     int saved(std::string_view key, int fallback = -1) { return engine.preferences().getInt(key, fallback); }
     size_t saves(size_t from = 0) const {
         size_t n = 0;
-        const auto& events = platform::engine().trace().events();
+        const auto& events = engine.trace().events();
         for (size_t i = from; i < events.size(); ++i) n += events[i].kind == "pref_save";
         return n;
     }

@@ -31,12 +31,9 @@ class GameTestScene {
         : engine(setup.engine), frameTime(setup.frameTime), quietLog_(setup.quietLog) {
         GameConstants::restoreStartValues();
         if (quietLog_) platform::Log::setQuiet(true);
-        platform::engine().trace().setKeepInMemory(true);
-        platform::engine().trace().clear();
+        engine.trace().setKeepInMemory(true);
     }
     ~GameTestScene() {
-        platform::engine().trace().clear();
-        platform::engine().trace().setKeepInMemory(false);
         if (quietLog_) platform::Log::setQuiet(false);
         GameConstants::restoreStartValues();
     }

@@ -112,7 +112,6 @@ TEST_F(DesktopRunTest, ABenchmarkRunPrintsMedianAndPercentileFrameTimes) {
 TEST_F(DesktopRunTest, WithoutASoundDeviceTheGameWarnsOnceAndGoesOnSilent) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     platform::engine().trace().setKeepInMemory(true);
-    platform::engine().trace().clear();
     DesktopOptions o = quiet();
     o.audio = true;
     std::string message;
@@ -127,7 +126,6 @@ TEST_F(DesktopRunTest, WithoutASoundDeviceTheGameWarnsOnceAndGoesOnSilent) {
             e.data["line"].get<std::string>().find("no output device") != std::string::npos)
             ++warnings;
     EXPECT_EQ(warnings, 1);
-    platform::engine().trace().setKeepInMemory(false);
 }
 
 }  // namespace

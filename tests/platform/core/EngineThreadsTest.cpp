@@ -64,9 +64,8 @@ class Spawner : public platform::ComponentOf<Spawner> {
     }
     void update() override {
         // The engine reached from game code is the one running this component, on every thread.
-        if (&platform::engine() != &engine()) engine().trace().record(kProbe, [] {
-                return nlohmann::json{{"wrongEngine", true}};
-            });
+        if (&platform::engine() != &engine())
+            engine().trace().record(kProbe, [] { return nlohmann::json{{"wrongEngine", true}}; });
         if (last) ++flying_;
         if (++frames_ % 7 != 0 || !spark) return;
         const Vec3 from(engine().random().range(-2.f, 2.f), 0, 0);
@@ -86,7 +85,9 @@ class Spawner : public platform::ComponentOf<Spawner> {
             args.value.y = engine().random().range(0.f, 3.f);
             args.duration = 0.4f;
             engine().tweens().moveTo(*lamp, std::move(args));
-            engine().trace().record(kProbe, [&] { return nlohmann::json{{"raise", i}, {"flying", flying_}}; });
+            engine().trace().record(kProbe, [&] {
+                return nlohmann::json{{"raise", i}, {"flying", flying_}};
+            });
         }
     }
     int frames_ = 0, sent_ = 0, flying_ = 0;
@@ -161,7 +162,8 @@ TEST(EngineThreadsTest, TwoEnginesOnTwoThreadsEachPlayAsTheyWouldAlone) {
 TEST(EngineCurrentTest, EnginesEndingInAnyOrderLeaveARunningOneCurrent) {
     // Three engines made in order 0, 1, 2, ended in every order: after each end the current engine
     // is the one made last among those still running.
-    const std::vector<std::vector<int>> orders = {{2, 1, 0}, {0, 1, 2}, {1, 0, 2}, {1, 2, 0}, {0, 2, 1}, {2, 0, 1}};
+    const std::vector<std::vector<int>> orders = {{2, 1, 0}, {0, 1, 2}, {1, 0, 2},
+                                                  {1, 2, 0}, {0, 2, 1}, {2, 0, 1}};
     for (const std::vector<int>& order : orders) {
         SCOPED_TRACE(testing::PrintToString(order));
         std::unique_ptr<Engine> engines[3];

@@ -41,7 +41,8 @@ std::map<std::string, int> documented(const std::string& doc, const std::string&
         const std::string first = row ? trimmed(line.substr(1, line.find('|', 1) - 1)) : "";
         if (row && !inTable) ours = first == column;  // the heading row says what the table lists
         if (row && inTable && ours)
-            for (auto it = std::sregex_iterator(first.begin(), first.end(), name); it != std::sregex_iterator(); ++it)
+            for (auto it = std::sregex_iterator(first.begin(), first.end(), name);
+                 it != std::sregex_iterator(); ++it)
                 names.emplace((*it)[1].str(), number);
         inTable = row;
     }
@@ -64,8 +65,8 @@ std::map<std::string, std::vector<Constant>> defined(const std::string& type) {
             const std::string extension = entry.path().extension().string();
             if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
             const std::string text = readFile(entry.path());
-            for (auto it = std::sregex_iterator(text.begin(), text.end(), definition); it != std::sregex_iterator();
-                 ++it)
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), definition);
+                 it != std::sregex_iterator(); ++it)
                 constants[(*it)[2].str()].push_back(
                     {fs::relative(entry.path(), TT_SOURCE_DIR).string(), (*it)[1].str()});
         }
@@ -89,8 +90,8 @@ TEST(TraceKindsTest, EveryKindAndMomentIsDefinedOnceAndListedInTheDoc) {
         // Far fewer would mean the sources or the doc are not what this test reads.
         EXPECT_GE(constants.size(), 8u);
         for (const auto& [name, where] : constants) {
-            EXPECT_EQ(where.size(), 1u) << "'" << name << "' is defined " << where.size() << " times, first as "
-                                        << where[0].name << " in " << where[0].file;
+            EXPECT_EQ(where.size(), 1u) << "'" << name << "' is defined " << where.size()
+                                        << " times, first as " << where[0].name << " in " << where[0].file;
             EXPECT_TRUE(rows.contains(name)) << where[0].name << " (\"" << name << "\", " << where[0].file
                                              << ") has no row in the tables of docs/trace.md";
         }

@@ -38,7 +38,6 @@ struct ButtonScene : UiTestScene {
 TEST(Button, PointerClickReachesTheBoundOperationOnlyWhenAPlayerCouldPressIt) {
     ButtonScene s;
     platform::engine().trace().setKeepInMemory(true);
-    platform::engine().trace().clear();
     const Vec2 onButton = s.centreOf(s.buttonObject) + Vec2(60, 20);  // on the label, off-centre
 
     s.click(onButton);
@@ -47,7 +46,6 @@ TEST(Button, PointerClickReachesTheBoundOperationOnlyWhenAPlayerCouldPressIt) {
     EXPECT_EQ(platform::engine().trace().events()[0].kind, "button");
     EXPECT_EQ(platform::engine().trace().events()[0].data["operation"], "HideObjectiveDialog");
     EXPECT_EQ(platform::engine().trace().events()[0].data["source"], "pointer");
-    platform::engine().trace().setKeepInMemory(false);
 
     // Down on the button, up beside it: no click. Down beside it, up on it: no click either.
     s.input().pointerDown(0, onButton);

@@ -20,7 +20,6 @@
 #include "frontends/headless/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/Trace.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Ui.h"
 #include "scenes/GameContent.h"
@@ -112,7 +111,6 @@ void BM_Level0PlayThrough(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         GameConstants::restoreStartValues();
-        platform::Trace::get().clear();
         state.ResumeTiming();
 
         platform::EngineConfig config;
@@ -131,7 +129,6 @@ void BM_Level0PlayThrough(benchmark::State& state) {
     }
     state.counters["realTime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
     state.counters["won"] = won;
-    platform::Trace::get().clear();
     GameConstants::restoreStartValues();
 }
 BENCHMARK(BM_Level0PlayThrough)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();

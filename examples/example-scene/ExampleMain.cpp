@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     }
     std::cout << "torchtomb_example: " << (scenarioPath.empty() ? "scene " + scenario.scene : scenarioPath)
               << ", " << engine.frameCount() << " frames\n";
-    headless::TraceSummary::write(platform::Trace::get().events(), std::cout);
+    headless::TraceSummary::write(engine.trace().events(), std::cout);
     if (result.failedSteps > 0) std::cout << result.failedSteps << " step(s) could not be carried out\n";
     std::cout << "snapshot: " << result.snapshot.dump() << '\n';
     return result.exitStatus;

@@ -2,6 +2,8 @@
 // that walks into a trigger, a button that loads another scene and a preference that is set and saved.
 #pragma once
 
+#include "platform/core/TraceKind.h"
+
 namespace platform {
 class Engine;
 class SceneBuild;
@@ -19,6 +21,14 @@ class ExampleScene {
   private:
     static void build(platform::SceneBuild& build);
     static void buildEnd(platform::SceneBuild& build);
+};
+
+// What the example's own components record (docs/trace.md, "The example scene").
+struct ExampleEvents {
+    static constexpr platform::TraceKind kSequence{"sequence"};
+    static constexpr platform::TraceKind kTween{"tween"};
+    static constexpr platform::TraceKind kWalker{"walker"};
+    static constexpr platform::TraceKind kTrigger{"trigger"};
 };
 
 }  // namespace example

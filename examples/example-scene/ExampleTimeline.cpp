@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ExampleScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -9,21 +10,25 @@
 
 namespace example {
 
-using platform::Trace;
-
 void ExampleTimeline::start() {
     beatWait_ = platform::Wait(beat);
     startSequence(Narrate());
 }
 
 platform::Sequence ExampleTimeline::Narrate() {
-    Trace::get().record("sequence", {{"object", object().name()}, {"stage", "begin"}});
+    engine().trace().record(ExampleEvents::kSequence, [&] {
+        return nlohmann::json{{"object", object().name()}, {"stage", "begin"}};
+    });
     for (int i = 1; i <= 3; ++i) {
         co_await beatWait_;
-        Trace::get().record("sequence", {{"object", object().name()}, {"stage", "beat"}, {"beat", i}});
+        engine().trace().record(ExampleEvents::kSequence, [&] {
+            return nlohmann::json{{"object", object().name()}, {"stage", "beat"}, {"beat", i}};
+        });
         if (i == 1) raiseLamp();
     }
-    Trace::get().record("sequence", {{"object", object().name()}, {"stage", "end"}});
+    engine().trace().record(ExampleEvents::kSequence, [&] {
+        return nlohmann::json{{"object", object().name()}, {"stage", "end"}};
+    });
     // Progress is saved at once, in the step that changed it, as the game does.
     platform::PreferenceStore& prefs = engine().preferences();
     prefs.setInt(kVisitsKey, prefs.getInt(kVisitsKey, 0) + 1);
@@ -37,11 +42,15 @@ void ExampleTimeline::raiseLamp() {
     args.duration = 1.f;
     // The callback may run after this component is gone: it holds the lamp's name, not a pointer.
     args.onComplete = [name = lamp->name()] {
-        Trace::get().record("tween", {{"object", name}, {"stage", "complete"}});
+        platform::engine().trace().record(ExampleEvents::kTween, [&] {
+            return nlohmann::json{{"object", name}, {"stage", "complete"}};
+        });
     };
     const float height = *args.value.y;
     engine().tweens().moveTo(*lamp, std::move(args));
-    Trace::get().record("tween", {{"object", lamp->name()}, {"stage", "start"}, {"height", height}});
+    engine().trace().record(ExampleEvents::kTween, [&] {
+        return nlohmann::json{{"object", lamp->name()}, {"stage", "start"}, {"height", height}};
+    });
 }
 
 }  // namespace example

@@ -1,13 +1,13 @@
 #include "ExampleWalker.h"
 
+#include "ExampleScene.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/core/Trace.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/ui/Joystick.h"
 
 namespace example {
-
-using platform::Trace;
 
 void ExampleWalker::start() {
     if (stick) {
@@ -23,17 +23,19 @@ void ExampleWalker::start() {
     auto* agent = getComponent<platform::NavAgent>();
     if (!agent || !goal) return;
     agent->setDestination(goal->position());
-    Trace::get().record("walker",
-                        {{"object", object().name()}, {"stage", "set off"}, {"goal", goal->name()}});
+    engine().trace().record(ExampleEvents::kWalker, [&] {
+        return nlohmann::json{{"object", object().name()}, {"stage", "set off"}, {"goal", goal->name()}};
+    });
 }
 
 void ExampleWalker::held(const platform::Joystick& j) {
     auto* agent = getComponent<platform::NavAgent>();
     if (!agent) return;
     if (!agent->isStopped())
-        Trace::get().record(
-            "walker",
-            {{"object", object().name()}, {"stage", "halted"}, {"axes", {j.horizontal(), j.vertical()}}});
+        engine().trace().record(ExampleEvents::kWalker, [&] {
+            return nlohmann::json{
+                {"object", object().name()}, {"stage", "halted"}, {"axes", {j.horizontal(), j.vertical()}}};
+        });
     agent->stop();
 }
 
@@ -41,7 +43,9 @@ void ExampleWalker::letGo() {
     auto* agent = getComponent<platform::NavAgent>();
     if (!agent || !agent->isStopped()) return;
     agent->resume();
-    Trace::get().record("walker", {{"object", object().name()}, {"stage", "walks on"}});
+    engine().trace().record(ExampleEvents::kWalker, [&] {
+        return nlohmann::json{{"object", object().name()}, {"stage", "walks on"}};
+    });
 }
 
 void ExampleWalker::update() {
@@ -50,8 +54,9 @@ void ExampleWalker::update() {
     if (agent->remainingDistance() <= agent->stoppingDistance + 0.01f) {
         arrived_ = true;
         const platform::Vec3 p = object().position();
-        Trace::get().record("walker",
-                            {{"object", object().name()}, {"stage", "arrived"}, {"at", {p.x, p.y, p.z}}});
+        engine().trace().record(ExampleEvents::kWalker, [&] {
+            return nlohmann::json{{"object", object().name()}, {"stage", "arrived"}, {"at", {p.x, p.y, p.z}}};
+        });
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/tween/Tweens.h"
 #include "presentation/ShakeCamera.h"
 #include "state/GameConstants.h"
+#include "state/GameEvents.h"
 
 using platform::Object;
 using platform::Vec3;
@@ -361,8 +362,9 @@ void EnemyAI::GotHit() {
     isDied = true;
     // The agent would carry the body on to its last destination; a body stays where it fell.
     if (nav) nav->stop();
-    platform::Trace::get().record("enemy",
-                                  {{"object", object().name()}, {"stage", "died"}, {"enemyKind", enemyType}});
+    engine().trace().record(GameEvents::kEnemy, [&] {
+        return nlohmann::json{{"object", object().name()}, {"stage", "died"}, {"enemyKind", enemyType}};
+    });
     const int r = engine().random().range(0, 10000);
     if (mAnimation) mAnimation->crossFade(r % 2 == 1 ? mDeath01AnimationName : mDeath02AnimationName);
     switch (enemyType) {
@@ -419,9 +421,11 @@ platform::Sequence EnemyAI::showExtraItems() {
 
 void EnemyAI::DisappearEnemyBody() {
     GameConstants::totalEnemiesKilledInCurrentLevel += 1;
-    platform::Trace::get().record("enemy", {{"object", object().name()},
-                                            {"stage", "removed"},
-                                            {"kills", GameConstants::totalEnemiesKilledInCurrentLevel}});
+    engine().trace().record(GameEvents::kEnemy, [&] {
+        return nlohmann::json{{"object", object().name()},
+                              {"stage", "removed"},
+                              {"kills", GameConstants::totalEnemiesKilledInCurrentLevel}};
+    });
     if (endingParticals)
         engine().instantiate(*endingParticals, object().position(), platform::identityRotation());
     engine().destroy(object());

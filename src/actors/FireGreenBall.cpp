@@ -4,6 +4,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Trace.h"
 #include "platform/tween/Tweens.h"
+#include "state/GameEvents.h"
 
 FireGreenBall::FireGreenBall() {
     setTicks(platform::tick::kUpdate);
@@ -40,10 +41,10 @@ void FireGreenBall::update() {
 }
 
 void FireGreenBall::trace(const platform::Object& ball, const char* stage, const std::string& thrower) {
-    platform::Trace& trace = platform::Trace::get();
-    if (!trace.enabled()) return;
-    const platform::Vec3 at = ball.position();
-    nlohmann::json event = {{"ball", ball.handle().index}, {"stage", stage}, {"at", {at.x, at.y, at.z}}};
-    if (!thrower.empty()) event["thrower"] = thrower;
-    trace.record("magic_ball", std::move(event));
+    ball.engine().trace().record(GameEvents::kMagicBall, [&] {
+        const platform::Vec3 at = ball.position();
+        nlohmann::json event = {{"ball", ball.handle().index}, {"stage", stage}, {"at", {at.x, at.y, at.z}}};
+        if (!thrower.empty()) event["thrower"] = thrower;
+        return event;
+    });
 }

@@ -26,6 +26,7 @@
 #include "platform/render/Light.h"
 #include "platform/tween/Tweens.h"
 #include "state/GameConstants.h"
+#include "state/GameEvents.h"
 #include "state/Purse.h"
 
 using platform::AnimationPlayer;
@@ -134,7 +135,7 @@ void PlayerController::start() {
     startSequence(TorchConsumer());
     HideInvisiblePower();
 
-    platform::Trace& trace = platform::Trace::get();
+    platform::Trace& trace = engine().trace();
     if (trace.enabled()) {
         platform::Ref<PlayerController> self(this);
         auto read = [self](int PlayerController::*field) {
@@ -365,8 +366,10 @@ void PlayerController::Death() {
     isGotHitting = false;
     crossFade(mAnimation, "Keth_Death");
     playSound(GameConstants::currentPlayer == 1 ? kFemaleDeathSound : kMaleDeathSound);
-    platform::Trace::get().record(
-        "game", {{"event", "PlayerDeath"}, {"health", mPlayerHealth}, {"fuel", mPlayerTorchFuel}});
+    engine().trace().record(GameEvents::kGame, [&] {
+        return nlohmann::json{
+            {"event", GameEvents::kPlayerDeath.name}, {"health", mPlayerHealth}, {"fuel", mPlayerTorchFuel}};
+    });
     for (Object* enemy : engine().findAllTagged("Enemy")) {
         if (EnemyAI* ai = enemy->getComponent<EnemyAI>()) {
             ai->isPlayerDied = true;
@@ -492,7 +495,9 @@ void PlayerController::onEnterTrigger(platform::Collider& other) {
 
     const std::string name = item.name();  // the item is gone once destroyed
     auto picked = [&](const char* what) {
-        platform::Trace::get().record("game", {{"event", "pickup"}, {"tag", what}, {"name", name}});
+        engine().trace().record(GameEvents::kGame, [&] {
+            return nlohmann::json{{"event", GameEvents::kPickup.name}, {"tag", what}, {"name", name}};
+        });
     };
     if (tag == "Coin") {
         eng.destroy(item);
@@ -584,9 +589,11 @@ void PlayerController::reportLevelComplete() {
     // Either way of winning reports once per level: a second report would credit the rewards again.
     if (isShowLevelCompleteDialog) return;
     isShowLevelCompleteDialog = true;
-    platform::Trace::get().record("game", {{"event", "LevelComplete"},
-                                           {"coins", GameConstants::collectCoinsInLevel},
-                                           {"gems", GameConstants::collectGemsInLevel}});
+    engine().trace().record(GameEvents::kGame, [&] {
+        return nlohmann::json{{"event", GameEvents::kLevelComplete.name},
+                              {"coins", GameConstants::collectCoinsInLevel},
+                              {"gems", GameConstants::collectGemsInLevel}};
+    });
     if (LevelEvents* events = mLevelEvents.get()) events->levelComplete();
 }
 
@@ -609,7 +616,9 @@ Sequence PlayerController::showLevelCompleteStatus() {
     if (auto* animation = chestObject->getComponentInChildren<AnimationPlayer>())
         animation->crossFade("Activate");
     mChest = chestObject->getComponent<Chest>();
-    platform::Trace::get().record("game", {{"event", "ChestOpening"}});
+    engine().trace().record(GameEvents::kGame, [&] {
+        return nlohmann::json{{"event", GameEvents::kChestOpening.name}};
+    });
     co_await platform::waitSeconds(kChestOpeningTime);
     Chest* chest = mChest.get();
     if (!chest) co_return;

@@ -269,7 +269,7 @@ EMSCRIPTEN_KEEPALIVE int tt_start_game(int traceInMemory) {
         return true;
     });
     platform::AdOverlay::create(engine);
-    platform::Trace::get().setKeepInMemory(traceInMemory != 0);
+    engine.trace().setKeepInMemory(traceInMemory != 0);
     if (!begin(std::move(s), true)) return 2;
     session->engine().scenes().loadScene(GameConstants::PlugIn_Screen);
     return 0;
@@ -387,7 +387,7 @@ EMSCRIPTEN_KEEPALIVE const char* tt_query(const char* question) {
         a = stick ? nlohmann::json{{"shown", true}, {"rect", rectOf(stick->object())}}
                   : nlohmann::json{{"shown", false}};
     } else if (what == "trace") {
-        platform::Trace& trace = platform::Trace::get();
+        platform::Trace& trace = session->engine().trace();
         nlohmann::json events = nlohmann::json::array();
         for (const platform::TraceEvent& e : trace.events()) events.push_back(e.line());
         trace.clear();

@@ -256,7 +256,7 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     std::cout << "torchtomb: " << what << ", " << engine.frameCount() << " frames of " << options.frameTime
               << " s, seed " << run.seed() << (inWindow ? ", in the window" : "") << '\n';
     if (!scenario.description.empty()) std::cout << "  " << scenario.description << '\n';
-    headless::TraceSummary::write(platform::Trace::get().events(), std::cout);
+    headless::TraceSummary::write(engine.trace().events(), std::cout);
     if (result.failedSteps > 0)
         std::cout << result.failedSteps << " step(s) could not be carried out"
                   << (scenario.strict ? " (strict scenario: exit status 1)" : "") << '\n';
@@ -282,7 +282,7 @@ int runWindowed(const Options& options, bool framesGiven) {
     const std::string saveDir = platform::PreferenceStore::resolveDirectory(options.saveDir);
     if (!saveDir.empty()) engine.preferences().open(saveDir);
     app::registerGameScenes(engine);
-    if (!options.trace.empty() && !platform::Trace::get().openFile(options.trace)) {
+    if (!options.trace.empty() && !engine.trace().openFile(options.trace)) {
         std::cerr << "torchtomb: cannot write the trace to " << options.trace << '\n';
         return headless::kExitBadInput;
     }

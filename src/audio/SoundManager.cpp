@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "state/GameConstants.h"
+#include "state/GameEvents.h"
 #include "state/SavedProgress.h"
 
 using platform::AudioSource;
@@ -155,8 +156,9 @@ void SoundManager::start() {
 
 void SoundManager::PlaySound(int pSoundID) {
     const EffectRow* row = pSoundID >= 0 && pSoundID < kEffectCount ? &kEffects[pSoundID] : nullptr;
-    platform::Trace::get().record("sound",
-                                  {{"id", pSoundID}, {"clip", clipField(row ? row->clipName : nullptr)}});
+    engine().trace().record(GameEvents::kSound, [&] {
+        return nlohmann::json{{"id", pSoundID}, {"clip", clipField(row ? row->clipName : nullptr)}};
+    });
     AudioSource* effects = SoundAudioSource.get();
     if (effects) effects->setVolume(1.0f);
     if (!row) return;
@@ -193,8 +195,9 @@ platform::Sequence SoundManager::PlaySoundWithDelay(Clip pSound, float pDelay, b
     effects->setLoop(pLooped);
     effects->setPitch(pPitch);
     effects->play();
-    platform::Trace::get().record("sound_play",
-                                  {{"source", "sound"}, {"clip", pSound ? pSound->name() : ""}});
+    engine().trace().record(GameEvents::kSoundPlay, [&] {
+        return nlohmann::json{{"source", "sound"}, {"clip", pSound ? pSound->name() : ""}};
+    });
 }
 
 void SoundManager::PlayMusic(int pMusicID) {
@@ -203,8 +206,9 @@ void SoundManager::PlayMusic(int pMusicID) {
         const int r = engine().random().range(0, 100000);
         row = &kGamePlayMusic[r % 3];
     }
-    platform::Trace::get().record("music",
-                                  {{"id", pMusicID}, {"clip", clipField(row ? row->clipName : nullptr)}});
+    engine().trace().record(GameEvents::kMusic, [&] {
+        return nlohmann::json{{"id", pMusicID}, {"clip", clipField(row ? row->clipName : nullptr)}};
+    });
     if (!row) return;
     AudioSource* music = MusicAudioSource.get();
     if (!music) return;
@@ -217,7 +221,9 @@ void SoundManager::PlayMusic(int pMusicID) {
 
 void SoundManager::PlayVoiceOverSound(int pSoundID) {
     if (pSoundID < 0 || pSoundID >= kVoiceCount) {
-        platform::Trace::get().record("voice", {{"id", pSoundID}, {"clip", nullptr}});
+        engine().trace().record(GameEvents::kVoice, [&] {
+            return nlohmann::json{{"id", pSoundID}, {"clip", nullptr}};
+        });
         return;
     }
     const VoiceRow& row = kVoices[pSoundID];
@@ -227,7 +233,9 @@ void SoundManager::PlayVoiceOverSound(int pSoundID) {
     int index = 0;
     if (row.count > 1) index = engine().random().range(0, 10000) % row.count;
     const VoiceClip& chosen = set[index];
-    platform::Trace::get().record("voice", {{"id", pSoundID}, {"clip", chosen.clipName}});
+    engine().trace().record(GameEvents::kVoice, [&] {
+        return nlohmann::json{{"id", pSoundID}, {"clip", chosen.clipName}};
+    });
     startSequence(PlayVoiceOverSoundWithDelay(this->*(chosen.clip), row.delay, false, 1.0f));
 }
 
@@ -240,8 +248,9 @@ platform::Sequence SoundManager::PlayVoiceOverSoundWithDelay(Clip pSound, float 
     voice->setLoop(pLooped);
     voice->setPitch(pPitch);
     voice->play();
-    platform::Trace::get().record("sound_play",
-                                  {{"source", "voice"}, {"clip", pSound ? pSound->name() : ""}});
+    engine().trace().record(GameEvents::kSoundPlay, [&] {
+        return nlohmann::json{{"source", "voice"}, {"clip", pSound ? pSound->name() : ""}};
+    });
     co_await platform::waitSeconds(pSound ? pSound->length() : 0.f);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/ButtonAnimation.h"
 #include "state/GameConstants.h"
+#include "state/GameEvents.h"
 #include "state/Purse.h"
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
@@ -53,8 +54,10 @@ void setInteractable(Object* button, bool interactable) {
     if (auto* control = componentOf<platform::Button>(button)) control->interactable = interactable;
 }
 
-void recordDialog(const char* event) {
-    platform::Trace::get().record("game", {{"event", event}, {"state", GameConstants::currentGameState}});
+void recordDialog(GameMoment moment) {
+    platform::engine().trace().record(GameEvents::kGame, [&] {
+        return nlohmann::json{{"event", moment.name}, {"state", GameConstants::currentGameState}};
+    });
 }
 
 bool anyWeaponOwned() {
@@ -175,7 +178,7 @@ void HUD::HideObjectiveDialog() {
     show(mObjectiveMenu, false);
     show(mHUDMenu, true);
     show(mMap, false);
-    recordDialog("HideObjectiveDialog");
+    recordDialog(GameEvents::kHideObjectiveDialog);
 
     platform::PreferenceStore& preferences = engine().preferences();
     if (GameConstants::currentLevel == GameConstants::Weapon_Introduced_Level &&
@@ -195,7 +198,7 @@ void HUD::HideObjectiveDialog() {
                 engine().tweens().scaleFrom(*first, std::move(pulse));
             }
         }
-        recordDialog("WeaponIntroduction");
+        recordDialog(GameEvents::kWeaponIntroduction);
         ShowWeaponsDialog();
     }
 
@@ -214,7 +217,7 @@ void HUD::PauseGame() {
     if (GameConstants::currentGameState != GameConstants::Level_Play) return;
     playMusic(kOtherMenuMusic);
     GameConstants::currentGameState = GameConstants::Level_Paused;
-    recordDialog("PauseGame");
+    recordDialog(GameEvents::kPauseGame);
     showAds();
     startSequence(showGamePause());
 }
@@ -236,7 +239,7 @@ void HUD::ResumeGame() {
     show(mPauseMenu, false);
     show(mHUDMenu, true);
     show(mMap, true);
-    recordDialog("ResumeGame");
+    recordDialog(GameEvents::kResumeGame);
 }
 
 void HUD::ShowMap() {
@@ -250,7 +253,7 @@ void HUD::ShowLevelCompleteDialog() {
     // A dead explorer wins nothing: a pick-up that still reaches the body must not credit the level.
     if (const PlayerController* player = mPlayerController.get(); player && player->isDeath) return;
     GameConstants::currentGameState = GameConstants::Level_Success;
-    recordDialog("ShowLevelCompleteDialog");
+    recordDialog(GameEvents::kShowLevelCompleteDialog);
     playMusic(kLevelSuccessMusic);
     showAds();
     startSequence(showLevelComplete());
@@ -286,10 +289,12 @@ Sequence HUD::showLevelComplete() {
     if (level >= 1 && level % 2 == 0 && preferences.getInt(SavedProgress::RateUs, 0) == 0)
         show(mRateUsMenu, true);
     CurrencyDisplay::UpdateCoinsAndGemsText(CurrencyDisplay::Pulse::On);
-    platform::Trace::get().record("game", {{"event", "LevelRewardsCredited"},
-                                           {"coins", GameConstants::currentCoinsInHand},
-                                           {"gems", GameConstants::currentGemInHand},
-                                           {"unlockedLevel", GameConstants::unlockedLevel}});
+    engine().trace().record(GameEvents::kGame, [&] {
+        return nlohmann::json{{"event", GameEvents::kLevelRewardsCredited.name},
+                              {"coins", GameConstants::currentCoinsInHand},
+                              {"gems", GameConstants::currentGemInHand},
+                              {"unlockedLevel", GameConstants::unlockedLevel}};
+    });
 }
 
 void HUD::ShowLevelFailedDialog() {
@@ -302,7 +307,7 @@ void HUD::ShowLevelFailedDialog() {
         return;
     }
     GameConstants::currentGameState = GameConstants::Level_Failed;
-    recordDialog("ShowLevelFailedDialog");
+    recordDialog(GameEvents::kShowLevelFailedDialog);
     playMusic(kLevelFailMusic);
     showAds();
     startSequence(showLevelFailed());
@@ -331,14 +336,14 @@ void leaveLevel(const platform::Ref<PlayerController>& player) {
 void HUD::Home() {
     leaveLevel(mPlayerController);
     GameConstants::Current_Scene = GameConstants::Home_Screen;
-    recordDialog("Home");
+    recordDialog(GameEvents::kHome);
     engine().scenes().loadScene(GameConstants::Loading_Screen);
 }
 
 void HUD::RestartGame() {
     leaveLevel(mPlayerController);
     GameConstants::Current_Scene = GameConstants::Game_Play_Screen;
-    recordDialog("RestartGame");
+    recordDialog(GameEvents::kRestartGame);
     engine().scenes().loadScene(GameConstants::Loading_Screen);
 }
 
@@ -347,7 +352,7 @@ void HUD::NextLevel() {
     GameConstants::isShowLevelSelection = true;
     GameConstants::currentLevel = 0;
     GameConstants::Current_Scene = GameConstants::Home_Screen;
-    recordDialog("NextLevel");
+    recordDialog(GameEvents::kNextLevel);
     engine().scenes().loadSceneInBackground(GameConstants::Loading_Screen);
 }
 

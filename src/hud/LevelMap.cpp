@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
+#include "state/GameEvents.h"
 
 using platform::Object;
 using platform::Vec2;
@@ -129,8 +130,7 @@ void LevelMap::placeMarkers() {
 namespace {
 
 void traceMap(bool shown) {
-    if (platform::Trace& trace = platform::Trace::get(); trace.enabled())
-        trace.record("map", {{"shown", shown}});
+    platform::engine().trace().record(GameEvents::kMap, [&] { return nlohmann::json{{"shown", shown}}; });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "scenes/LevelStart.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
 #include "platform/scene/SceneManager.h"
 #include "scenes/StartupScene.h"
 #include "state/GameConstants.h"
@@ -23,7 +24,7 @@ void LevelStart::registerIn(platform::Engine& engine, int level, int explorer) {
         LevelStart& start = build.engine().createObject("LevelStart").addComponent<LevelStart>();
         start.level = level;
         start.explorer = explorer;
-        GameConstants::watchInTrace();
+        GameConstants::watchInTrace(build.engine().trace());
     });
 }
 

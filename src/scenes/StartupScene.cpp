@@ -5,6 +5,7 @@
 #include "audio/SoundManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Trace.h"
 #include "platform/scene/SceneManager.h"
 #include "state/Booster.h"
 #include "state/GameConstants.h"
@@ -36,7 +37,7 @@ void StartupScene::build(platform::SceneBuild& build) {
     buildServices(build);
     build.engine().createObject("Booster").addComponent<Booster>();
     // The shared state is watched in the trace from the game's first scene on.
-    GameConstants::watchInTrace();
+    GameConstants::watchInTrace(build.engine().trace());
 }
 
 void StartupScene::registerWith(platform::SceneManager& scenes) {

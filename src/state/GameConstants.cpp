@@ -62,8 +62,7 @@ void GameConstants::restoreStartValues() {
     Current_Scene.clear();
 }
 
-void GameConstants::watchInTrace() {
-    auto& trace = platform::Trace::get();
+void GameConstants::watchInTrace(platform::Trace& trace) {
     trace.unwatch("GameConstants.");
 #define TT_WATCH(field) trace.watch("GameConstants." #field, [] { return nlohmann::json(field); })
     TT_WATCH(isShowLevelSelection);

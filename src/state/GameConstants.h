@@ -11,6 +11,10 @@
 
 #include "BuildSettings.h"
 
+namespace platform {
+class Trace;
+}
+
 class GameConstants {
   public:
     GameConstants() = delete;
@@ -83,7 +87,7 @@ class GameConstants {
     static void restoreStartValues();
     // Asks the trace to report every change of the mutable fields ("GameConstants.currentGameState"),
     // checked at the end of each frame; scripted runs call it once.
-    static void watchInTrace();
+    static void watchInTrace(platform::Trace& trace);
 };
 
 // The entry of a per-level table (playerHealthInEachLevel ...) for the level being played. A level index

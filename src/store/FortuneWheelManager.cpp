@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/GameConstants.h"
+#include "state/GameEvents.h"
 #include "state/Purse.h"
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
@@ -86,8 +87,10 @@ void FortuneWheelManager::TurnWheel() {
     const float angle = _sectorsAngles[static_cast<size_t>(sector)];
     _isStarted = true;
     _finalAngle = -(angle + kFullTurnsDegrees);
-    platform::Trace::get().record("game",
-                                  {{"event", "TurnWheel"}, {"sector", angle}, {"finalAngle", _finalAngle}});
+    engine().trace().record(GameEvents::kGame, [&] {
+        return nlohmann::json{
+            {"event", GameEvents::kTurnWheel.name}, {"sector", angle}, {"finalAngle", _finalAngle}};
+    });
     startSequence(UpdateCoinsAmount());
 }
 
@@ -114,7 +117,9 @@ void FortuneWheelManager::update() {
 
 void FortuneWheelManager::GiveAwardByAngle() {
     const int key = static_cast<int>(_startAngle);
-    platform::Trace::get().record("game", {{"event", "GiveAwardByAngle"}, {"key", key}});
+    engine().trace().record(GameEvents::kGame, [&] {
+        return nlohmann::json{{"event", GameEvents::kGiveAwardByAngle.name}, {"key", key}};
+    });
     switch (key) {
         case -45:
         case -135:
@@ -170,7 +175,9 @@ void FortuneWheelManager::OnRewardedVideoFinished(platform::VideoAdCompletion pS
     SavedProgress::change(GameConstants::currentCoinsInHand,
                           Purse::plus(GameConstants::currentCoinsInHand, TurnCost),
                           SavedProgress::CoinsInHand);
-    platform::Trace::get().record("game", {{"event", "WheelVideoReward"}, {"coins", TurnCost}});
+    engine().trace().record(GameEvents::kGame, [&] {
+        return nlohmann::json{{"event", GameEvents::kWheelVideoReward.name}, {"coins", TurnCost}};
+    });
     playSound(kSpingingSuccess1Sound);
     showTotals();
 }

@@ -16,6 +16,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Joystick.h"
 #include "state/GameConstants.h"
+#include "state/GameEvents.h"
 #include "state/Purse.h"
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
@@ -45,9 +46,14 @@ void showChild(Object* parent, size_t index, bool shown) {
     if (parent) show(parent->child(index), shown);
 }
 
-void record(const char* event, nlohmann::json data = nlohmann::json::object()) {
-    data["event"] = event;
-    platform::Trace::get().record("game", std::move(data));
+// A moment of the store, with the fields `fields()` makes (only while the trace is on).
+template <class Fields>
+void record(GameMoment moment, Fields fields) {
+    platform::engine().trace().record(GameEvents::kGame, [&] {
+        nlohmann::json data = fields();
+        data["event"] = moment.name;
+        return data;
+    });
 }
 
 // The level's full health or fuel: the table entry at the level being played.
@@ -127,7 +133,9 @@ void Store::showStoreDialog(const StoreHost& host, ObjectRef pMerchant, Sequence
     if (host.level()) {
         GameConstants::currentGameState = GameConstants::Level_Paused;
         if (host.currentMerchant) *host.currentMerchant = pMerchant;
-        record("ShowStoreDialog", {{"state", GameConstants::currentGameState}});
+        record(GameEvents::kShowStoreDialog, [&] {
+            return nlohmann::json{{"state", GameConstants::currentGameState}};
+        });
         host.component.startSequence(std::move(greeting));
         return;
     }
@@ -270,7 +278,9 @@ void Store::buy(const StoreHost& host, Offers offers, Object* pressed) {
                                                           : host.mHealthMenu;
         show(dialog, false);
         show(host.mNeedToBuyCoinsAndGemsDialog, true);
-        record("StoreShortage", {{"offer", index}, {"price", offer.price}, {"gems", offer.gems}});
+        record(GameEvents::kStoreShortage, [&] {
+            return nlohmann::json{{"offer", index}, {"price", offer.price}, {"gems", offer.gems}};
+        });
         return;
     }
 
@@ -302,7 +312,9 @@ void Store::buy(const StoreHost& host, Offers offers, Object* pressed) {
     }
     playSound(kCoinsReducedSound);
     refreshTotals(host);
-    record("StorePurchase", {{"offer", index}, {"price", offer.price}, {"gems", offer.gems}});
+    record(GameEvents::kStorePurchase, [&] {
+        return nlohmann::json{{"offer", index}, {"price", offer.price}, {"gems", offer.gems}};
+    });
 
     switch (offers) {
         case Offers::Weapon:
@@ -414,7 +426,7 @@ void Store::gemsConvertedIntoCoins(const StoreHost& host) {
     SavedProgress::store({{SavedProgress::CoinsInHand, GameConstants::currentCoinsInHand},
                           {SavedProgress::GemsInHand, GameConstants::currentGemInHand}});
     refreshTotals(host);
-    record("GemsConvertedIntoCoins", {{"gems", *n}});
+    record(GameEvents::kGemsConvertedIntoCoins, [&] { return nlohmann::json{{"gems", *n}}; });
 }
 
 // ---------------------------------------------------------------------------------------------------

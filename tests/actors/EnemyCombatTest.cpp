@@ -95,7 +95,7 @@ TEST(EnemyCombat, DeathPlaysTheKindsSoundAndHidesTheLaunchPoint) {
         ASSERT_TRUE(e.ai.isDied);
         // The death is traced with the kind of enemy under a name of its own, not the line's "kind".
         int deaths = 0;
-        for (const TraceEvent& event : Trace::get().events()) {
+        for (const TraceEvent& event : platform::engine().trace().events()) {
             if (event.kind != "enemy" || event.data.value("stage", "") != "died") continue;
             ++deaths;
             EXPECT_EQ(event.data.value("enemyKind", -1), c.kind);
@@ -217,7 +217,7 @@ TEST(EnemyCombat, AWitchThrowsADelayedBallOnArrivalAndAnImmediateOneWithEachCycl
     EXPECT_EQ(d.scene.balls(), 0u);
     // Nobody stood where it flew: its time ran out.
     std::vector<std::string> stages;
-    for (const TraceEvent& t : Trace::get().events())
+    for (const TraceEvent& t : platform::engine().trace().events())
         if (t.kind == "magic_ball") stages.push_back(t.data["stage"]);
     EXPECT_EQ(stages, (std::vector<std::string>{"launched", "gone"}));
 
@@ -359,7 +359,7 @@ TEST(EnemyCombat, AMagicBallFliesToTheExplorerAndHits) {
     EXPECT_LT(glm::length(e.object.position() - Vec3(0, 0, 6)), 1e-4f);
     // The trace follows each ball from its throw to the hit, one ball after the other.
     std::vector<std::string> lives;
-    for (const TraceEvent& t : Trace::get().events())
+    for (const TraceEvent& t : platform::engine().trace().events())
         if (t.kind == "magic_ball")
             lives.push_back(
                 t.data["stage"].get<std::string>() +

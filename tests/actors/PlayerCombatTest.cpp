@@ -28,7 +28,7 @@ constexpr double kLate = 0.006;
 
 std::vector<Strike> strikesSince(double t0) {
     std::vector<Strike> out;
-    for (const TraceEvent& e : Trace::get().events()) {
+    for (const TraceEvent& e : platform::engine().trace().events()) {
         if (e.kind != "sound") continue;
         const int id = e.data.value("id", -1);
         if (id >= 3 && id <= 6) out.push_back({id, e.time - t0});
@@ -206,7 +206,7 @@ TEST(PlayerDamage, AHitMakesTheExplorerImmuneForItsReaction) {
     scene.run(0.02);
     EXPECT_FALSE(e.player->isGotHitting);
     ASSERT_EQ(PlayerScene::voices(), std::vector<int>{2});
-    EXPECT_NEAR(Trace::get().events().back().time - t0, 1.417, 0.003);
+    EXPECT_NEAR(platform::engine().trace().events().back().time - t0, 1.417, 0.003);
     e.player->GotHitting(10);
     EXPECT_EQ(e.player->mPlayerHealth, 80);
 

@@ -24,14 +24,9 @@ class AdsManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         platform::Log::setQuiet(true);
-        Trace::get().setKeepInMemory(true);
-        Trace::get().clear();
+        engine.trace().setKeepInMemory(true);
     }
-    void TearDown() override {
-        Trace::get().setKeepInMemory(false);
-        Trace::get().clear();
-        platform::Log::setQuiet(false);
-    }
+    void TearDown() override { platform::Log::setQuiet(false); }
     platform::SimulatedAdSettings& settings() { return engine.adNetworks().settings(); }
     AdsManager& start() {
         AdsManager& m = engine.createObject("AdsManager").addComponent<AdsManager>();
@@ -45,7 +40,7 @@ class AdsManagerTest : public ::testing::Test {
     // `onlyCalls` keeps the manager's own calls and log lines, not the networks' answers.
     std::vector<std::string> traffic(bool onlyCalls = true, size_t from = 0) const {
         std::vector<std::string> out;
-        const auto& events = Trace::get().events();
+        const auto& events = engine.trace().events();
         for (size_t i = from; i < events.size(); ++i) {
             const auto& e = events[i];
             if (e.kind == "log") {
@@ -66,7 +61,7 @@ class AdsManagerTest : public ::testing::Test {
             if (line.find(".show") != std::string::npos) out.push_back(line);
         return out;
     }
-    size_t mark() const { return Trace::get().events().size(); }
+    size_t mark() const { return engine.trace().events().size(); }
 
     static constexpr double kFrame = 0.01;
     Engine engine;
@@ -93,7 +88,7 @@ TEST_F(AdsManagerTest, StartsBothNetworksOnceAndLoadsPlacementsAfterTheVideoNetw
     };
     EXPECT_EQ(traffic(), expected);
     EXPECT_EQ(m._gameId, build_settings::kVideoGameIdAndroid);
-    for (const auto& e : Trace::get().events())
+    for (const auto& e : engine.trace().events())
         if (e.kind == "ad" && e.data.value("call", "") == "initialize" && e.data["network"] == "video") {
             EXPECT_EQ(e.data["gameId"], build_settings::kVideoGameIdAndroid);
             EXPECT_EQ(e.data["testMode"], build_settings::kAdsTestMode);
@@ -137,7 +132,7 @@ TEST_F(AdsManagerTest, ADisplayInterstitialThatNeverLoadsIsGivenUpAfterTwentyChe
     double videoShownAt = -1;
     m.showInterstitialAdsInCounter();
     run(2.5);
-    const auto& events = Trace::get().events();
+    const auto& events = engine.trace().events();
     for (size_t i = from; i < events.size(); ++i) {
         if (events[i].kind != "ad" || !events[i].data.contains("call")) continue;
         if (events[i].data["call"] == "isLoaded") checks.push_back(events[i].time);

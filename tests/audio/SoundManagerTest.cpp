@@ -320,19 +320,16 @@ TEST_F(SoundManagerTest, ASecondManagerRemovesItsOwnObjectAndTheFirstPlaysOnAcro
 TEST_F(SoundManagerTest, EveryRequestIsTracedWithItsKindAndId) {
     SoundManager& m = makeManager(engine);
     engine.frame(kFrame);
-    platform::Trace::get().setKeepInMemory(true);
-    platform::Trace::get().clear();
+    engine.trace().setKeepInMemory(true);
     m.PlaySound(20);
     m.PlaySound(99);
     m.PlayMusic(4);
     m.PlayVoiceOverSound(5);
     std::vector<std::string> seen;
-    for (const auto& e : platform::Trace::get().events())
+    for (const auto& e : engine.trace().events())
         if (e.kind == "sound" || e.kind == "music" || e.kind == "voice")
             seen.push_back(e.kind + ":" + std::to_string(e.data["id"].get<int>()) + ":" +
                            (e.data["clip"].is_null() ? "-" : e.data["clip"].get<std::string>()));
-    platform::Trace::get().setKeepInMemory(false);
-    platform::Trace::get().clear();
     EXPECT_EQ(seen, (std::vector<std::string>{"sound:20:coinPickSound", "sound:99:-",
                                               "music:4:levelSuccessSound", "voice:5:Enemy02AttackVO"}));
 }

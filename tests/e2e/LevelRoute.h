@@ -358,7 +358,7 @@ class GameStage {
     GameStage(int level, int explorer) {
         Log::setQuiet(true);
         GameConstants::restoreStartValues();
-        Trace& trace = Trace::get();
+        Trace& trace = engine.trace();
         trace.clear();
         trace.setKeepInMemory(true);
         trace.setClock(engine.time().time(), engine.frameCount());
@@ -369,11 +369,7 @@ class GameStage {
         GameplayScene::useLevelFiles();
         LevelStart::enter(engine, level, explorer);
     }
-    ~GameStage() {
-        Trace::get().clear();
-        Trace::get().setKeepInMemory(false);
-        GameConstants::restoreStartValues();
-    }
+    ~GameStage() { GameConstants::restoreStartValues(); }
 };
 
 // What a play-through came to: whether and when the level reported itself complete, and the

@@ -51,8 +51,7 @@ class LevelStage {
         GameConstants::restoreStartValues();
         GameConstants::currentLevel = index;
         GameConstants::currentPlayer = explorer;
-        Trace::get().setKeepInMemory(true);
-        Trace::get().clear();
+        engine.trace().setKeepInMemory(true);
         engine.createObject("SoundManager").addComponent<SoundManager>();
 
         Object& camera = engine.createObject("Main Camera");
@@ -73,11 +72,7 @@ class LevelStage {
         }
         buildInterface();
     }
-    ~LevelStage() {
-        Trace::get().clear();
-        Trace::get().setKeepInMemory(false);
-        GameConstants::restoreStartValues();
-    }
+    ~LevelStage() { GameConstants::restoreStartValues(); }
 
     // The first frame, and the objectives closed at once: play from then on.
     void startPlay() {
@@ -124,13 +119,13 @@ class LevelStage {
     // Trace reading.
     static int count(const std::string& kind, const std::string& field, const std::string& value) {
         int n = 0;
-        for (const TraceEvent& e : Trace::get().events())
+        for (const TraceEvent& e : platform::engine().trace().events())
             if (e.kind == kind && e.data.value(field, "") == value) ++n;
         return n;
     }
     static int gameEvents(const std::string& event) { return count("game", "event", event); }
     static double firstTime(const std::string& kind, const std::string& field, const std::string& value) {
-        for (const TraceEvent& e : Trace::get().events())
+        for (const TraceEvent& e : platform::engine().trace().events())
             if (e.kind == kind && e.data.value(field, "") == value) return e.time;
         return -1;
     }

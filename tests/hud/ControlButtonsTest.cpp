@@ -96,7 +96,7 @@ TEST(HUDInvisibility, SpendingTakesAllTheStoredTimeAndTheBarFillsOverTheUnpaused
     EXPECT_EQ(GameConstants::paidVisiblePowerTime, 0);
     EXPECT_EQ(scene.engine.preferences().getInt(SavedProgress::PaidVisiblePowerTime, -1), 0);
     bool stored = false, savedAfter = false;
-    for (const TraceEvent& e : Trace::get().events()) {
+    for (const TraceEvent& e : platform::engine().trace().events()) {
         if (e.kind == "pref_set" && e.data.value("key", "") == SavedProgress::PaidVisiblePowerTime)
             stored = true;
         if (e.kind == "pref_save" && stored) savedAfter = true;

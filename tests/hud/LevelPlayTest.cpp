@@ -444,7 +444,7 @@ TEST(HUDRating, RatingHidesThePromptOpensTheRatingPageAndNeverAsksAgain) {
     EXPECT_TRUE(LevelScene::shown(hud.mLevelCompleteMenu));
     EXPECT_EQ(LevelScene::sounds(), std::vector<int>{0});
     int urls = 0;
-    for (const TraceEvent& e : Trace::get().events())
+    for (const TraceEvent& e : platform::engine().trace().events())
         if (e.kind == "url") {
             ++urls;
             EXPECT_EQ(e.data.value("url", ""), GameConstants::Rate_Us_URL);

@@ -90,7 +90,7 @@ class LevelScene : public test_support::GameTestScene {
     // The scene loads in the trace, as "scene mode".
     static std::vector<std::string> sceneLoads() {
         std::vector<std::string> out;
-        for (const TraceEvent& e : Trace::get().events())
+        for (const TraceEvent& e : platform::engine().trace().events())
             if (e.kind == "scene_load")
                 out.push_back(e.data.value("scene", "") + " " + e.data.value("mode", ""));
         return out;

@@ -39,7 +39,7 @@ struct Game : test_support::GameTestScene {
             build.engine().createObject("LoadingScreen");
         });
     }
-    ~Game() { Trace::get().unwatch("GameConstants."); }
+    ~Game() { engine.trace().unwatch("GameConstants."); }
     void open(const char* scene) {
         engine.scenes().loadScene(scene);
         engine.scenes().endOfFrame();

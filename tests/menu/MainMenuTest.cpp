@@ -343,7 +343,7 @@ TEST(MainMenuStartUp, LoadsTheProgressAndOnLaterVisitsShowsTheSubMenuButtonAndOn
         // One request: the rotation's first step shows a video (what follows a failure is the ads
         // manager's own business).
         int videoShows = 0;
-        for (const TraceEvent& e : Trace::get().events())
+        for (const TraceEvent& e : platform::engine().trace().events())
             if (e.kind == "ad" && e.data.value("call", "") == "show" &&
                 e.data.value("placement", "") == "video")
                 ++videoShows;

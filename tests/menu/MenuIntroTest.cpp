@@ -14,7 +14,7 @@ constexpr double kFine = 0.001;
 constexpr double kSlack = 0.004;  // each wait ends in the first 1 ms frame that reaches it
 
 double musicTime() {
-    for (const TraceEvent& e : Trace::get().events())
+    for (const TraceEvent& e : platform::engine().trace().events())
         if (e.kind == "music") return e.time;
     return -1;
 }

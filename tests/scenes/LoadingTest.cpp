@@ -33,8 +33,7 @@ class FlowTest : public testing::Test {
     void SetUp() override {
         GameConstants::restoreStartValues();
         platform::Log::setQuiet(true);
-        Trace::get().setKeepInMemory(true);
-        Trace::get().clear();
+        engine.trace().setKeepInMemory(true);
         // Each level is a template with its two explorers, named after the level.
         GameplayScene::setLevelSource([this](Engine& e, int level) -> Object* {
             ++levelsBuilt;
@@ -49,9 +48,6 @@ class FlowTest : public testing::Test {
     }
     void TearDown() override {
         GameplayScene::useLevelFiles();
-        Trace::get().unwatch("GameConstants.");
-        Trace::get().setKeepInMemory(false);
-        Trace::get().clear();
         platform::Log::setQuiet(false);
         GameConstants::restoreStartValues();
     }
@@ -75,7 +71,7 @@ class FlowTest : public testing::Test {
     void run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += kFrame) engine.frame(kFrame);
     }
-    size_t mark() const { return Trace::get().events().size(); }
+    size_t mark() const { return engine.trace().events().size(); }
     // A step of the interstitial rotation: a video interstitial shown, or the display one looked at.
     static bool interstitialCall(const nlohmann::json& ad) {
         const std::string call = ad.value("call", "");
@@ -86,7 +82,7 @@ class FlowTest : public testing::Test {
     std::vector<std::string> flow(size_t from) const {
         std::vector<std::string> out;
         bool asked = false;
-        const auto& events = Trace::get().events();
+        const auto& events = engine.trace().events();
         for (size_t i = from; i < events.size(); ++i) {
             const auto& e = events[i];
             if (e.kind == "scene_load")

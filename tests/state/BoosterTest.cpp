@@ -35,10 +35,9 @@ struct SeenByTheMenu {
 TEST(BoosterTest, LoadsTheProgressLeavesTheLevelStateThenOpensTheMenuAsynchronously) {
     GameConstants::restoreStartValues();
     platform::Log::setQuiet(true);
-    Trace::get().setKeepInMemory(true);
-    Trace::get().clear();
     {
         Engine engine;
+        engine.trace().setKeepInMemory(true);
         engine.preferences().setInt("CoinsInHand", 500);
         engine.preferences().setInt("GemsInHand", 9);
         engine.preferences().setInt("unlockedLevel", 3);
@@ -64,7 +63,7 @@ TEST(BoosterTest, LoadsTheProgressLeavesTheLevelStateThenOpensTheMenuAsynchronou
         // Nothing happens while the scene is built: the Booster acts when it starts.
         EXPECT_EQ(GameConstants::currentCoinsInHand, 0);
         EXPECT_EQ(GameConstants::currentGameState, GameConstants::Level_Success);
-        const size_t mark = Trace::get().events().size();
+        const size_t mark = engine.trace().events().size();
 
         for (int i = 0; i < 10 && engine.scenes().activeSceneName() != GameConstants::Home_Screen; ++i)
             engine.frame(1.0 / 60);
@@ -81,7 +80,7 @@ TEST(BoosterTest, LoadsTheProgressLeavesTheLevelStateThenOpensTheMenuAsynchronou
 
         std::vector<std::string> loads;
         bool interstitial = false;
-        const auto& events = Trace::get().events();
+        const auto& events = engine.trace().events();
         for (size_t i = mark; i < events.size(); ++i) {
             if (events[i].kind == "scene_load")
                 loads.push_back(events[i].data["scene"].get<std::string>() + ":" +
@@ -91,9 +90,6 @@ TEST(BoosterTest, LoadsTheProgressLeavesTheLevelStateThenOpensTheMenuAsynchronou
         EXPECT_EQ(loads, std::vector<std::string>{"MainMenu:async"});
         EXPECT_FALSE(interstitial);
     }
-    Trace::get().unwatch("GameConstants.");
-    Trace::get().setKeepInMemory(false);
-    Trace::get().clear();
     platform::Log::setQuiet(false);
     GameConstants::restoreStartValues();
 }

@@ -99,11 +99,10 @@ TEST(GameConstantsTest, StartValues) {
 }
 
 TEST(GameConstantsTest, WatchedFieldsReportTheirChanges) {
-    auto& trace = platform::Trace::get();
+    platform::Trace trace;
     trace.setKeepInMemory(true);
-    trace.clear();
     GameConstants::restoreStartValues();
-    GameConstants::watchInTrace();
+    GameConstants::watchInTrace(trace);
     trace.clear();
     GameConstants::currentGameState = -1;
     GameConstants::unlockedWeapons[2] = true;
@@ -114,8 +113,5 @@ TEST(GameConstantsTest, WatchedFieldsReportTheirChanges) {
             changed.push_back(e.data["name"].get<std::string>() + "=" + e.data["value"].dump());
     EXPECT_EQ(changed, (std::vector<std::string>{"GameConstants.currentGameState=-1",
                                                  "GameConstants.unlockedWeapons=[false,false,true]"}));
-    trace.unwatch("GameConstants.");
-    trace.setKeepInMemory(false);
-    trace.clear();
     GameConstants::restoreStartValues();
 }

@@ -28,8 +28,6 @@ class SavedProgressTest : public ::testing::Test {
     void SetUp() override { GameConstants::restoreStartValues(); }
     void TearDown() override {
         GameConstants::restoreStartValues();
-        Trace::get().setKeepInMemory(false);
-        Trace::get().clear();
         platform::Log::setQuiet(false);
     }
     Engine engine;
@@ -75,16 +73,16 @@ TEST_F(SavedProgressTest, LoadingRules) {
          0},
     };
     platform::Log::setQuiet(true);
-    Trace::get().setKeepInMemory(true);
+    engine.trace().setKeepInMemory(true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GameConstants::restoreStartValues();
         engine.preferences().deleteAll();
         for (const auto& [key, value] : c.stored) engine.preferences().setInt(key, value);
-        Trace::get().clear();
+        engine.trace().clear();
         SavedProgress::SetGameInitialData();
         int logged = 0;
-        for (const auto& e : Trace::get().events()) logged += e.kind == "log";
+        for (const auto& e : engine.trace().events()) logged += e.kind == "log";
         EXPECT_EQ(logged, c.logged);
         EXPECT_EQ(GameConstants::currentCoinsInHand, c.coins);
         EXPECT_EQ(GameConstants::currentGemInHand, c.gems);
@@ -107,8 +105,7 @@ TEST_F(SavedProgressTest, AbsentKeysKeepWhatMemoryHoldsAndOwnedWeaponsStayOwned)
 }
 
 TEST_F(SavedProgressTest, ChangesGoToMemoryThenTheKeysThenOneSave) {
-    Trace::get().setKeepInMemory(true);
-    Trace::get().clear();
+    engine.trace().setKeepInMemory(true);
     SavedProgress::change(GameConstants::paidVisiblePowerTime, 0, SavedProgress::PaidVisiblePowerTime);
     GameConstants::currentCoinsInHand = 1500;
     GameConstants::currentGemInHand = 9;
@@ -117,7 +114,7 @@ TEST_F(SavedProgressTest, ChangesGoToMemoryThenTheKeysThenOneSave) {
     SavedProgress::store(SavedProgress::RateUs, 1);
 
     std::vector<std::string> seen;
-    for (const auto& e : Trace::get().events()) {
+    for (const auto& e : engine.trace().events()) {
         if (e.kind == "pref_set")
             seen.push_back(e.data["key"].get<std::string>() + "=" +
                            std::to_string(e.data["value"].get<int>()));

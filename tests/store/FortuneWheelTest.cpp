@@ -63,7 +63,7 @@ struct WheelScene : StoreScene<MenuHost> {
         return nearest->findChild("Label")->getComponent<Text>()->text;
     }
     bool adShowRequested(size_t from) {
-        const auto& events = Trace::get().events();
+        const auto& events = engine.trace().events();
         for (size_t i = from; i < events.size(); ++i)
             if (events[i].kind == "ad" && events[i].data.value("call", "") == "show" &&
                 events[i].data.value("placement", "") == "rewardedVideo")

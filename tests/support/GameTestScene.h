@@ -41,12 +41,9 @@ class GameTestScene {
         : engine(setup.engine), frameTime(setup.frameTime), quietLog_(setup.quietLog) {
         GameConstants::restoreStartValues();
         if (quietLog_) platform::Log::setQuiet(true);
-        platform::Trace::get().setKeepInMemory(true);
-        platform::Trace::get().clear();
+        engine.trace().setKeepInMemory(true);
     }
     ~GameTestScene() {
-        platform::Trace::get().clear();
-        platform::Trace::get().setKeepInMemory(false);
         if (quietLog_) platform::Log::setQuiet(false);
         GameConstants::restoreStartValues();
     }
@@ -96,7 +93,7 @@ class GameTestScene {
     // The ids of the trace events of one kind ("sound", "voice", "music"), in order.
     static std::vector<int> ids(const char* kind) {
         std::vector<int> out;
-        for (const platform::TraceEvent& e : platform::Trace::get().events())
+        for (const platform::TraceEvent& e : platform::engine().trace().events())
             if (e.kind == kind) out.push_back(e.data.value("id", -1));
         return out;
     }
@@ -106,7 +103,7 @@ class GameTestScene {
     // Game times of the trace events of one kind with the given id, in order.
     static std::vector<double> times(const char* kind, int id) {
         std::vector<double> out;
-        for (const platform::TraceEvent& e : platform::Trace::get().events())
+        for (const platform::TraceEvent& e : platform::engine().trace().events())
             if (e.kind == kind && e.data.value("id", -1) == id) out.push_back(e.time);
         return out;
     }
@@ -115,16 +112,16 @@ class GameTestScene {
     // How often the game reported `event` ("ChestOpening", "ShowLevelFailedDialog").
     static int count(const std::string& event) {
         int n = 0;
-        for (const platform::TraceEvent& e : platform::Trace::get().events())
+        for (const platform::TraceEvent& e : platform::engine().trace().events())
             if (e.kind == "game" && e.data.value("event", "") == event) ++n;
         return n;
     }
-    static void clearTrace() { platform::Trace::get().clear(); }
+    static void clearTrace() { platform::engine().trace().clear(); }
     // Trace position, and the sound, music and voice-over requests since then ("sound:0", "music:2").
-    static size_t mark() { return platform::Trace::get().events().size(); }
+    static size_t mark() { return platform::engine().trace().events().size(); }
     static std::vector<std::string> audio(size_t from = 0) {
         std::vector<std::string> out;
-        const auto& events = platform::Trace::get().events();
+        const auto& events = platform::engine().trace().events();
         for (size_t i = from; i < events.size(); ++i) {
             const auto& e = events[i];
             if (e.kind == "sound" || e.kind == "music" || e.kind == "voice")
@@ -135,7 +132,7 @@ class GameTestScene {
     // How often the preferences were written to the save file since `from`.
     static size_t saves(size_t from = 0) {
         size_t n = 0;
-        const auto& events = platform::Trace::get().events();
+        const auto& events = platform::engine().trace().events();
         for (size_t i = from; i < events.size(); ++i) n += events[i].kind == "pref_save";
         return n;
     }

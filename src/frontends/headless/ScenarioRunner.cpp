@@ -7,6 +7,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 #include "platform/input/Input.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -121,7 +122,7 @@ std::string ScenarioRunner::perform(const ScenarioStep& step, const ScreenshotTa
             return "";
         }
         case StepKind::Inspect:
-            Trace::get().record("inspect", inspect());
+            engine_.trace().record(events::kInspect, [&] { return inspect(); });
             return "";
         case StepKind::Screenshot: {
             // Without a picture to take (headless) the step is noted and the run goes on as it would.
@@ -153,8 +154,8 @@ json ScenarioRunner::inspect() const {
 json ScenarioRunner::snapshot(int failedSteps) const {
     platform::Engine& engine = engine_;
     json watched = json::object();
-    for (const auto& e : Trace::get().events())
-        if (e.kind == "watch" && e.data.contains("name"))
+    for (const auto& e : engine_.trace().events())
+        if (e.kind == platform::events::kWatch.name && e.data.contains("name"))
             watched[e.data["name"].get<std::string>()] = e.data["value"];
     json snap = {{"time", engine.time().time()},
                  {"frame", engine.frameCount()},
@@ -178,6 +179,7 @@ ScenarioResult ScenarioRunner::run(const Scenario& scenario, const std::string& 
 bool ScenarioRunner::start(const Scenario& scenario, const std::string& tracePath,
                            const std::string& saveDir) {
     platform::Engine& engine = engine_;
+    const platform::Engine::Scope scope(engine);  // what the start logs goes to this run's trace
     scenario_ = scenario;
     result_ = ScenarioResult{};
     next_ = 0;
@@ -198,7 +200,7 @@ bool ScenarioRunner::start(const Scenario& scenario, const std::string& tracePat
     if (!saveDir.empty() && !engine.preferences().open(saveDir))
         return refuse("cannot use the save folder " + saveDir);
 
-    Trace& trace = Trace::get();
+    Trace& trace = engine_.trace();
     trace.closeFile();
     trace.clear();
     trace.setKeepInMemory(true);
@@ -216,7 +218,7 @@ bool ScenarioRunner::start(const Scenario& scenario, const std::string& tracePat
         start["scene"] = scenario.scene;
     if (scenario.explorer) start["explorer"] = *scenario.explorer;
     if (scenario.ads) start["ads"] = *scenario.ads;
-    trace.record("scenario", start);
+    trace.record(events::kScenario, [&] { return start; });
 
     for (const auto& [key, value] : scenario.preferences) engine.preferences().setInt(key, value);
     if (scenario.ads) {
@@ -244,7 +246,8 @@ bool ScenarioRunner::start(const Scenario& scenario, const std::string& tracePat
 bool ScenarioRunner::betweenFrames(const ScreenshotTaker& shoot) {
     if (!started_ || over_) return false;
     platform::Engine& engine = engine_;
-    Trace& trace = Trace::get();
+    const platform::Engine::Scope scope(engine);
+    Trace& trace = engine_.trace();
     const double tolerance = platform::Time::kClockTolerance;
     const double now = engine.time().time();
     while (next_ < scenario_.steps.size() && scenario_.steps[next_].at <= now + tolerance) {
@@ -258,7 +261,7 @@ bool ScenarioRunner::betweenFrames(const ScreenshotTaker& shoot) {
             platform::Log::line("scenario step " + std::to_string(step.number) + " (" +
                                 stepKindName(step.kind) + "): " + problem);
         }
-        trace.record("step", event);
+        trace.record(events::kStep, [&] { return event; });
     }
     if (now + tolerance >= scenario_.timeLimit || engine.application().quitRequested()) over_ = true;
     // A game that stops its clock still ends: after ten time limits of real time.
@@ -272,12 +275,13 @@ bool ScenarioRunner::betweenFrames(const ScreenshotTaker& shoot) {
 ScenarioResult ScenarioRunner::finish() {
     if (!started_) return result_;
     started_ = false;
-    Trace& trace = Trace::get();
+    const platform::Engine::Scope scope(engine_);
+    Trace& trace = engine_.trace();
     result_.snapshot = snapshot(result_.failedSteps);
     // In the trace the frame is the line's own.
     json traced = result_.snapshot;
     traced.erase("frame");
-    trace.record("snapshot", std::move(traced));
+    trace.record(events::kSnapshot, [&] { return std::move(traced); });
     trace.closeFile();
     if (scenario_.strict && result_.failedSteps > 0) result_.exitStatus = kExitStepFailed;
     return result_;

@@ -14,8 +14,17 @@
 
 #include "frontends/headless/HeadlessRunner.h"
 #include "frontends/headless/Scenario.h"
+#include "platform/core/TraceKind.h"
 
 namespace headless {
+
+// The kinds of trace event a scenario run records around the game's own (docs/trace.md, "The run").
+namespace events {
+inline constexpr platform::TraceKind kScenario{"scenario"};
+inline constexpr platform::TraceKind kStep{"step"};
+inline constexpr platform::TraceKind kInspect{"inspect"};
+inline constexpr platform::TraceKind kSnapshot{"snapshot"};
+}  // namespace events
 
 // Exit statuses of a scenario run (and of the program).
 inline constexpr int kExitOk = 0;

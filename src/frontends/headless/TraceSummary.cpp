@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "frontends/headless/ScenarioRunner.h"
+
 namespace headless {
 
 namespace {
@@ -49,7 +51,7 @@ std::string TraceSummary::line(const platform::TraceEvent& e) {
     const bool fields = e.data.is_object() ? !e.data.empty() : !e.data.is_null();
     if (fields && e.kind.size() < 14) s.append(14 - e.kind.size(), ' ');
     nlohmann::json brief;
-    const nlohmann::json& data = e.kind == "inspect" ? (brief = inBrief(e.data)) : e.data;
+    const nlohmann::json& data = e.kind == events::kInspect.name ? (brief = inBrief(e.data)) : e.data;
     if (data.is_object()) {
         for (auto it = data.begin(); it != data.end(); ++it) {
             s += ' ';
@@ -65,7 +67,7 @@ std::string TraceSummary::line(const platform::TraceEvent& e) {
 
 void TraceSummary::write(const std::vector<platform::TraceEvent>& events, std::ostream& out) {
     for (const auto& e : events)
-        if (e.kind != "snapshot") out << line(e) << '\n';
+        if (e.kind != events::kSnapshot.name) out << line(e) << '\n';
 }
 
 }  // namespace headless

@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 
 namespace platform {
 
@@ -16,21 +18,27 @@ double SimulatedAdScreen::secondsUntilClosable() const {
 
 bool SimulatedAdScreen::close() {
     if (!canClose()) return false;
-    Trace::get().record("ad", {{"network", network_}, {"player", "close"}, {"placement", placement_}});
+    engine().trace().record(events::kAd, [&] {
+        return nlohmann::json{{"network", network_}, {"player", "close"}, {"placement", placement_}};
+    });
     closePanel(panelId_);
     return true;
 }
 
 void SimulatedAdScreen::click() {
     if (!panelShown()) return;
-    Trace::get().record("ad", {{"network", network_}, {"player", "click"}, {"placement", placement_}});
+    engine().trace().record(events::kAd, [&] {
+        return nlohmann::json{{"network", network_}, {"player", "click"}, {"placement", placement_}};
+    });
     if (onClick_) onClick_();
 }
 
 void SimulatedAdScreen::closeBanner() {
     if (!bannerShown_) return;
-    Trace::get().record("ad",
-                        {{"network", "video"}, {"player", "closeBanner"}, {"placement", bannerPlacement_}});
+    engine().trace().record(events::kAd, [&] {
+        return nlohmann::json{
+            {"network", "video"}, {"player", "closeBanner"}, {"placement", bannerPlacement_}};
+    });
     bannerShown_ = false;
 }
 

@@ -2,16 +2,26 @@
 
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 
 namespace platform {
 
 namespace {
-void trace(const char* what, const char* name, nlohmann::json data = nlohmann::json::object()) {
-    data["network"] = "display";
-    data[what] = name;
-    Trace::get().record("ad", std::move(data));
+// A call or callback in the running engine's trace, with the fields `fields()` makes.
+template <class Fields>
+void trace(const char* what, const char* name, Fields fields) {
+    engine().trace().record(events::kAd, [&] {
+        nlohmann::json data = fields();
+        data["network"] = "display";
+        data[what] = name;
+        return data;
+    });
+}
+void trace(const char* what, const char* name) {
+    trace(what, name, [] { return nlohmann::json::object(); });
 }
 }  // namespace
 
@@ -24,7 +34,7 @@ class SimulatedDisplayAdNetwork::Interstitial : public DisplayInterstitial,
     const std::string& unitId() const override { return unitId_; }
 
     void load(const DisplayAdRequest& /*request*/) override {
-        trace("call", "load", {{"unitId", unitId_}});
+        trace("call", "load", [&] { return nlohmann::json{{"unitId", unitId_}}; });
         auto net = network_.lock();
         if (!net || loading_ || loaded_ || spent_) return;
         SimulatedDisplayAdNetwork& n = **net;
@@ -37,29 +47,35 @@ class SimulatedDisplayAdNetwork::Interstitial : public DisplayInterstitial,
             self->loading_ = false;
             self->loaded_ = fill;
             if (fill) {
-                trace("callback", "loaded", {{"unitId", self->unitId_}});
+                trace("callback", "loaded", [&] { return nlohmann::json{{"unitId", self->unitId_}}; });
             } else {
-                trace("callback", "failedToLoad", {{"unitId", self->unitId_}, {"message", "No fill"}});
+                trace("callback", "failedToLoad", [&] {
+                    return nlohmann::json{{"unitId", self->unitId_}, {"message", "No fill"}};
+                });
             }
         });
     }
 
     bool isLoaded() const override {
-        trace("call", "isLoaded", {{"unitId", unitId_}, {"result", loaded_}});
+        trace("call", "isLoaded", [&] { return nlohmann::json{{"unitId", unitId_}, {"result", loaded_}}; });
         return loaded_;
     }
 
     void show() override {
-        trace("call", "show", {{"unitId", unitId_}});
+        trace("call", "show", [&] { return nlohmann::json{{"unitId", unitId_}}; });
         auto net = network_.lock();
         if (!net) return;
         SimulatedDisplayAdNetwork& n = **net;
         if (!loaded_) {
-            trace("callback", "showFailure", {{"unitId", unitId_}, {"message", "Not loaded"}});
+            trace("callback", "showFailure", [&] {
+                return nlohmann::json{{"unitId", unitId_}, {"message", "Not loaded"}};
+            });
             return;
         }
         if (n.screen_.panelShown()) {
-            trace("callback", "showFailure", {{"unitId", unitId_}, {"message", "Another ad is showing"}});
+            trace("callback", "showFailure", [&] {
+                return nlohmann::json{{"unitId", unitId_}, {"message", "Another ad is showing"}};
+            });
             return;
         }
         loaded_ = false;
@@ -68,13 +84,13 @@ class SimulatedDisplayAdNetwork::Interstitial : public DisplayInterstitial,
         n.screen_.setNow(n.now());
         const uint64_t panel = n.screen_.openPanel(
             AdPanelKind::Interstitial, "display", unitId_,
-            [unit] {
-                trace("callback", "closed", {{"unitId", unit}});
-            },
-            [unit] {
-                trace("callback", "clicked", {{"unitId", unit}});
-            });
-        trace("callback", "opened", {{"unitId", unitId_}});
+            [unit] { trace("callback", "closed", [&] {
+                         return nlohmann::json{{"unitId", unit}};
+                     }); },
+            [unit] { trace("callback", "clicked", [&] {
+                         return nlohmann::json{{"unitId", unit}};
+                     }); });
+        trace("callback", "opened", [&] { return nlohmann::json{{"unitId", unitId_}}; });
         if (!n.settings_.waitForPlayer) {
             SimulatedAdScreen* screen = &n.screen_;
             std::weak_ptr<SimulatedDisplayAdNetwork*> alive = network_;
@@ -119,7 +135,7 @@ void SimulatedDisplayAdNetwork::initialize(std::function<void()> onComplete) {
 
 std::shared_ptr<DisplayInterstitial> SimulatedDisplayAdNetwork::createInterstitial(
     const std::string& unitId) {
-    trace("call", "createInterstitial", {{"unitId", unitId}});
+    trace("call", "createInterstitial", [&] { return nlohmann::json{{"unitId", unitId}}; });
     return std::make_shared<Interstitial>(self_, unitId);
 }
 

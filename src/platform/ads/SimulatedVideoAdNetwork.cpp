@@ -4,21 +4,34 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 
 namespace platform {
 
 namespace {
-void traceCall(const char* call, nlohmann::json data = nlohmann::json::object()) {
-    data["network"] = "video";
-    data["call"] = call;
-    Trace::get().record("ad", std::move(data));
+// A call or callback in the running engine's trace, with the fields `fields()` makes.
+template <class Fields>
+void trace(const char* what, const char* name, Fields fields) {
+    engine().trace().record(events::kAd, [&] {
+        nlohmann::json data = fields();
+        data["network"] = "video";
+        data[what] = name;
+        return data;
+    });
 }
-void traceCallback(const char* callback, nlohmann::json data = nlohmann::json::object()) {
-    data["network"] = "video";
-    data["callback"] = callback;
-    Trace::get().record("ad", std::move(data));
+template <class Fields>
+void traceCall(const char* call, Fields fields) {
+    trace("call", call, fields);
+}
+template <class Fields>
+void traceCallback(const char* callback, Fields fields) {
+    trace("callback", callback, fields);
+}
+void traceCallback(const char* callback) {
+    traceCallback(callback, [] { return nlohmann::json::object(); });
 }
 }  // namespace
 
@@ -130,8 +143,10 @@ bool SimulatedVideoAdNetwork::isReady(const std::string& id) const {
 
 void SimulatedVideoAdNetwork::initialize(const std::string& gameId, bool testMode, bool perPlacementMode,
                                          VideoAdInitListener* listener) {
-    traceCall("initialize",
-              {{"gameId", gameId}, {"testMode", testMode}, {"perPlacementMode", perPlacementMode}});
+    traceCall("initialize", [&] {
+        return nlohmann::json{
+            {"gameId", gameId}, {"testMode", testMode}, {"perPlacementMode", perPlacementMode}};
+    });
     if (init_ == Init::Pending || init_ == Init::Done) return;  // the network starts once per process
     init_ = Init::Pending;
     gameId_ = gameId;
@@ -146,7 +161,9 @@ void SimulatedVideoAdNetwork::initialize(const std::string& gameId, bool testMod
                 gameId_.empty() ? "Game id is empty" : "Simulated network refused to initialize";
             const VideoAdInitError error =
                 gameId_.empty() ? VideoAdInitError::InvalidArgument : VideoAdInitError::InternalError;
-            traceCallback("initializationFailed", {{"error", errorName(error)}, {"message", message}});
+            traceCallback("initializationFailed", [&] {
+                return nlohmann::json{{"error", errorName(error)}, {"message", message}};
+            });
             if (l) l->videoAdsInitFailed(error, message);
         } else {
             traceCallback("initializationComplete");
@@ -156,17 +173,18 @@ void SimulatedVideoAdNetwork::initialize(const std::string& gameId, bool testMod
 }
 
 void SimulatedVideoAdNetwork::load(const std::string& id, VideoAdLoadListener* listener) {
-    traceCall("load", {{"placement", id}});
+    traceCall("load", [&] { return nlohmann::json{{"placement", id}}; });
     HeldListener<VideoAdLoadListener> target =
         listener ? HeldListener<VideoAdLoadListener>(listener) : defaultLoadListener_;
     auto report = [target, id](bool ok, VideoAdLoadError error, const std::string& message) {
         VideoAdLoadListener* l = target.get();
         if (ok) {
-            traceCallback("loaded", {{"placement", id}});
+            traceCallback("loaded", [&] { return nlohmann::json{{"placement", id}}; });
             if (l) l->videoAdLoaded(id);
         } else {
-            traceCallback("failedToLoad",
-                          {{"placement", id}, {"error", errorName(error)}, {"message", message}});
+            traceCallback("failedToLoad", [&] {
+                return nlohmann::json{{"placement", id}, {"error", errorName(error)}, {"message", message}};
+            });
             if (l) l->videoAdFailedToLoad(id, error, message);
         }
     };
@@ -190,12 +208,13 @@ void SimulatedVideoAdNetwork::load(const std::string& id, VideoAdLoadListener* l
 }
 
 void SimulatedVideoAdNetwork::show(const std::string& id, VideoAdShowListener* listener) {
-    traceCall("show", {{"placement", id}});
+    traceCall("show", [&] { return nlohmann::json{{"placement", id}}; });
     HeldListener<VideoAdShowListener> target(listener);
     auto fail = [this, target, id](VideoAdShowError error, std::string message) {
         post(0, [target, id, error, message] {
-            traceCallback("showFailure",
-                          {{"placement", id}, {"error", errorName(error)}, {"message", message}});
+            traceCallback("showFailure", [&] {
+                return nlohmann::json{{"placement", id}, {"error", errorName(error)}, {"message", message}};
+            });
             if (VideoAdShowListener* l = target.get()) l->videoAdShowFailed(id, error, message);
         });
     };
@@ -208,19 +227,20 @@ void SimulatedVideoAdNetwork::show(const std::string& id, VideoAdShowListener* l
     const bool isRewarded = rewarded(id);
     // The panel's close reports completion; a tap on it reports a click.
     auto onClosed = [target, id] {
-        traceCallback("showComplete",
-                      {{"placement", id}, {"state", completionName(VideoAdCompletion::Completed)}});
+        traceCallback("showComplete", [&] {
+            return nlohmann::json{{"placement", id}, {"state", completionName(VideoAdCompletion::Completed)}};
+        });
         if (VideoAdShowListener* l = target.get()) l->videoAdShowCompleted(id, VideoAdCompletion::Completed);
     };
     auto onClick = [target, id] {
-        traceCallback("showClick", {{"placement", id}});
+        traceCallback("showClick", [&] { return nlohmann::json{{"placement", id}}; });
         if (VideoAdShowListener* l = target.get()) l->videoAdShowClicked(id);
     };
     screen_.setNow(now());
     const uint64_t panel = screen_.openPanel(isRewarded ? AdPanelKind::Rewarded : AdPanelKind::Interstitial,
                                              "video", id, onClosed, onClick);
     post(0, [this, target, id, panel] {
-        traceCallback("showStart", {{"placement", id}});
+        traceCallback("showStart", [&] { return nlohmann::json{{"placement", id}}; });
         if (VideoAdShowListener* l = target.get()) l->videoAdShowStarted(id);
         if (settings_.clickOnShow) post(0, [this] { screen_.click(); });
         if (!settings_.waitForPlayer) {
@@ -231,18 +251,20 @@ void SimulatedVideoAdNetwork::show(const std::string& id, VideoAdShowListener* l
 }
 
 void SimulatedVideoAdNetwork::setBannerPosition(BannerPosition position) {
-    traceCall("setBannerPosition", {{"position", positionName(position)}});
+    traceCall("setBannerPosition", [&] { return nlohmann::json{{"position", positionName(position)}}; });
     bannerPosition_ = position;
     screen_.moveBanner(position);
 }
 
 void SimulatedVideoAdNetwork::loadBanner(const std::string& id, std::function<void()> onLoaded,
                                          std::function<void(const std::string&)> onError) {
-    traceCall("loadBanner", {{"placement", id}});
+    traceCall("loadBanner", [&] { return nlohmann::json{{"placement", id}}; });
     if (init_ != Init::Done) {
         post(0, [id, onError] {
             const std::string message = "Network is not initialized";
-            traceCallback("bannerError", {{"placement", id}, {"message", message}});
+            traceCallback("bannerError", [&] {
+                return nlohmann::json{{"placement", id}, {"message", message}};
+            });
             if (onError) onError(message);
         });
         return;
@@ -252,18 +274,20 @@ void SimulatedVideoAdNetwork::loadBanner(const std::string& id, std::function<vo
             bannerLoaded_ = true;
             bannerPlacement_ = id;
             screen_.showBanner(id, bannerPosition_);
-            traceCallback("bannerLoaded", {{"placement", id}});
+            traceCallback("bannerLoaded", [&] { return nlohmann::json{{"placement", id}}; });
             if (onLoaded) onLoaded();
         } else {
             const std::string message = "No fill for placement " + id;
-            traceCallback("bannerError", {{"placement", id}, {"message", message}});
+            traceCallback("bannerError", [&] {
+                return nlohmann::json{{"placement", id}, {"message", message}};
+            });
             if (onError) onError(message);
         }
     });
 }
 
 void SimulatedVideoAdNetwork::hideBanner(bool destroy) {
-    traceCall("hideBanner", {{"destroy", destroy}});
+    traceCall("hideBanner", [&] { return nlohmann::json{{"destroy", destroy}}; });
     screen_.removeBanner();
     if (destroy) bannerLoaded_ = false;
 }

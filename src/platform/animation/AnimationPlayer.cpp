@@ -9,6 +9,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 
 namespace platform {
 
@@ -92,7 +93,7 @@ void AnimationPlayer::changedTo(const AnimationState& target, float fade) {
     const int index = static_cast<int>(&target - states_.data());
     const bool change = current_ != index || !target.enabled_;
     current_ = index;
-    Trace& trace = Trace::get();
+    Trace& trace = engine().trace();
     if (!change || !trace.enabled()) return;
     // Named after the character, chest or coffin the model belongs to: the nearest tagged object.
     const Object* owner = &object();
@@ -101,7 +102,9 @@ void AnimationPlayer::changedTo(const AnimationState& target, float fade) {
             owner = o;
             break;
         }
-    trace.record("clip", {{"object", owner->name()}, {"clip", target.name()}, {"fade", fade}});
+    trace.record(events::kClip, [&] {
+        return nlohmann::json{{"object", owner->name()}, {"clip", target.name()}, {"fade", fade}};
+    });
 }
 
 std::string AnimationPlayer::currentClip() const {

@@ -3,8 +3,10 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 
 #ifndef __EMSCRIPTEN__
 #include <spawn.h>
@@ -181,13 +183,15 @@ bool Application::openUrl(std::string_view url) {
         Log::once("application.no-launcher", "application: this build cannot open links");
 #endif
     }
-    Trace::get().record("url", {{"url", traceable(url)}, {"opened", opened}});
+    engine_.trace().record(events::kUrl, [&] {
+        return nlohmann::json{{"url", traceable(url)}, {"opened", opened}};
+    });
     return opened;
 }
 
 void Application::quit() {
     quitRequested_ = true;
-    Trace::get().record("quit");
+    engine_.trace().record(events::kQuit);
 }
 
 void Application::reapLaunchers() {

@@ -22,7 +22,13 @@
 namespace platform {
 
 namespace {
-Engine* gCurrent = nullptr;
+// Each thread has its own current engine, so engines on different threads never see each other.
+constinit thread_local Engine* tCurrent = nullptr;
+
+// The thread's own current-engine slot, whose address tells the threads apart.
+const void* thisThread() {
+    return &tCurrent;
+}
 
 struct TagTable {
     std::vector<std::string> names{"Untagged"};
@@ -35,8 +41,10 @@ TagTable& tags() {
 }  // namespace
 
 Engine::Engine(EngineConfig config) : random_(config.seed), config_(config), sequences_(time_) {
-    previous_ = gCurrent;
-    gCurrent = this;
+    previous_ = tCurrent;
+    tCurrent = this;
+    thread_ = thisThread();
+    trace_ = std::make_unique<Trace>();
     physics_ = std::make_unique<Physics>(*this);
     navigation_ = std::make_unique<Navigation>(*this);
     animation_ = std::make_unique<AnimationSystem>(*this);
@@ -45,13 +53,33 @@ Engine::Engine(EngineConfig config) : random_(config.seed), config_(config), seq
     input_ = std::make_unique<Input>(*this);
     ui_ = std::make_unique<Ui>(*this);
     scenes_ = std::make_unique<SceneManager>(*this);
-    preferences_ = std::make_unique<PreferenceStore>();
+    preferences_ = std::make_unique<PreferenceStore>(trace_.get());
     application_ = std::make_unique<Application>(*this);
     adNetworks_ = std::make_unique<AdNetworks>(*this);
 }
 
 Engine::~Engine() {
-    // Tear the world down with its hooks, as a scene unload would, persistent objects included.
+    if (thread_ != thisThread())
+        fatalMisuse("an engine is destroyed on another thread than the one that made it and runs it");
+    {
+        // Tear the world down with its hooks, as a scene unload would, persistent objects included.
+        const Scope scope(*this);
+        tearDown();
+    }
+    // Out of the thread's chain of current engines, wherever it stands in it (engines need not go in
+    // the reverse order of their making).
+    if (tCurrent == this) {
+        tCurrent = previous_;
+    } else {
+        for (Engine* e = tCurrent; e; e = e->previous_)
+            if (e->previous_ == this) {
+                e->previous_ = previous_;
+                break;
+            }
+    }
+}
+
+void Engine::tearDown() {
     for (auto& o : objects_) o->persistent_ = false;
     unloadScene();
     discardStaged();
@@ -68,16 +96,30 @@ Engine::~Engine() {
     animation_.reset();
     navigation_.reset();
     physics_.reset();
-    if (gCurrent == this) gCurrent = previous_;
+    preferences_.reset();
 }
 
 Engine& Engine::current() {
-    if (!gCurrent) fatalMisuse("the game asked for the running engine, and none is running");
-    return *gCurrent;
+    if (!tCurrent) fatalMisuse("the game asked for the running engine, and none is running on this thread");
+    return *tCurrent;
 }
 
 bool Engine::hasCurrent() {
-    return gCurrent != nullptr;
+    return tCurrent != nullptr;
+}
+
+Engine::Scope::Scope(Engine& engine) : outer_(tCurrent) {
+    tCurrent = &engine;
+}
+
+Engine::Scope::~Scope() {
+    tCurrent = outer_;
+}
+
+bool Engine::firstTime(std::string_view key) {
+    if (saidOnce_.contains(key)) return false;
+    saidOnce_.emplace(key);
+    return true;
 }
 
 uint16_t Engine::tagId(std::string_view tag) {
@@ -561,8 +603,10 @@ void Engine::swapInStagedScene() {
 // ---- the frame -------------------------------------------------------------------------------------
 
 void Engine::frame(double realDeltaTime) {
-    Engine* outer = gCurrent;
-    gCurrent = this;
+    // Objects and references are kept per thread (core/Ref.h): an engine runs where it was made.
+    if (thread_ != thisThread())
+        fatalMisuse("an engine runs a frame on another thread than the one that made it");
+    const Scope scope(*this);
 
     if (realDeltaTime < 0) realDeltaTime = 0;
     ++time_.frame_;
@@ -571,7 +615,7 @@ void Engine::frame(double realDeltaTime) {
     const double scaled = realDeltaTime * time_.timeScale_;
     time_.frameSeconds_ = static_cast<float>(scaled);
     time_.time_ += scaled;
-    Trace::get().setClock(time_.time_, time_.frame_);
+    trace_->setClock(time_.time_, time_.frame_);
 
     // 1. Input.
     input_->beginFrame();
@@ -617,10 +661,8 @@ void Engine::frame(double realDeltaTime) {
     scenes_->endOfFrame();
     releaseDestroyed();
     adNetworks_->deliver();
-    Trace::get().checkWatches();
+    trace_->checkWatches();
     input_->endFrame();
-
-    gCurrent = outer ? outer : this;
 }
 
 }  // namespace platform

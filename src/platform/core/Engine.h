@@ -3,11 +3,14 @@
 //  4 navigation agents   5 update hooks   6 due timed sequences   7 tweens and animation
 //  8 late update hooks   9 the front end draws   10 end-of-frame sequences
 //  11 destroyed objects released; a requested scene change happens here.
-// Everything runs on one thread. Engine::current() is the engine of the running game.
+// An engine runs on the thread that made it, and is that thread's current engine (Engine::current(),
+// engine() for short) from its construction to its destruction; so several engines can run at once,
+// one per thread.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +36,7 @@ class PreferenceStore;
 class Application;
 class AdNetworks;
 class Camera;
+class Trace;
 
 // What a front end does inside the frame: draw after the late updates (step 9).
 class Presenter {
@@ -53,8 +57,24 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The current engine of the calling thread: the one made last on it that still runs, or the one
+    // a Scope names, or the one whose frame is running. Asking on a thread without one stops the program.
     static Engine& current();
     static bool hasCurrent();
+
+    // Makes `engine` the calling thread's current engine for the scope's life; the one before comes
+    // back after it. The engine's frame and its teardown hold one, so that hooks always reach the
+    // engine that runs them.
+    class Scope {
+      public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        Engine* outer_;
+    };
 
     // Objects. A new scene object is active; when its parent is active in the hierarchy, or it is a
     // root, its components' created/enabled hooks run as soon as components are added and it is
@@ -89,6 +109,9 @@ class Engine {
     void frame(double realDeltaTime);
     void setPresenter(Presenter* presenter) { presenter_ = presenter; }
 
+    // What this engine's run reports (docs/trace.md); off until a front end or a test turns it on.
+    Trace& trace() { return *trace_; }
+    const Trace& trace() const { return *trace_; }
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     Random& random() { return random_; }
@@ -124,6 +147,10 @@ class Engine {
 
     uint64_t frameCount() const { return time_.frameCount(); }
 
+    // True the first time this engine is asked about `key` (Log::once: each run says a thing once,
+    // whatever other engines have said).
+    bool firstTime(std::string_view key);
+
   private:
     friend class Object;
     friend class Component;
@@ -148,11 +175,13 @@ class Engine {
     void compactTicks();
     void releaseDestroyed();
     void unloadScene();
+    void tearDown();
 
     Time time_;
     Random random_;
     EngineConfig config_;
     SequenceScheduler sequences_;
+    std::unique_ptr<Trace> trace_;  // first made and last gone: every other system may record
     std::unique_ptr<Physics> physics_;
     std::unique_ptr<Navigation> navigation_;
     std::unique_ptr<AnimationSystem> animation_;
@@ -179,7 +208,9 @@ class Engine {
     std::vector<Camera*> cameras_;
     double physicsAccumulator_ = 0;
     bool staging_ = false;
-    Engine* previous_ = nullptr;
+    std::set<std::string, std::less<>> saidOnce_;
+    Engine* previous_ = nullptr;    // the thread's current engine when this one was made
+    const void* thread_ = nullptr;  // identifies the thread that made the engine
 };
 
 // Shorthands for game code.

@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 
 namespace platform {
 
@@ -22,8 +24,11 @@ void fatalMisuse(std::string_view message) {
     const std::string line = "engine: " + std::string(message);
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
-    Trace::get().record("log", {{"line", line}});
-    Trace::get().closeFile();
+    if (Engine::hasCurrent()) {
+        Trace& trace = Engine::current().trace();
+        trace.record(events::kLog, [&] { return nlohmann::json{{"line", line}}; });
+        trace.closeFile();
+    }
     std::abort();
 }
 

@@ -67,9 +67,9 @@ class Object {
     }
     // Moves on whenever the world transform may have changed: a change of this object's local
     // position, rotation or scale, of its parent, or of any ancestor's. Values are drawn from one
-    // rising counter for all objects, so a cache of world values (collision shapes) stays valid
-    // while the version it was made at is the object's version. transformEpoch() is the latest value
-    // handed out: while it stands still, no transform anywhere has changed.
+    // rising counter for all objects of the thread's engines, so a cache of world values (collision shapes)
+    // stays valid while the version it was made at is the object's version. transformEpoch() is the latest
+    // value handed out: while it stands still, no transform anywhere has changed.
     uint64_t transformVersion() const { return transformVersion_; }
     static uint64_t transformEpoch() { return transformEpoch_; }
     Vec3 position() const;
@@ -139,7 +139,7 @@ class Object {
     }
     void stampTree(uint64_t version);
 
-    static inline uint64_t transformEpoch_ = 0;
+    static inline thread_local uint64_t transformEpoch_ = 0;
 
     Engine* engine_;
     Handle handle_;

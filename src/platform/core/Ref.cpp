@@ -34,13 +34,15 @@ void Registry::remove(Handle h) {
     free_.push_back(h.index);
 }
 
+// Per thread, as engines are (an engine, its objects and its references stay on the thread that made
+// it), so engines on different threads never share a slot.
 Registry& Registry::objects() {
-    static Registry r;
+    static thread_local Registry r;
     return r;
 }
 
 Registry& Registry::components() {
-    static Registry r;
+    static thread_local Registry r;
     return r;
 }
 

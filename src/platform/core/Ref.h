@@ -27,6 +27,7 @@ class Registry {
         const Slot& s = slots_[h.index];
         return s.generation == h.generation ? s.target : nullptr;
     }
+    // The calling thread's registries (each thread's engines have their own).
     static Registry& objects();
     static Registry& components();
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/TraceEvents.h"
+
 namespace platform {
 
 namespace {
@@ -14,11 +16,6 @@ constexpr const char* kLineFields[] = {"t", "frame", "kind"};
 
 }  // namespace
 
-Trace& Trace::get() {
-    static Trace trace;
-    return trace;
-}
-
 nlohmann::json TraceEvent::line(double time, uint64_t frame, std::string_view kind,
                                 const nlohmann::json& data) {
     nlohmann::json line = data.is_object() ? data : nlohmann::json::object();
@@ -29,7 +26,7 @@ nlohmann::json TraceEvent::line(double time, uint64_t frame, std::string_view ki
     return line;
 }
 
-void Trace::record(std::string_view kind, nlohmann::json data) {
+void Trace::write(TraceKind kind, nlohmann::json data) {
 #ifndef NDEBUG
     // A field named like the line's own would overwrite it in the file ({"kind": 0} for the kind of
     // enemy): a fault of the code that records, stopped where it is made.
@@ -37,17 +34,16 @@ void Trace::record(std::string_view kind, nlohmann::json data) {
         if (data.is_object() && data.contains(field)) {
             std::fprintf(stderr,
                          "trace: the event '%.*s' has a field '%s', which every line has of its own\n",
-                         static_cast<int>(kind.size()), kind.data(), field);
+                         static_cast<int>(kind.name.size()), kind.name.data(), field);
             std::abort();
         }
 #endif
-    if (!enabled()) return;
     if (file_) {
-        const nlohmann::json line = TraceEvent::line(time_, frame_, kind, data);
+        const nlohmann::json line = TraceEvent::line(time_, frame_, kind.name, data);
         // Keys and texts may come from files: bytes that are not UTF-8 are replaced, never thrown on.
         *file_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     }
-    if (keep_) events_.push_back(TraceEvent{time_, frame_, std::string(kind), std::move(data)});
+    if (keep_) events_.push_back(TraceEvent{time_, frame_, std::string(kind.name), std::move(data)});
 }
 
 bool Trace::openFile(const std::string& path) {
@@ -65,7 +61,7 @@ void Trace::closeFile() {
 void Trace::watch(std::string name, std::function<nlohmann::json()> read) {
     nlohmann::json first = read();
     watches_.push_back(Watch{std::move(name), std::move(read), first});
-    record("watch", {{"name", watches_.back().name}, {"value", first}});
+    record(events::kWatch, [&] { return nlohmann::json{{"name", watches_.back().name}, {"value", first}}; });
 }
 
 void Trace::unwatch(std::string_view prefix) {
@@ -78,7 +74,7 @@ void Trace::checkWatches() {
         nlohmann::json now = w.read();
         if (now != w.last) {
             w.last = now;
-            record("watch", {{"name", w.name}, {"value", now}});
+            record(events::kWatch, [&] { return nlohmann::json{{"name", w.name}, {"value", now}}; });
         }
     }
 }

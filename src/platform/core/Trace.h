@@ -1,7 +1,9 @@
 // The trace: every observable event of a run (sounds, saves, scene loads, ads, logs, watched fields),
 // stamped with game time and frame number, kept in memory and optionally written as JSON lines.
+// Each engine owns one (Engine::trace()); front ends and the program configure it through the engine.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -10,6 +12,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/TraceKind.h"
 
 namespace platform {
 
@@ -27,9 +31,19 @@ struct TraceEvent {
 
 class Trace {
   public:
-    static Trace& get();
+    // An event without fields of its own.
+    void record(TraceKind kind) {
+        if (enabled()) write(kind, nlohmann::json::object());
+    }
+    // An event whose fields `fields()` makes (a JSON object); it is called only while the trace is on,
+    // so an event costs a test of two members when nobody listens:
+    //     trace.record(events::kSceneActive, [&] { return nlohmann::json{{"scene", name}}; });
+    template <class Fields>
+    requires std::invocable<Fields&>
+    void record(TraceKind kind, Fields&& fields) {
+        if (enabled()) write(kind, fields());
+    }
 
-    void record(std::string_view kind, nlohmann::json data = nlohmann::json::object());
     // Writes every event from now on to `path` as JSON lines; returns false if it cannot be opened.
     bool openFile(const std::string& path);
     void closeFile();
@@ -55,6 +69,8 @@ class Trace {
         std::function<nlohmann::json()> read;
         nlohmann::json last;
     };
+    void write(TraceKind kind, nlohmann::json data);
+
     double time_ = 0;
     uint64_t frame_ = 0;
     bool keep_ = false;

@@ -22,12 +22,12 @@ class Body : public Component {
 
     // Moves on whenever a body is made or freed, so that colliders know to look for their body again
     // (a body added after its colliders were enabled still claims them). Enabled or not, a body on an
-    // object makes that object's colliders part of it.
+    // object makes that object's colliders part of it. Counted per thread, as engines run one per thread.
     static uint64_t census() { return census_; }
 
   private:
     friend class Physics;
-    static inline uint64_t census_ = 0;
+    static inline thread_local uint64_t census_ = 0;
     // Kept by the physics, valid while chainBuild_ is its current build: the first of this body's
     // colliders (chained through the physics' list), and whether the body's object carries other bodies
     // below it, whose colliders move with it too.

@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 
 namespace platform {
 
@@ -71,7 +72,7 @@ std::string serialise(const Values& values) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore() = default;
+PreferenceStore::PreferenceStore(Trace* trace) : trace_(trace) {}
 PreferenceStore::~PreferenceStore() = default;
 
 std::string PreferenceStore::resolveDirectory(std::string_view commandLine) {
@@ -214,7 +215,8 @@ void PreferenceStore::setInt(std::string_view key, int value) {
         values_.emplace(std::string(key), value);
     else
         it->second = value;
-    Trace::get().record("pref_set", {{"key", key}, {"value", value}});
+    if (trace_)
+        trace_->record(events::kPrefSet, [&] { return nlohmann::json{{"key", key}, {"value", value}}; });
 }
 
 bool PreferenceStore::hasKey(std::string_view key) const {
@@ -225,12 +227,12 @@ void PreferenceStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    Trace::get().record("pref_delete", {{"key", key}});
+    if (trace_) trace_->record(events::kPrefDelete, [&] { return nlohmann::json{{"key", key}}; });
 }
 
 void PreferenceStore::deleteAll() {
     values_.clear();
-    Trace::get().record("pref_delete_all");
+    if (trace_) trace_->record(events::kPrefDeleteAll);
 }
 
 bool PreferenceStore::save() {
@@ -248,9 +250,12 @@ bool PreferenceStore::save() {
                       ", and the progress is kept in memory");
         }
     }
-    nlohmann::json event = {{"ok", ok}};
-    if (inAnotherInstance_) event["memoryOnly"] = true;
-    Trace::get().record("pref_save", std::move(event));
+    if (trace_)
+        trace_->record(events::kPrefSave, [&] {
+            nlohmann::json event = {{"ok", ok}};
+            if (inAnotherInstance_) event["memoryOnly"] = true;
+            return event;
+        });
     return ok;
 }
 

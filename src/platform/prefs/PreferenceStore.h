@@ -2,7 +2,8 @@
 // in the save folder and written back whole by save(). get and set touch memory only.
 // A store that was never opened lives in memory only (tests and benchmarks that do not care about
 // the disk); save() then writes nothing and reports success. A store whose folder could not be used
-// also lives in memory, but its saves report failure.
+// also lives in memory, but its saves report failure. Sets, deletes and saves are recorded in the
+// trace the store is given (the engine's store: the engine's trace).
 #pragma once
 
 #include <map>
@@ -14,9 +15,11 @@
 
 namespace platform {
 
+class Trace;
+
 class PreferenceStore {
   public:
-    PreferenceStore();
+    explicit PreferenceStore(Trace* trace = nullptr);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
@@ -51,6 +54,7 @@ class PreferenceStore {
     SaveFile* file() { return file_.get(); }
 
   private:
+    Trace* trace_;
     std::map<std::string, int, std::less<>> values_;
     std::unique_ptr<SaveFile> file_;
     bool storeTrusted_ = false;

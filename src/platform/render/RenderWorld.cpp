@@ -12,8 +12,9 @@ namespace platform {
 
 RenderWorld& RenderWorld::of(Engine& engine) {
     // An engine's components leave its world as they are disabled, which every engine does to all of
-    // them when it shuts down, so an entry outliving its engine is empty.
-    static std::unordered_map<const Engine*, std::unique_ptr<RenderWorld>> worlds;
+    // them when it shuts down, so an entry outliving its engine is empty. An engine runs on the thread
+    // that made it, so each thread keeps the worlds of its own engines.
+    static thread_local std::unordered_map<const Engine*, std::unique_ptr<RenderWorld>> worlds;
     auto& slot = worlds[&engine];
     if (!slot) slot = std::make_unique<RenderWorld>();
     return *slot;

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 
 namespace platform {
 
@@ -21,13 +22,17 @@ bool SceneManager::knownOrLog(std::string_view name) const {
 }
 
 void SceneManager::loadScene(std::string_view name) {
-    Trace::get().record("scene_load", {{"scene", name}, {"mode", "sync"}});
+    engine_.trace().record(events::kSceneLoad, [&] {
+        return nlohmann::json{{"scene", name}, {"mode", "sync"}};
+    });
     if (!knownOrLog(name)) return;
     pendingSync_ = std::string(name);
 }
 
 std::shared_ptr<AsyncSceneLoad> SceneManager::loadSceneInBackground(std::string_view name) {
-    Trace::get().record("scene_load", {{"scene", name}, {"mode", "async"}});
+    engine_.trace().record(events::kSceneLoad, [&] {
+        return nlohmann::json{{"scene", name}, {"mode", "async"}};
+    });
     auto load = std::make_shared<AsyncSceneLoad>();
     load->name_ = std::string(name);
     if (!knownOrLog(name)) {
@@ -75,7 +80,7 @@ void SceneManager::endOfFrame() {
         build_.reset();
         active_ = name;
         engine_.swapInStagedScene();
-        Trace::get().record("scene_active", {{"scene", name}});
+        engine_.trace().record(events::kSceneActive, [&] { return nlohmann::json{{"scene", name}}; });
         return;
     }
     if (!async_ || async_->done_ || async_->failed_) return;
@@ -95,7 +100,7 @@ void SceneManager::endOfFrame() {
         engine_.swapInStagedScene();
         load->progress_ = 1.f;
         load->done_ = true;
-        Trace::get().record("scene_active", {{"scene", load->name_}});
+        engine_.trace().record(events::kSceneActive, [&] { return nlohmann::json{{"scene", load->name_}}; });
     }
 }
 

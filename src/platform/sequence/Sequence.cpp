@@ -12,7 +12,8 @@
 namespace platform {
 
 namespace {
-// Coroutine frames of the same size are recycled; sizes are few (one per sequence function).
+// Coroutine frames of the same size are recycled; sizes are few (one per sequence function). Each thread
+// keeps its own pool, so engines on different threads never share one.
 struct FramePool {
     static constexpr std::size_t kGranule = 64;
     static constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
@@ -23,7 +24,7 @@ struct FramePool {
     }
 };
 FramePool& framePool() {
-    static FramePool pool;
+    static thread_local FramePool pool;
     return pool;
 }
 }  // namespace

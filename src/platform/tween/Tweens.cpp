@@ -9,6 +9,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 
 namespace platform {
 
@@ -109,10 +110,12 @@ TweenId Tweens::add(Object& o, Kind kind, bool fromGiven, TweenArgs& args) {
         t.clockStarted = true;
         t.start = clock(t.realTime);
     }
-    if (Trace& trace = Trace::get(); trace.enabled()) {
+    if (Trace& trace = engine_.trace(); trace.enabled()) {
         t.tracedName = o.name();
-        trace.record("tween_start",
-                     {{"object", t.tracedName}, {"tween", operationName(t)}, {"duration", t.duration}});
+        trace.record(events::kTweenStart, [&] {
+            return nlohmann::json{
+                {"object", t.tracedName}, {"tween", operationName(t)}, {"duration", t.duration}};
+        });
     }
     const TweenId id = t.id;
     tweens_.push_back(std::move(t));
@@ -259,8 +262,10 @@ const char* Tweens::operationName(const Tween& t) {
 
 void Tweens::kill(Tween& t, Object* owner, const char* how) {
     if (!t.alive) return;
-    if (Trace& trace = Trace::get(); trace.enabled() && !t.tracedName.empty())
-        trace.record("tween_end", {{"object", t.tracedName}, {"tween", operationName(t)}, {"how", how}});
+    if (Trace& trace = engine_.trace(); trace.enabled() && !t.tracedName.empty())
+        trace.record(events::kTweenEnd, [&] {
+            return nlohmann::json{{"object", t.tracedName}, {"tween", operationName(t)}, {"how", how}};
+        });
     t.alive = false;
     t.onComplete = nullptr;
     --alive_;

@@ -1,7 +1,9 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/core/TraceEvents.h"
 
 namespace platform {
 
@@ -47,8 +49,9 @@ void Button::visitRefs(RefVisitor& visitor) {
 }
 
 void Button::activate(std::string_view source) {
-    Trace::get().record("button",
-                        {{"operation", operation()}, {"object", object().name()}, {"source", source}});
+    engine().trace().record(events::kButton, [&] {
+        return nlohmann::json{{"operation", operation()}, {"object", object().name()}, {"source", source}};
+    });
     // An operation may rebind, hide or destroy this very button: run a copy of the list.
     std::vector<Binding> bindings = bindings_;
     auto click = onClick;

@@ -138,8 +138,7 @@ TEST_F(DesktopRunTest, ABenchmarkRunPrintsMedianAndPercentileFrameTimes) {
 
 TEST_F(DesktopRunTest, WithoutASoundDeviceTheGameWarnsOnceAndGoesOnSilent) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-    Trace::get().setKeepInMemory(true);
-    Trace::get().clear();
+    platform::engine().trace().setKeepInMemory(true);
     DesktopOptions o = quiet();
     o.audio = true;
     std::string message;
@@ -149,12 +148,11 @@ TEST_F(DesktopRunTest, WithoutASoundDeviceTheGameWarnsOnceAndGoesOnSilent) {
     EXPECT_FALSE(app->audio().isOpen());
     EXPECT_FALSE(engine_.audio().hasDevice());
     int warnings = 0;
-    for (const auto& e : Trace::get().events())
+    for (const auto& e : platform::engine().trace().events())
         if (e.kind == "log" &&
             e.data["line"].get<std::string>().find("no output device") != std::string::npos)
             ++warnings;
     EXPECT_EQ(warnings, 1);
-    Trace::get().setKeepInMemory(false);
 }
 
 }  // namespace

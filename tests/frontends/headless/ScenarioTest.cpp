@@ -115,11 +115,7 @@ class ScenarioRun : public testing::Test {
         engine.scenes().registerScene(
             "Tiny", [](platform::SceneBuild& b) { b.engine().createObject("Crate").setTag("Player"); });
     }
-    void TearDown() override {
-        platform::Log::setQuiet(false);
-        platform::Trace::get().setKeepInMemory(false);
-        platform::Trace::get().clear();
-    }
+    void TearDown() override { platform::Log::setQuiet(false); }
     Scenario parse(const char* text) {
         Scenario s;
         std::string error;
@@ -127,7 +123,7 @@ class ScenarioRun : public testing::Test {
         return s;
     }
     const platform::TraceEvent* event(const std::string& kind, int index = 0) {
-        for (const auto& e : platform::Trace::get().events())
+        for (const auto& e : engine.trace().events())
             if (e.kind == kind && index-- == 0) return &e;
         return nullptr;
     }
@@ -144,7 +140,7 @@ TEST_F(ScenarioRun, StepsHappenAtTheirGameTimeAndTheRunEndsWithASnapshot) {
     EXPECT_EQ(event("step", 1)->frame, 30u);  // 30 frames of 1/60 s reach 0.5 s
     EXPECT_EQ(engine.findTagged("Player")->position(), platform::Vec3(1, 2, 3));
     EXPECT_EQ(engine.frameCount(), 60u);
-    const auto& events = platform::Trace::get().events();
+    const auto& events = engine.trace().events();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().kind, "snapshot");
     EXPECT_EQ(events.back().data["scene"], "Tiny");
@@ -221,6 +217,8 @@ namespace {
 
 // What a player's hands did, as the game sees it in its frames: the joystick's axes and rim, the back
 // key, the field's text and the clicks of a button bound to "Go".
+constexpr platform::TraceKind kProbe{"probe"};
+
 class Probe : public platform::ComponentOf<Probe> {
   public:
     platform::Ref<platform::Joystick> stick;
@@ -232,7 +230,7 @@ class Probe : public platform::ComponentOf<Probe> {
         json now = {{"h", stick->horizontal()}, {"v", stick->vertical()},
                     {"rim", stick->atRim()},    {"back", engine().input().backKeyDown()},
                     {"text", field->text()},    {"clicks", clicks}};
-        if (now != last_) platform::Trace::get().record("probe", now);
+        if (now != last_) engine().trace().record(kProbe, [&] { return now; });
         last_ = now;
     }
 
@@ -265,7 +263,7 @@ class ScenarioInterface : public ScenarioRun {
     }
     std::vector<json> probes() {
         std::vector<json> out;
-        for (const auto& e : platform::Trace::get().events())
+        for (const auto& e : engine.trace().events())
             if (e.kind == "probe") out.push_back(e.data);
         return out;
     }
@@ -335,7 +333,7 @@ void buildCovered(platform::SceneBuild& b) {
 // snapshot ends with the same view.
 TEST_F(ScenarioRun, AnInspectStepRecordsWhatAPlayerSees) {
     engine.scenes().registerScene("Covered", &buildCovered);
-    platform::Trace::get().setKeepInMemory(true);
+    engine.trace().setKeepInMemory(true);
     scenarios.setInspector([](json& view) { view["world"]["game"] = "its own part"; });
     ScenarioResult r = scenarios.run(parse(R"({"scene": "Covered", "timeLimit": 0.5, "steps": [
         {"at": 0.1, "do": "inspect"}]})"));

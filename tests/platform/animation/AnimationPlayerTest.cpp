@@ -189,8 +189,7 @@ TEST(AnimationPlayer, PartsBlendWithTheRestPoseByWeightDuringAFade) {
 TEST(AnimationPlayer, UnknownClipIsIgnoredAndLoggedOnce) {
     Engine engine;
     Log::setQuiet(true);
-    Trace::get().setKeepInMemory(true);
-    Trace::get().clear();
+    engine.trace().setKeepInMemory(true);
     Model m = makeModel(engine);
     m.player.addClip(idle());
     m.player.play("Idle");
@@ -201,12 +200,10 @@ TEST(AnimationPlayer, UnknownClipIsIgnoredAndLoggedOnce) {
     EXPECT_EQ(m.player.state("Idle")->weight(), 1.f);
     EXPECT_FALSE(m.player.isPlaying("Mook_Dance"));
     int lines = 0;
-    for (const TraceEvent& e : Trace::get().events())
+    for (const TraceEvent& e : engine.trace().events())
         if (e.kind == "log" && e.data["line"].get<std::string>().find("Mook_Dance") != std::string::npos)
             ++lines;
     EXPECT_EQ(lines, 1);
-    Trace::get().setKeepInMemory(false);
-    Trace::get().clear();
     Log::setQuiet(false);
 }
 
@@ -241,8 +238,7 @@ TEST(AnimationPlayer, OnlyEnabledPlayersAdvanceAndCopiesPoseTheirOwnParts) {
 // object): asking again for the clip under way, as characters do every step, records nothing.
 TEST(AnimationPlayer, EachChangeOfClipIsTracedOnceUnderItsCharacter) {
     Engine engine;
-    Trace::get().setKeepInMemory(true);
-    Trace::get().clear();
+    engine.trace().setKeepInMemory(true);
     Object& mummy = engine.createObject("Mummy");
     mummy.setTag("Enemy");
     Model m = makeModel(engine, &mummy);
@@ -260,13 +256,11 @@ TEST(AnimationPlayer, EachChangeOfClipIsTracedOnceUnderItsCharacter) {
     m.player.crossFade("Nowhere");  // unknown: ignored, nothing traced
     Log::setQuiet(false);
     std::vector<std::string> seen;
-    for (const TraceEvent& e : Trace::get().events())
+    for (const TraceEvent& e : engine.trace().events())
         if (e.kind == "clip")
             seen.push_back(e.data["object"].get<std::string>() + " " + e.data["clip"].get<std::string>() +
                            " " + std::to_string(e.data["fade"].get<float>()));
     EXPECT_EQ(seen, (std::vector<std::string>{"Mummy Walk 0.300000", "Mummy Attack 0.000000",
                                               "Mummy Walk 0.200000"}));
     EXPECT_EQ(m.player.currentClip(), "Walk");
-    Trace::get().setKeepInMemory(false);
-    Trace::get().clear();
 }

@@ -25,17 +25,12 @@ class ApplicationTest : public testing::Test {
   protected:
     void SetUp() override {
         Log::setQuiet(true);
-        Trace::get().setKeepInMemory(true);
-        Trace::get().clear();
+        engine.trace().setKeepInMemory(true);
     }
-    void TearDown() override {
-        Trace::get().setKeepInMemory(false);
-        Trace::get().clear();
-        Log::setQuiet(false);
-    }
+    void TearDown() override { Log::setQuiet(false); }
     std::vector<TraceEvent> events(const char* kind) const {
         std::vector<TraceEvent> out;
-        for (const auto& e : Trace::get().events())
+        for (const auto& e : engine.trace().events())
             if (e.kind == kind) out.push_back(e);
         return out;
     }
@@ -69,7 +64,7 @@ TEST_F(ApplicationTest, RefusesAnythingButPlainWebLinks) {
     Application& app = engine.application();
     for (const char* url : refused) {
         SCOPED_TRACE(url);
-        Trace::get().clear();
+        engine.trace().clear();
         EXPECT_FALSE(app.openUrl(url));
         const auto urls = events("url");
         ASSERT_EQ(urls.size(), 1u);
@@ -86,9 +81,9 @@ TEST_F(ApplicationTest, RefusesAnythingButPlainWebLinks) {
 
 TEST_F(ApplicationTest, ARefusedLinkWithStrayBytesStillReachesTheTraceFile) {
     const fs::path file = fs::temp_directory_path() / ("url-trace-" + std::to_string(::getpid()) + ".jsonl");
-    ASSERT_TRUE(Trace::get().openFile(file.string()));
+    ASSERT_TRUE(engine.trace().openFile(file.string()));
     EXPECT_FALSE(engine.application().openUrl("https://example.com/\xff\n"));
-    Trace::get().closeFile();
+    engine.trace().closeFile();
     std::ifstream in(file);
     std::stringstream text;
     text << in.rdbuf();

@@ -70,26 +70,23 @@ TEST(EngineMisuseDeathTest, IsSaidAndRefusedInsteadOfCrashing) {
          }},
     };
     Log::setQuiet(true);
-    Trace::get().setKeepInMemory(true);
     for (const Misuse& m : misuses) {
         SCOPED_TRACE(m.what);
-        Trace::get().clear();
         Tree tree;
+        tree.engine.trace().setKeepInMemory(true);
         EXPECT_DEBUG_DEATH(m.call(tree), m.says);
 #ifdef NDEBUG
         m.afterwards(tree);
         int said = 0;
-        for (const TraceEvent& e : Trace::get().events())
+        for (const TraceEvent& e : tree.engine.trace().events())
             said += e.kind == "log" && e.data["line"].get<std::string>().find(m.says) != std::string::npos;
         EXPECT_EQ(said, 1);
         m.call(tree);  // once is enough: the same misuse again is not logged again
         said = 0;
-        for (const TraceEvent& e : Trace::get().events()) said += e.kind == "log";
+        for (const TraceEvent& e : tree.engine.trace().events()) said += e.kind == "log";
         EXPECT_EQ(said, 1);
 #endif
     }
-    Trace::get().setKeepInMemory(false);
-    Trace::get().clear();
     Log::setQuiet(false);
 }
 

@@ -13,17 +13,25 @@
 
 using platform::Trace;
 
+namespace {
+constexpr platform::TraceKind kEnemy{"enemy"};
+}  // namespace
+
 TEST(TraceDeathTest, AnEventMayNotReuseTheLinesOwnFields) {
     const std::string file =
         (std::filesystem::temp_directory_path() / ("trace-fields-" + std::to_string(::getpid()) + ".jsonl"))
             .string();
     for (const char* field : {"t", "frame", "kind"}) {
         SCOPED_TRACE(field);
-        ASSERT_TRUE(Trace::get().openFile(file));
-        Trace::get().setClock(2.5, 150);
-        EXPECT_DEBUG_DEATH(Trace::get().record("enemy", {{"object", "Mummy"}, {field, 0}}),
+        Trace trace;
+        ASSERT_TRUE(trace.openFile(file));
+        trace.setClock(2.5, 150);
+        EXPECT_DEBUG_DEATH(trace.record(kEnemy,
+                                        [&] {
+                                            return nlohmann::json{{"object", "Mummy"}, {field, 0}};
+                                        }),
                            std::string("the event 'enemy' has a field '") + field + "'");
-        Trace::get().closeFile();
+        trace.closeFile();
 #ifdef NDEBUG
         std::ifstream in(file);
         std::string text;
@@ -36,5 +44,4 @@ TEST(TraceDeathTest, AnEventMayNotReuseTheLinesOwnFields) {
 #endif
     }
     std::filesystem::remove(file);
-    Trace::get().setClock(0, 0);
 }

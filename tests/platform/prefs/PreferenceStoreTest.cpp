@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -35,9 +36,10 @@ void writeText(const fs::path& p, const std::string& text) {
     out << text;
 }
 
+// The engine's log lines (the test's engine is the running one, so the log reaches its trace).
 std::vector<std::string> logLines() {
     std::vector<std::string> lines;
-    for (const auto& e : Trace::get().events())
+    for (const auto& e : platform::engine().trace().events())
         if (e.kind == "log") lines.push_back(e.data["line"].get<std::string>());
     return lines;
 }
@@ -58,12 +60,9 @@ class PreferenceStoreTest : public testing::Test {
                (std::string(info->name()) + "-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         Log::setQuiet(true);
-        Trace::get().setKeepInMemory(true);
-        Trace::get().clear();
+        trace().setKeepInMemory(true);
     }
     void TearDown() override {
-        Trace::get().setKeepInMemory(false);
-        Trace::get().clear();
         Log::setQuiet(false);
         std::error_code ignored;
         fs::remove_all(dir_, ignored);
@@ -71,14 +70,17 @@ class PreferenceStoreTest : public testing::Test {
 
     // A store holding `value` under every one of `keys` keys.
     void saveState(int value, int keys = 3) {
-        PreferenceStore s;
+        PreferenceStore s(&trace());
         ASSERT_TRUE(s.open(dir_.string()));
         for (int k = 0; k < keys; ++k) s.setInt("key" + std::to_string(k), value);
         ASSERT_TRUE(s.save());
     }
     std::string store() const { return (dir_ / "store.json").string(); }
     std::string backup() const { return (dir_ / "store.json.bak").string(); }
+    // Each store below stands for one instance of the game, recording into the test's trace.
+    Trace& trace() { return engine_.trace(); }
 
+    Engine engine_;
     fs::path dir_;
 };
 
@@ -86,7 +88,7 @@ class PreferenceStoreTest : public testing::Test {
 
 TEST_F(PreferenceStoreTest, ValuesSurviveAReopenAndTheBackupHoldsThePreviousSave) {
     {
-        PreferenceStore s;
+        PreferenceStore s(&trace());
         ASSERT_TRUE(s.open(dir_.string()));
         EXPECT_EQ(s.getInt("CoinsInHand", 1000), 1000);
         EXPECT_FALSE(s.hasKey("CoinsInHand"));
@@ -98,20 +100,20 @@ TEST_F(PreferenceStoreTest, ValuesSurviveAReopenAndTheBackupHoldsThePreviousSave
         s.deleteKey("Weapon1");
         ASSERT_TRUE(s.save());
     }
-    PreferenceStore s;
+    PreferenceStore s(&trace());
     ASSERT_TRUE(s.open(dir_.string()));
     EXPECT_EQ(s.getInt("CoinsInHand", 1000), 1300);
     EXPECT_FALSE(s.hasKey("Weapon1"));
     EXPECT_EQ(s.getInt("odd \"key\"\n{}", 0), -7);
 
-    PreferenceStore previous;
+    PreferenceStore previous(&trace());
     fs::create_directories(dir_ / "old");
     fs::copy_file(backup(), dir_ / "old" / "store.json");
     ASSERT_TRUE(previous.open((dir_ / "old").string()));
     EXPECT_EQ(previous.getInt("CoinsInHand", 0), 1200);
     EXPECT_EQ(previous.getInt("Weapon1", 0), 1);
 
-    const auto& events = Trace::get().events();
+    const auto& events = trace().events();
     auto count = [&](const char* kind) {
         return std::count_if(events.begin(), events.end(),
                              [&](const TraceEvent& e) { return e.kind == kind; });
@@ -128,13 +130,13 @@ TEST_F(PreferenceStoreTest, ASaveStoppedAfterAnyStepLeavesTheOldOrTheNewState) {
         saveState(1);
         saveState(2);  // now there is a backup as well
         {
-            PreferenceStore s;
+            PreferenceStore s(&trace());
             ASSERT_TRUE(s.open(dir_.string()));
             for (int k = 0; k < 3; ++k) s.setInt("key" + std::to_string(k), 3);
             s.file()->stopAfter = [step](SaveFile::Step at) { return static_cast<int>(at) == step; };
             EXPECT_FALSE(s.save());
         }
-        PreferenceStore reopened;
+        PreferenceStore reopened(&trace());
         ASSERT_TRUE(reopened.open(dir_.string()));
         const int expected = step >= static_cast<int>(SaveFile::Step::Renamed) ? 3 : 2;
         ASSERT_EQ(reopened.values().size(), 3u);
@@ -154,11 +156,11 @@ TEST_F(PreferenceStoreTest, ARefusedSaveSaysWhetherAPreviousSaveIsKept) {
         SCOPED_TRACE(saved ? "after a save" : "the first save ever");
         fs::remove_all(dir_);
         if (saved) saveState(1);
-        PreferenceStore s;
+        PreferenceStore s(&trace());
         ASSERT_TRUE(s.open(dir_.string()));
         // The first write's temporary file cannot be made: a folder stands where it would go.
         fs::create_directories(s.file()->tempPath() + "-" + std::to_string(::getpid()) + "-1");
-        Trace::get().clear();
+        trace().clear();
         s.setInt("key0", 5);
         EXPECT_FALSE(s.save());
         EXPECT_EQ(s.getInt("key0", -1), 5);
@@ -174,14 +176,14 @@ TEST_F(PreferenceStoreTest, ARefusedSaveSaysWhetherAPreviousSaveIsKept) {
 TEST_F(PreferenceStoreTest, EverySaveWritesATemporaryFileOfItsOwn) {
     saveState(1);
     {
-        PreferenceStore s;
+        PreferenceStore s(&trace());
         ASSERT_TRUE(s.open(dir_.string()));
         s.file()->stopAfter = [](SaveFile::Step at) { return at == SaveFile::Step::WroteTemp; };
         EXPECT_FALSE(s.save());
         EXPECT_FALSE(s.save());
         EXPECT_EQ(filesWith(dir_, "store.json.tmp").size(), 2u) << "two saves, two names";
     }
-    PreferenceStore again;
+    PreferenceStore again(&trace());
     ASSERT_TRUE(again.open(dir_.string()));
     EXPECT_TRUE(filesWith(dir_, "store.json.tmp").empty());
     EXPECT_EQ(again.getInt("key0", -1), 1);
@@ -196,9 +198,9 @@ TEST_F(PreferenceStoreTest, ASecondInstanceOnTheFolderKeepsItsProgressInMemory) 
     auto first = std::make_unique<PreferenceStore>();
     ASSERT_TRUE(first->open(dir_.string()));
     EXPECT_FALSE(first->inAnotherInstancesFolder());
-    Trace::get().clear();
+    trace().clear();
 
-    PreferenceStore second;
+    PreferenceStore second(&trace());
     ASSERT_TRUE(second.open(dir_.string()));
     EXPECT_TRUE(second.inAnotherInstancesFolder());
     EXPECT_EQ(second.getInt("key0", -1), 1);
@@ -211,12 +213,12 @@ TEST_F(PreferenceStoreTest, ASecondInstanceOnTheFolderKeepsItsProgressInMemory) 
     EXPECT_EQ(second.getInt("key0", -1), 7) << "kept in memory";
     EXPECT_EQ(readText(store()), before);
     EXPECT_TRUE(filesWith(dir_, "store.json.tmp").empty());
-    EXPECT_EQ(Trace::get().events().back().data.value("memoryOnly", false), true);
+    EXPECT_EQ(trace().events().back().data.value("memoryOnly", false), true);
 
     first->setInt("key0", 2);
     EXPECT_TRUE(first->save());
     first.reset();
-    PreferenceStore next;
+    PreferenceStore next(&trace());
     ASSERT_TRUE(next.open(dir_.string()));
     EXPECT_FALSE(next.inAnotherInstancesFolder());
     EXPECT_EQ(next.getInt("key0", -1), 2);
@@ -238,8 +240,8 @@ TEST_F(PreferenceStoreTest, KilledWhileSavingTheStoreOpensWithACompleteState) {
         if (child == 0) {
             // Saves in a loop until killed; tells the parent once the first save is through.
             ::close(ready[0]);
-            Trace::get().setKeepInMemory(false);
-            PreferenceStore s;
+            trace().setKeepInMemory(false);
+            PreferenceStore s(&trace());
             if (!s.open(dir_.string())) ::_exit(2);
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             for (int i = 1; std::chrono::steady_clock::now() < deadline; ++i) {
@@ -260,7 +262,7 @@ TEST_F(PreferenceStoreTest, KilledWhileSavingTheStoreOpensWithACompleteState) {
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended on its own with " << status;
 
-        PreferenceStore s;
+        PreferenceStore s(&trace());
         ASSERT_TRUE(s.open(dir_.string()));
         ASSERT_EQ(s.values().size(), static_cast<size_t>(kKeys));
         const int first = s.values().begin()->second;
@@ -289,9 +291,9 @@ TEST_F(PreferenceStoreTest, ADamagedStoreIsKeptAsideAndTheBackupOrTheDefaultsUse
             saveState(1);
             if (withBackup) saveState(2);
             writeText(store(), damage.text);
-            Trace::get().clear();
+            trace().clear();
 
-            PreferenceStore s;
+            PreferenceStore s(&trace());
             ASSERT_TRUE(s.open(dir_.string()));
             EXPECT_EQ(s.getInt("key0", -1), withBackup ? 1 : -1);
             const auto lines = logLines();
@@ -305,7 +307,7 @@ TEST_F(PreferenceStoreTest, ADamagedStoreIsKeptAsideAndTheBackupOrTheDefaultsUse
             s.setInt("key0", 5);
             ASSERT_TRUE(s.save());
             EXPECT_EQ(readText(aside[0]), damage.text);
-            PreferenceStore again;
+            PreferenceStore again(&trace());
             ASSERT_TRUE(again.open(dir_.string()));
             EXPECT_EQ(again.getInt("key0", -1), 5);
         }
@@ -339,10 +341,10 @@ TEST_F(PreferenceStoreTest, ABadValueLosesOnlyItsOwnKey) {
         saveState(2);  // an older backup, which must not come back
         const std::string text = "{\"version\":1,\"values\":{" + c.values + "}}";
         writeText(store(), text);
-        Trace::get().clear();
+        trace().clear();
 
         for (int start = 0; start < 2; ++start) {
-            PreferenceStore s;
+            PreferenceStore s(&trace());
             ASSERT_TRUE(s.open(dir_.string()));
             EXPECT_EQ(s.getInt("GemsInHand", -1), 7);
             EXPECT_EQ(s.getInt("unlockedLevel", -1), 12);
@@ -373,8 +375,8 @@ TEST_F(PreferenceStoreTest, AnUnreadableStoreIsKeptAsideLikeADamagedOne) {
             ASSERT_EQ(::mkfifo(store().c_str(), 0600), 0);
         else
             fs::create_directories(fs::path(store()) / "inside");
-        Trace::get().clear();
-        PreferenceStore s;
+        trace().clear();
+        PreferenceStore s(&trace());
         ASSERT_TRUE(s.open(dir_.string()));
         EXPECT_EQ(s.getInt("key0", -1), 1);
         ASSERT_EQ(logLines().size(), 1u);
@@ -393,7 +395,7 @@ TEST_F(PreferenceStoreTest, AStoreWithoutReadPermissionIsKeptAside) {
     saveState(1);
     saveState(2);
     ASSERT_EQ(::chmod(store().c_str(), 0), 0);
-    PreferenceStore s;
+    PreferenceStore s(&trace());
     ASSERT_TRUE(s.open(dir_.string()));
     EXPECT_EQ(s.getInt("key0", -1), 1);
     EXPECT_EQ(logLines().size(), 1u);
@@ -405,14 +407,14 @@ TEST_F(PreferenceStoreTest, AStoreWithoutReadPermissionIsKeptAside) {
 TEST_F(PreferenceStoreTest, AnUnusableFolderKeepsProgressInMemoryAndSavesFail) {
     fs::create_directories(dir_);
     writeText(dir_ / "file", "x");
-    PreferenceStore s;
+    PreferenceStore s(&trace());
     EXPECT_FALSE(s.open((dir_ / "file" / "saves").string()));
     EXPECT_EQ(logLines().size(), 1u);
     s.setInt("CoinsInHand", 5);
     EXPECT_EQ(s.getInt("CoinsInHand", 0), 5);
     EXPECT_FALSE(s.save());
 
-    PreferenceStore neverOpened;  // memory only by choice: nothing to fail
+    PreferenceStore neverOpened(&trace());  // memory only by choice: nothing to fail
     EXPECT_TRUE(neverOpened.save());
 }
 

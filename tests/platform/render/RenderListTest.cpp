@@ -145,15 +145,13 @@ TEST_F(RenderListTest, TranslucentShapesAreTintedAndDrawnFarToNearAndFollowTheir
 }
 
 TEST_F(RenderListTest, AnUnknownShaderIsLoggedOnceAndDrawnOpaque) {
-    Trace::get().setKeepInMemory(true);
-    Trace::get().clear();
+    engine.trace().setKeepInMemory(true);
     auto a = Material::create({1, 1, 1, 1}, "Legacy/Bumped Specular");
     auto b = Material::create({1, 1, 1, 1}, "Legacy/Bumped Specular");
     EXPECT_EQ(a->shading(), Material::Shading::Opaque);
     int lines = 0;
-    for (const auto& e : Trace::get().events()) lines += e.kind == "log";
+    for (const auto& e : engine.trace().events()) lines += e.kind == "log";
     EXPECT_EQ(lines, 1);
-    Trace::get().setKeepInMemory(false);
 }
 
 TEST_F(RenderListTest, ACharacterIsPosedFromItsClipWithoutMovingItsTransform) {

@@ -23,7 +23,7 @@ void registerScenes(Engine& engine) {
 
 int logLines(const std::string& needle) {
     int n = 0;
-    for (const auto& e : Trace::get().events())
+    for (const auto& e : platform::engine().trace().events())
         if (e.kind == "log" && e.data.dump().find(needle) != std::string::npos) ++n;
     return n;
 }
@@ -77,9 +77,8 @@ TEST(SceneManagerTest, AsynchronousLoadReportsProgressAndWaitsForActivation) {
 
 TEST(SceneManagerTest, UnknownSceneLogsOneLineAndTheCurrentSceneStays) {
     Log::setQuiet(true);
-    Trace::get().clear();
-    Trace::get().setKeepInMemory(true);
     Engine engine;
+    engine.trace().setKeepInMemory(true);
     registerScenes(engine);
     engine.scenes().loadScene("A");
     engine.frame(kFrame);
@@ -92,7 +91,5 @@ TEST(SceneManagerTest, UnknownSceneLogsOneLineAndTheCurrentSceneStays) {
     EXPECT_EQ(engine.scenes().activeSceneName(), "A");
     EXPECT_NE(engine.find("InA"), nullptr);
     EXPECT_EQ(logLines("Scene 'Nowhere' is not registered; staying in 'A'"), 2);
-    Trace::get().setKeepInMemory(false);
-    Trace::get().clear();
     Log::setQuiet(false);
 }

@@ -322,8 +322,7 @@ TEST(Tweens, TemplatesCannotBeTweened) {
 // replaced by a newer tween of the same property, or gone with its object.
 TEST(Tweens, TheTraceSeesEachStartAndHowItEnded) {
     Engine e;
-    Trace::get().setKeepInMemory(true);
-    Trace::get().clear();
+    e.trace().setKeepInMemory(true);
     Object& lamp = e.createObject("Lamp");
     Object& door = e.createObject("Door");
     Object& dust = e.createObject("Dust");
@@ -340,7 +339,7 @@ TEST(Tweens, TheTraceSeesEachStartAndHowItEnded) {
     run(e, 0.5);
 
     std::vector<std::string> seen;
-    for (const TraceEvent& t : Trace::get().events()) {
+    for (const TraceEvent& t : e.trace().events()) {
         if (t.kind == "tween_start")
             seen.push_back("start " + t.data["object"].get<std::string>() + " " +
                            t.data["tween"].get<std::string>());
@@ -354,10 +353,10 @@ TEST(Tweens, TheTraceSeesEachStartAndHowItEnded) {
                                               "start Door moveFrom", "end Dust rotateBy stopped",
                                               "end Lamp moveTo completed", "end Door moveFrom completed"}));
     // Off, the tweens run the same and nothing is made for the trace.
-    Trace::get().setKeepInMemory(false);
-    Trace::get().clear();
+    e.trace().setKeepInMemory(false);
+    e.trace().clear();
     e.tweens().moveTo(lamp, quick);
     run(e, 0.5);
-    EXPECT_TRUE(Trace::get().events().empty());
+    EXPECT_TRUE(e.trace().events().empty());
     expectNear(lamp.position(), Vec3(0, 1, 0));
 }

@@ -37,17 +37,15 @@ struct ButtonScene : UiTestScene {
 
 TEST(Button, PointerClickReachesTheBoundOperationOnlyWhenAPlayerCouldPressIt) {
     ButtonScene s;
-    Trace::get().setKeepInMemory(true);
-    Trace::get().clear();
+    platform::engine().trace().setKeepInMemory(true);
     const Vec2 onButton = s.centreOf(s.buttonObject) + Vec2(60, 20);  // on the label, off-centre
 
     s.click(onButton);
     EXPECT_EQ(s.dialogs.hidden, 1);
-    ASSERT_EQ(Trace::get().events().size(), 1u);
-    EXPECT_EQ(Trace::get().events()[0].kind, "button");
-    EXPECT_EQ(Trace::get().events()[0].data["operation"], "HideObjectiveDialog");
-    EXPECT_EQ(Trace::get().events()[0].data["source"], "pointer");
-    Trace::get().setKeepInMemory(false);
+    ASSERT_EQ(platform::engine().trace().events().size(), 1u);
+    EXPECT_EQ(platform::engine().trace().events()[0].kind, "button");
+    EXPECT_EQ(platform::engine().trace().events()[0].data["operation"], "HideObjectiveDialog");
+    EXPECT_EQ(platform::engine().trace().events()[0].data["source"], "pointer");
 
     // Down on the button, up beside it: no click. Down beside it, up on it: no click either.
     s.input().pointerDown(0, onButton);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string>
 #include <string_view>
 
 #include "actors/Chest.h"
 #include "actors/EnemyAI.h"
 #include "actors/FireGreenBall.h"
+#include "actors/PickUpAmount.h"
 #include "actors/StoneCoffin.h"
 #include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
@@ -27,15 +27,15 @@
 #include "platform/render/Light.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Slider.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 #include "state/Purse.h"
 
 using platform::AnimationPlayer;
 using platform::Object;
 using platform::Sequence;
 using platform::Vec3;
-
-using namespace sound_ids;
 
 namespace {
 
@@ -45,17 +45,19 @@ constexpr int kTorchLightDownSteps = 21;
 constexpr float kWitchMoveDistance = 3.f;
 constexpr int kCoinValue = 100;  // a coin picked up counts 100 in the level
 constexpr float kChestOpeningTime = 2.f;
+// The witch of this name vanishes when the explorer touches her outside a combo (docs/levels.md).
+constexpr std::string_view kVanishingWitchName = "Hag";
 
 struct Strike {
     const char* armedClip;
-    int armedSound;
+    SoundEffect armedSound;
     const char* unarmedClip;
-    int unarmedSound;
+    SoundEffect unarmedSound;
 };
 constexpr std::array<Strike, 3> kStrikes{{
-    {"Armed_Attack_A", kWeaponHitSound1, "Unarmed_Attack_A", kPunchHitSound1},
-    {"Armed_Attack_B", kWeaponHitSound1, "Unarmed_Attack_B", kPunchHitSound1},
-    {"Armed_Attack_C", kWeaponHitSound2, "Unarmed_Attack_C", kPunchHitSound2},
+    {clips::explorer::StrikeA, SoundEffect::WeaponHit1, clips::explorer::PunchA, SoundEffect::PunchHit1},
+    {clips::explorer::StrikeB, SoundEffect::WeaponHit1, clips::explorer::PunchB, SoundEffect::PunchHit1},
+    {clips::explorer::StrikeC, SoundEffect::WeaponHit2, clips::explorer::PunchC, SoundEffect::PunchHit2},
 }};
 enum StrikeIndex { kStrikeA = 0, kStrikeB = 1, kStrikeC = 2 };
 
@@ -74,22 +76,8 @@ int fullFuel() {
     return levelEntry(GameConstants::playerTorchInEachLevel);
 }
 
-// The amount a pick-up carries in the last three characters of its name. False when those characters
-// are not a number: the pick-up then stops where it is.
-bool readAmountSuffix(const std::string& name, int& amount) {
-    if (name.size() < 3) return false;
-    const char* first = name.data() + name.size() - 3;
-    const char* last = name.data() + name.size();
-    auto [end, error] = std::from_chars(first, last, amount);
-    return error == std::errc() && end == last;
-}
-
-bool carriesAmount(const std::string& name) {
-    return name.find('-') != std::string::npos;
-}
-
 HUD* findHUD(platform::Engine& engine) {
-    Object* hud = engine.findTagged("HUD");
+    Object* hud = engine.findTagged(tags::HUD);
     return hud ? hud->getComponent<HUD>() : nullptr;
 }
 
@@ -204,25 +192,25 @@ void PlayerController::update() {
 
 void PlayerController::Walking() {
     if (isDeath || isComboAttack) return;
-    if (!isWalking) playSound(kFootStepSound);
+    if (!isWalking) playSound(SoundEffect::FootSteps);
     isWalking = true;
     isRunning = false;
     speed = Walk_Speed;
-    crossFade(mAnimation, "Keth_Walk");
+    crossFade(mAnimation, clips::explorer::Walk);
 }
 
 void PlayerController::WalkingAndRuning() {
     if (isDeath || isComboAttack) return;
-    if (isWalking && !isRunning) playSound(kRunningFootStepSound);
+    if (isWalking && !isRunning) playSound(SoundEffect::RunningFootSteps);
     isWalking = true;
     isRunning = true;
     speed = Run_Speed;
-    crossFade(mAnimation, "Keth_Run");
+    crossFade(mAnimation, clips::explorer::Run);
 }
 
 void PlayerController::StopWalkingAndRunning() {
     if (isDeath) return;
-    if (isWalking || isRunning) playSound(kStopEffectsSound);
+    if (isWalking || isRunning) playSound(SoundEffect::StopEffects);
     speed = Walk_Speed;
     isWalking = false;
     isRunning = false;
@@ -231,13 +219,13 @@ void PlayerController::StopWalkingAndRunning() {
 
 void PlayerController::Idle() {
     const int r = engine().random().range(0, 10000);
-    crossFade(mAnimation, r % 2 != 0 ? "Keth_Idle_Long" : "Keth_Idle");
+    crossFade(mAnimation, r % 2 != 0 ? clips::explorer::IdleLong : clips::explorer::Idle);
 }
 
 void PlayerController::Jumping() {
     if (isJumping || isDeath) return;
     isJumping = true;
-    crossFade(mAnimation, "Player_Jump");
+    crossFade(mAnimation, clips::explorer::Jump);
     startSequence(ResetJumpingStatus());
 }
 
@@ -324,7 +312,7 @@ void PlayerController::ChangeWeapon() {
 }
 
 Sequence PlayerController::PlayerChangeWeapon() {
-    crossFade(mAnimation, "Weapon_Switch");
+    crossFade(mAnimation, clips::explorer::WeaponSwitch);
     co_await platform::waitSeconds(kWeaponSwitchTime);
     size_t hidden = 0;
     for (size_t i = 0; i < mWeapons.size(); ++i) {
@@ -332,7 +320,7 @@ Sequence PlayerController::PlayerChangeWeapon() {
         const bool chosen = static_cast<int>(i) == GameConstants::currentWeapon &&
                             i < GameConstants::unlockedWeapons.size() && GameConstants::unlockedWeapons[i];
         if (chosen) {
-            playSound(kSwordOutSound);
+            playSound(SoundEffect::SwordOut);
             if (weapon) weapon->setActive(true);
             isWeaponAttached = true;
         } else {
@@ -348,8 +336,8 @@ void PlayerController::GotHitting(int pAttack) {
     isGotHitting = true;
     isWalking = false;
     isRunning = false;
-    crossFade(mAnimation, "Keth_GotHit");
-    playSound(GameConstants::currentPlayer == 1 ? kGotHitFemaleSound : kGotHitSound);
+    crossFade(mAnimation, clips::explorer::GotHit);
+    playSound(GameConstants::currentPlayer == 1 ? SoundEffect::GotHitFemale : SoundEffect::GotHit);
     startSequence(StopGotHitting());
     mPlayerHealth -= pAttack;
     if (mPlayerHealth <= 0) {
@@ -362,7 +350,7 @@ Sequence PlayerController::StopGotHitting() {
     co_await mBloodParticalDelay;
     co_await mGotHittingDelay;
     isGotHitting = false;
-    playVoiceOver(kPlayerHurtVoice);
+    playVoiceOver(VoiceLine::PlayerHurt);
 }
 
 void PlayerController::Death() {
@@ -371,11 +359,11 @@ void PlayerController::Death() {
     if (isWalking || isRunning) StopWalkingAndRunning();
     isDeath = true;
     isGotHitting = false;
-    crossFade(mAnimation, "Keth_Death");
-    playSound(GameConstants::currentPlayer == 1 ? kFemaleDeathSound : kMaleDeathSound);
+    crossFade(mAnimation, clips::explorer::Death);
+    playSound(GameConstants::currentPlayer == 1 ? SoundEffect::FemaleDeath : SoundEffect::MaleDeath);
     platform::Trace::get().record(
         "game", {{"event", "PlayerDeath"}, {"health", mPlayerHealth}, {"fuel", mPlayerTorchFuel}});
-    for (Object* enemy : engine().findAllTagged("Enemy")) {
+    for (Object* enemy : engine().findAllTagged(tags::Enemy)) {
         if (EnemyAI* ai = enemy->getComponent<EnemyAI>()) {
             ai->isPlayerDied = true;
             ai->goBackToInitialPosition();
@@ -465,122 +453,148 @@ Sequence PlayerController::showPlayerInvisiblePower() {
 // ---------------------------------------------------------------------------------------------------
 // Pick-ups and level completion
 
+namespace {
+
+bool always(const PlayerController&, const Object&) {
+    return true;
+}
+bool merchantNotYetMet(const PlayerController& p, const Object&) {
+    return !p.isMerchantAppear;
+}
+bool duringCombo(const PlayerController& p, const Object&) {
+    return p.isComboAttack;
+}
+bool isVanishingWitch(const PlayerController&, const Object& enemy) {
+    return enemy.name() == kVanishingWitchName;
+}
+
+}  // namespace
+
+// The first rule whose tag and condition hold acts; a touch that no rule takes does nothing.
 void PlayerController::onEnterTrigger(platform::Collider& other) {
     if (isDeath) return;
-    Object& item = other.object();
-    const std::string& tag = item.tag();
-    platform::Engine& eng = engine();
-
-    if (tag == "Merchant" && !isMerchantAppear) {
-        isMerchantAppear = true;
-        if (HUD* hud = findHUD(eng)) hud->ShowStoreDialog(&item);
-        return;
-    }
-    if (tag == "Enemy" && isComboAttack) {
-        if (EnemyAI* enemy = item.getComponent<EnemyAI>()) enemy->GotHit();
-        return;
-    }
-    if (tag == "Coffin") {
-        if (auto* box = item.getComponent<platform::BoxCollider>()) box->setEnabled(false);
-        if (auto* sphere = item.getComponent<platform::SphereCollider>()) sphere->setEnabled(false);
-        if (StoneCoffin* coffin = item.getComponent<StoneCoffin>()) coffin->ShowOpenCoffinAnimation();
-        return;
-    }
-    if (tag == "MagicBall") {
-        FireGreenBall::trace(item, "hit");
-        eng.destroy(item);
-        GotHitting(GameConstants::Enemey_Green_Ball_Power);
-        return;
-    }
-    if (tag == "Enemy" && item.name() == "Hag") {
-        EnemyAI* witch = item.getComponent<EnemyAI>();
-        if (witch && !witch->isDied) ChangeEnemyPosition(item);
-        return;
-    }
-
-    const std::string name = item.name();  // the item is gone once destroyed
-    auto picked = [&](const char* what) {
-        platform::Trace::get().record("game", {{"event", "pickup"}, {"tag", what}, {"name", name}});
+    using P = PlayerController;
+    static constexpr ContactRule kRules[] = {
+        {tags::Merchant, merchantNotYetMet, &P::meetMerchant},
+        {tags::Enemy, duringCombo, &P::strikeEnemy},
+        {tags::Coffin, always, &P::openCoffin},
+        {tags::MagicBall, always, &P::takeMagicBall},
+        {tags::Enemy, isVanishingWitch, &P::touchWitch},
+        {tags::Coin, always, &P::pickCoin},
+        {tags::Gem, always, &P::pickGem},
+        {tags::Key, always, &P::pickTreasure},
+        {tags::Mask, always, &P::pickTreasure},
+        {tags::Scroll, always, &P::pickTreasure},
+        {tags::TreasureChest, always, &P::pickTreasure},
+        {tags::Potion, always, &P::drinkPotion},
+        {tags::BerserkerDoll, always, &P::pickBerserkerDoll},
+        {tags::TorchPickUp, always, &P::pickTorch},
     };
-    if (tag == "Coin") {
-        eng.destroy(item);
-        playSound(kCoinPickSound);
-        Purse::add(GameConstants::collectCoinsInLevel, kCoinValue);
-        picked("Coin");
-        checkCoinsAndGemsCompletion();
+    Object& item = other.object();
+    for (const ContactRule& rule : kRules) {
+        if (!item.compareTag(rule.tag) || !rule.guard(*this, item)) continue;
+        (this->*rule.effect)(item);
         return;
     }
-    if (tag == "Gem") {
-        eng.destroy(item);
-        playSound(kCoinPickSound);
-        Purse::add(GameConstants::collectGemsInLevel, 1);
-        picked("Gem");
-        checkCoinsAndGemsCompletion();
-        return;
+}
+
+void PlayerController::meetMerchant(Object& merchant) {
+    isMerchantAppear = true;
+    if (HUD* hud = findHUD(engine())) hud->ShowStoreDialog(&merchant);
+}
+
+void PlayerController::strikeEnemy(Object& enemy) {
+    if (EnemyAI* ai = enemy.getComponent<EnemyAI>()) ai->GotHit();
+}
+
+void PlayerController::openCoffin(Object& coffin) {
+    if (auto* box = coffin.getComponent<platform::BoxCollider>()) box->setEnabled(false);
+    if (auto* sphere = coffin.getComponent<platform::SphereCollider>()) sphere->setEnabled(false);
+    if (StoneCoffin* stone = coffin.getComponent<StoneCoffin>()) stone->ShowOpenCoffinAnimation();
+}
+
+void PlayerController::takeMagicBall(Object& ball) {
+    FireGreenBall::trace(ball, "hit");
+    engine().destroy(ball);
+    GotHitting(GameConstants::Enemey_Green_Ball_Power);
+}
+
+void PlayerController::touchWitch(Object& enemy) {
+    EnemyAI* witch = enemy.getComponent<EnemyAI>();
+    if (witch && !witch->isDied) ChangeEnemyPosition(enemy);
+}
+
+// The pick-up is gone once taken; what the trace says of it is read before.
+void PlayerController::pickedUp(Object& item, SoundEffect sound) {
+    const std::string tag(item.tag().name());
+    const std::string name = item.name();
+    engine().destroy(item);
+    playSound(sound);
+    platform::Trace::get().record("game", {{"event", "pickup"}, {"tag", tag}, {"name", name}});
+}
+
+void PlayerController::pickCoin(Object& coin) {
+    pickedUp(coin, SoundEffect::CoinPick);
+    Purse::add(GameConstants::collectCoinsInLevel, kCoinValue);
+    checkCoinsAndGemsCompletion();
+}
+
+void PlayerController::pickGem(Object& gem) {
+    pickedUp(gem, SoundEffect::CoinPick);
+    Purse::add(GameConstants::collectGemsInLevel, 1);
+    checkCoinsAndGemsCompletion();
+}
+
+void PlayerController::pickTreasure(Object& item) {
+    playSound(SoundEffect::TreasureCollection);
+    Object* model = item.child(0);
+    if (AnimationPlayer* animation = model ? model->getComponent<AnimationPlayer>() : nullptr)
+        animation->crossFade(clips::treasure::Picked);
+    const std::string tag(item.tag().name());
+    const std::string name = item.name();
+    engine().destroy(item);
+    --mExtraItemsCount;
+    platform::Trace::get().record("game", {{"event", "pickup"}, {"tag", tag}, {"name", name}});
+    checkTreasureCompletion();
+    playVoiceOver(VoiceLine::PlayerPicksItem);
+}
+
+void PlayerController::drinkPotion(Object& potion) {
+    const PickUpAmount amount = PickUpAmount::of(potion.name());
+    pickedUp(potion, SoundEffect::ItemsDropped);
+    if (amount.kind == PickUpAmount::Kind::Unreadable) return;
+    const int full = fullHealth();
+    mPlayerHealth = amount.kind == PickUpAmount::Kind::Written
+                        ? std::min(mPlayerHealth + amount.value * full / 100, full)
+                        : full;
+    playVoiceOver(VoiceLine::PlayerPicksItem);
+}
+
+void PlayerController::pickBerserkerDoll(Object& doll) {
+    const PickUpAmount amount = PickUpAmount::of(doll.name());
+    pickedUp(doll, SoundEffect::VisibilityPick);
+    if (amount.kind == PickUpAmount::Kind::Unreadable) return;
+    mVisibilityCounter = amount.kind == PickUpAmount::Kind::Written
+                             ? amount.value
+                             : GameConstants::Default_Invisible_Power_Time;
+    if (HUD* hud = findHUD(engine())) {
+        if (platform::Slider* bar = hud->playerVisibilitySlider.get())
+            bar->setMaxValue(static_cast<float>(mVisibilityCounter));
+        if (Object* counter = hud->mPlayerVisibilityCounter.get()) counter->setActive(true);
     }
-    if (tag == "Key" || tag == "Mask" || tag == "Scroll" || tag == "TreasureChest") {
-        playSound(kTreasureCollectionSound);
-        Object* model = item.child(0);
-        if (AnimationPlayer* animation = model ? model->getComponent<AnimationPlayer>() : nullptr)
-            animation->crossFade("Activate");
-        const std::string what = tag;
-        eng.destroy(item);
-        --mExtraItemsCount;
-        picked(what.c_str());
-        checkTreasureCompletion();
-        playVoiceOver(kPlayerPicksItemVoice);
-        return;
-    }
-    if (tag == "Potion") {
-        eng.destroy(item);
-        playSound(kItemsDroppedSound);
-        picked("Potion");
-        const int full = fullHealth();
-        if (carriesAmount(name)) {
-            int percent = 0;
-            if (!readAmountSuffix(name, percent)) return;
-            mPlayerHealth = std::min(mPlayerHealth + percent * full / 100, full);
-        } else {
-            mPlayerHealth = full;
-        }
-        playVoiceOver(kPlayerPicksItemVoice);
-        return;
-    }
-    if (tag == "BerserkerDoll") {
-        eng.destroy(item);
-        playSound(kVisibilityPickSound);
-        picked("BerserkerDoll");
-        if (carriesAmount(name)) {
-            int seconds = 0;
-            if (!readAmountSuffix(name, seconds)) return;
-            mVisibilityCounter = seconds;
-        } else {
-            mVisibilityCounter = GameConstants::Default_Invisible_Power_Time;
-        }
-        if (HUD* hud = findHUD(eng)) {
-            if (platform::Slider* bar = hud->playerVisibilitySlider.get())
-                bar->setMaxValue(static_cast<float>(mVisibilityCounter));
-            if (Object* counter = hud->mPlayerVisibilityCounter.get()) counter->setActive(true);
-        }
-        showInvisiblePower();
-        playVoiceOver(kPlayerPicksItemVoice);
-        return;
-    }
-    if (tag == "TorchPickUp") {
-        eng.destroy(item);
-        playSound(kItemsDroppedSound);
-        picked("TorchPickUp");
-        const int full = fullFuel();
-        if (carriesAmount(name)) {
-            int percent = 0;
-            if (!readAmountSuffix(name, percent)) return;
-            setPlayerTorchFuel(std::min(mPlayerTorchFuel + percent * full / 100, full));
-        } else {
-            setPlayerTorchFuel(full);
-        }
-        playVoiceOver(kPlayerPicksItemVoice);
-        return;
-    }
+    showInvisiblePower();
+    playVoiceOver(VoiceLine::PlayerPicksItem);
+}
+
+void PlayerController::pickTorch(Object& torch) {
+    const PickUpAmount amount = PickUpAmount::of(torch.name());
+    pickedUp(torch, SoundEffect::ItemsDropped);
+    if (amount.kind == PickUpAmount::Kind::Unreadable) return;
+    const int full = fullFuel();
+    setPlayerTorchFuel(amount.kind == PickUpAmount::Kind::Written
+                           ? std::min(mPlayerTorchFuel + amount.value * full / 100, full)
+                           : full);
+    playVoiceOver(VoiceLine::PlayerPicksItem);
 }
 
 void PlayerController::checkKillQuota() {
@@ -616,10 +630,10 @@ void PlayerController::checkTreasureCompletion() {
 }
 
 Sequence PlayerController::showLevelCompleteStatus() {
-    Object* chestObject = engine().findTagged("Chest");
+    Object* chestObject = engine().findTagged(tags::Chest);
     if (!chestObject) co_return;
     if (auto* animation = chestObject->getComponentInChildren<AnimationPlayer>())
-        animation->crossFade("Activate");
+        animation->crossFade(clips::chest::Open);
     mChest = chestObject->getComponent<Chest>();
     platform::Trace::get().record("game", {{"event", "ChestOpening"}});
     co_await platform::waitSeconds(kChestOpeningTime);
@@ -660,6 +674,6 @@ Sequence PlayerController::ChangePoistion(Transform pEnemy) {
             enemy->translate(Vec3(0, 0, kWitchMoveDistance));
             break;
     }
-    playSound(kVisibilityPickSound);
+    playSound(SoundEffect::VisibilityPick);
     enemy->setActive(true);
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
+#include "state/GameTags.h"
 
 using platform::Object;
 using platform::Vec2;
@@ -117,7 +118,7 @@ void LevelMap::placeMarkers() {
         }
     }
     if (Object* marker = chestMarker.get()) {
-        Object* chest = built_ ? engine().findTagged("Chest") : nullptr;
+        Object* chest = built_ ? engine().findTagged(tags::Chest) : nullptr;
         marker->setActive(chest != nullptr);
         if (chest) {
             const Vec2 at = toMap(chest->position());

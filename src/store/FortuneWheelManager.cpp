@@ -19,8 +19,6 @@
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
 
-using namespace sound_ids;
-
 namespace {
 
 constexpr int kAwardGems = 5;
@@ -73,7 +71,7 @@ void FortuneWheelManager::onEnable() {
 
 void FortuneWheelManager::TurnWheel() {
     if (GameConstants::currentCoinsInHand < TurnCost) return;
-    playSound(kSpiningSound);
+    playSound(SoundEffect::WheelSpinning);
     // The spend is saved with the payment: the panel can be closed, or the scene left, at any moment of
     // the spin, and a sequence of the panel's would end with it.
     Purse::add(GameConstants::currentCoinsInHand, -static_cast<long long>(TurnCost));
@@ -129,10 +127,10 @@ void FortuneWheelManager::GiveAwardByAngle() {
                                   SavedProgress::GemsInHand);
             if (platform::Text* gems = gemsInHandTxt.get())
                 gems->text = std::to_string(GameConstants::currentGemInHand);
-            playSound(kSpingingSuccess2Sound);
+            playSound(SoundEffect::WheelSuccess2);
             break;
         case -225:
-            playSound(kSpingingFailed2Sound);
+            playSound(SoundEffect::WheelFailed2);
             break;
         case -315:
             SavedProgress::change(GameConstants::currentCoinsInHand,
@@ -140,10 +138,10 @@ void FortuneWheelManager::GiveAwardByAngle() {
                                   SavedProgress::CoinsInHand);
             if (platform::Text* coins = coinsInHandTxt.get())
                 coins->text = std::to_string(GameConstants::currentCoinsInHand);
-            playSound(kSpingingSuccess1Sound);
+            playSound(SoundEffect::WheelSuccess1);
             break;
         case 0:
-            playSound(kSpingingFailed1Sound);
+            playSound(SoundEffect::WheelFailed1);
             break;
         default:
             break;
@@ -171,6 +169,6 @@ void FortuneWheelManager::OnRewardedVideoFinished(platform::VideoAdCompletion pS
                           Purse::plus(GameConstants::currentCoinsInHand, TurnCost),
                           SavedProgress::CoinsInHand);
     platform::Trace::get().record("game", {{"event", "WheelVideoReward"}, {"coins", TurnCost}});
-    playSound(kSpingingSuccess1Sound);
+    playSound(SoundEffect::WheelSuccess1);
     showTotals();
 }

@@ -9,6 +9,7 @@
 #include "PlayerTestScene.h"
 #include "actors/StoneCoffin.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "state/GameTags.h"
 #include "state/Purse.h"
 
 using namespace player_test;
@@ -79,7 +80,7 @@ TEST(PlayerContacts, TheFirstMatchingRuleApplies) {
             touched->getComponent<EnemyAI>()->isDied = c.deadWitch;
         } else if (c.tag == "Coffin") {
             Object& coffin = scene.engine.createObject("Coffin", nullptr, false);
-            coffin.setTag("Coffin");
+            coffin.setTag(tags::Coffin);
             coffin.addComponent<BoxCollider>(Vec3(1, 2, 1), false);
             coffin.addComponent<SphereCollider>(1.f, true);
             coffin.addComponent<AnimationPlayer>().addClip(
@@ -191,13 +192,13 @@ TEST(PlayerContacts, ANameWhoseAmountIsNoNumberStopsThePickUpAfterItsSound) {
 }
 
 TEST(PlayerContacts, TreasureItemsCountDown) {
-    for (const char* tag : {"Key", "Mask", "Scroll", "TreasureChest"}) {
-        SCOPED_TRACE(tag);
+    for (platform::Tag tag : tags::kTreasures) {
+        SCOPED_TRACE(tag.name());
         PlayerScene scene;
         Explorer e = scene.explorer();
         scene.frames(1);
         e.player->setExtraItemCount(3);
-        Object& item = scene.engine.createObject(tag, nullptr, false);
+        Object& item = scene.engine.createObject(std::string(tag.name()), nullptr, false);
         item.setTag(tag);
         item.addComponent<SphereCollider>(0.3f, true);
         scene.engine.createObject("Model", &item)

@@ -110,7 +110,7 @@ class MenuScene : public test_support::GameTestScene {
         };
         aim = view("CameraTarget", {0, 1, 0});
         Object& lens = engine.createObject("MainCamera");
-        lens.setTag("MainCamera");
+        lens.setTag(platform::kMainCameraTag);
         lens.addComponent<Camera>();
         camera = &lens.addComponent<SmoothFollowMainMenu>();
         camera->target = aim;

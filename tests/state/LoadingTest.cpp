@@ -18,6 +18,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/StartupScene.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 #include "state/Loading.h"
 
 using platform::Engine;
@@ -172,7 +173,7 @@ TEST_P(TransitionTable, GoesWhereTheTableSays) {
         EXPECT_EQ(engine.find("Player"), copy->child(1));
         EXPECT_FALSE(copy->child(0)->activeSelf());
         EXPECT_EQ(GameConstants::currentCoinsInHand, GameConstants::Default_Coins_In_Hand);
-        EXPECT_NE(engine.findTagged("HUD"), nullptr);
+        EXPECT_NE(engine.findTagged(tags::HUD), nullptr);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "scenes/StorePanels.h"
 #include "scenes/WheelPanel.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 #include "store/FortuneWheelManager.h"
 #include "store/Store.h"
 #include "support/GameTestScene.h"
@@ -175,7 +176,7 @@ class StoreScene : public test_support::GameTestScene {
         for (size_t i = from; i < events.size(); ++i) n += events[i].kind == "pref_save";
         return n;
     }
-    Text* shownTotal(const char* tag) {
+    Text* shownTotal(platform::Tag tag) {
         for (Object* o : engine.findAllTagged(tag))
             if (auto* t = o->getComponent<Text>()) return t;
         return nullptr;

@@ -244,7 +244,7 @@ TEST(AnimationPlayer, EachChangeOfClipIsTracedOnceUnderItsCharacter) {
     Trace::get().setKeepInMemory(true);
     Trace::get().clear();
     Object& mummy = engine.createObject("Mummy");
-    mummy.setTag("Enemy");
+    mummy.setTag(platform::Tag("Enemy"));
     Model m = makeModel(engine, &mummy);
     m.player.addClip(strike(WrapMode::Loop, "Walk"));
     m.player.addClip(strike(WrapMode::Once, "Attack"));

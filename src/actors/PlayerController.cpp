@@ -468,6 +468,12 @@ bool isVanishingWitch(const PlayerController&, const Object& enemy) {
     return enemy.name() == kVanishingWitchName;
 }
 
+// A bar a pick-up refills: by the percentage of a full bar its name carries, else to the full.
+int refilled(int current, int full, const PickUpAmount& amount) {
+    if (amount.kind != PickUpAmount::Kind::Written) return full;
+    return std::min(current + amount.value * full / 100, full);
+}
+
 }  // namespace
 
 // The first rule whose tag and condition hold acts; a touch that no rule takes does nothing.
@@ -563,10 +569,7 @@ void PlayerController::drinkPotion(Object& potion) {
     const PickUpAmount amount = PickUpAmount::of(potion.name());
     pickedUp(potion, SoundEffect::ItemsDropped);
     if (amount.kind == PickUpAmount::Kind::Unreadable) return;
-    const int full = fullHealth();
-    mPlayerHealth = amount.kind == PickUpAmount::Kind::Written
-                        ? std::min(mPlayerHealth + amount.value * full / 100, full)
-                        : full;
+    mPlayerHealth = refilled(mPlayerHealth, fullHealth(), amount);
     playVoiceOver(VoiceLine::PlayerPicksItem);
 }
 
@@ -590,10 +593,7 @@ void PlayerController::pickTorch(Object& torch) {
     const PickUpAmount amount = PickUpAmount::of(torch.name());
     pickedUp(torch, SoundEffect::ItemsDropped);
     if (amount.kind == PickUpAmount::Kind::Unreadable) return;
-    const int full = fullFuel();
-    setPlayerTorchFuel(amount.kind == PickUpAmount::Kind::Written
-                           ? std::min(mPlayerTorchFuel + amount.value * full / 100, full)
-                           : full);
+    setPlayerTorchFuel(refilled(mPlayerTorchFuel, fullFuel(), amount));
     playVoiceOver(VoiceLine::PlayerPicksItem);
 }
 

@@ -40,14 +40,32 @@ inline constexpr Tag TorchPickUp{"TorchPickUp"};
 // The treasure items a chest or an enemy may hold back until the kill quota is met.
 inline constexpr Tag kTreasures[] = {Key, Mask, Scroll, TreasureChest};
 // Everything a level may place to be picked up, in the order the level file's messages list them.
-inline constexpr Tag kPickUps[] = {Coin, Gem, Key, Mask, Scroll, TreasureChest, Potion, BerserkerDoll, TorchPickUp};
+inline constexpr Tag kPickUps[] = {Coin,          Gem,    Key,           Mask,       Scroll,
+                                   TreasureChest, Potion, BerserkerDoll, TorchPickUp};
 // Pick-ups whose name may carry an amount ("Potion-050").
 inline constexpr Tag kWithAmount[] = {Potion, BerserkerDoll, TorchPickUp};
 
-inline constexpr Tag kAll[] = {Player,      Enemy, Merchant, Chest, Coffin, MagicBall,     Wall,
-                               HUD,         CoinsInHand, GemsInHand, Coin, Gem, Key, Mask,
-                               Scroll,      TreasureChest, Potion, BerserkerDoll, TorchPickUp,
-                               platform::kUntagged, platform::kMainCameraTag};
+inline constexpr Tag kAll[] = {Player,
+                               Enemy,
+                               Merchant,
+                               Chest,
+                               Coffin,
+                               MagicBall,
+                               Wall,
+                               HUD,
+                               CoinsInHand,
+                               GemsInHand,
+                               Coin,
+                               Gem,
+                               Key,
+                               Mask,
+                               Scroll,
+                               TreasureChest,
+                               Potion,
+                               BerserkerDoll,
+                               TorchPickUp,
+                               platform::kUntagged,
+                               platform::kMainCameraTag};
 static_assert(platform::distinctTags(kAll), "two of the game's tags have the same value: rename one");
 
 template <size_t N>

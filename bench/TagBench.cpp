@@ -25,7 +25,7 @@ struct TaggedScene {
         add("Player", tags::Player);
         for (int i = 0; i < 30; ++i) add("Mummy", tags::Enemy);
         for (int i = 0; i < 200; ++i) add("Coin", tags::Coin);
-        while (all.size() < 2000) add("part", kUntagged);
+        while (all.size() < 2000) add("Stone", kUntagged);
     }
 };
 

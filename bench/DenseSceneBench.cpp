@@ -19,6 +19,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/sequence/Sequence.h"
 #include "platform/tween/Tweens.h"
+#include "state/GameTags.h"
 
 using namespace platform;
 
@@ -156,7 +157,7 @@ struct DenseScene {
         }
 
         Object& player = engine.createObject("Player");
-        player.setTag("Player");
+        player.setTag(tags::Player);
         player.setPosition({20, 0, 0});
         auto& controller = player.addComponent<CharacterController>();
         controller.radius = 0.4f;
@@ -176,7 +177,7 @@ struct DenseScene {
 
         for (int i = 0; i < 30; ++i) {
             Object& o = engine.createObject("Mummy");
-            o.setTag("Enemy");
+            o.setTag(tags::Enemy);
             o.setPosition(anywhere(0));
             // The enemy's contact volume: a trigger, as its touch is what harms the explorer.
             o.addComponent<CapsuleCollider>(0.4f, 1.8f, true).center = {0, 0.9f, 0};
@@ -192,7 +193,7 @@ struct DenseScene {
         // Coins and gems along the explorer's loop and scattered over the level.
         for (int i = 0; i < 120; ++i) {
             Object& o = engine.createObject("Coin");
-            o.setTag("Coin");
+            o.setTag(tags::Coin);
             const float a = 0.0524f * float(i);
             o.setPosition(i % 2 ? Vec3{20 * std::cos(a), 0.5f, 20 * std::sin(a)} : anywhere(0.5f));
             o.addComponent<SphereCollider>(0.4f, true);

@@ -25,6 +25,7 @@
 #include "scenes/GameContent.h"
 #include "scenes/LevelBuilder.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 
 using namespace platform;
 
@@ -107,13 +108,13 @@ struct BusyLevel {
         GameConstants::restoreStartValues();
         engine.createObject("SoundManager").addComponent<SoundManager>();
         Object& camera = engine.createObject("Main Camera");
-        camera.setTag("MainCamera");
+        camera.setTag(platform::kMainCameraTag);
         camera.addComponent<Camera>();
         camera.addComponent<SmoothFollowAdv>();
         camera.addComponent<ShakeCamera>();
         camera.addComponent<SeeThroughWalls>();
         Object& hud = engine.ui().createElement("HUD", nullptr, false);
-        hud.setTag("HUD");
+        hud.setTag(tags::HUD);
         hud.addComponent<Canvas>();
         HUD& controller = hud.addComponent<HUD>();
         Object& stick = engine.ui().createElement("JoyStick", &hud);
@@ -153,16 +154,18 @@ void BM_LevelFrame(benchmark::State& state) {
     // What the frames did: blows the explorer took, and how many enemies are at its heels.
     state.counters["blows"] = health - level.player->mPlayerHealth;
     int near = 0;
-    for (Object* e : level.engine.findAllTagged("Enemy"))
+    for (Object* e : level.engine.findAllTagged(tags::Enemy))
         near += glm::length(e->position() - level.player->object().position()) < 3.f;
     state.counters["near"] = near;
-    state.counters["enemies"] = static_cast<double>(level.engine.findAllTagged("Enemy").size());
+    state.counters["enemies"] = static_cast<double>(level.engine.findAllTagged(tags::Enemy).size());
     state.counters["pickUps"] = static_cast<double>(
-        level.engine.findAllTagged("Coin").size() + level.engine.findAllTagged("Gem").size() +
-        level.engine.findAllTagged("Potion").size() + level.engine.findAllTagged("TorchPickUp").size() +
-        level.engine.findAllTagged("BerserkerDoll").size() + level.engine.findAllTagged("Key").size() +
-        level.engine.findAllTagged("Mask").size() + level.engine.findAllTagged("Scroll").size() +
-        level.engine.findAllTagged("TreasureChest").size());
+        level.engine.findAllTagged(tags::Coin).size() + level.engine.findAllTagged(tags::Gem).size() +
+        level.engine.findAllTagged(tags::Potion).size() +
+        level.engine.findAllTagged(tags::TorchPickUp).size() +
+        level.engine.findAllTagged(tags::BerserkerDoll).size() +
+        level.engine.findAllTagged(tags::Key).size() + level.engine.findAllTagged(tags::Mask).size() +
+        level.engine.findAllTagged(tags::Scroll).size() +
+        level.engine.findAllTagged(tags::TreasureChest).size());
     state.counters["alive"] = level.player->isDeath ? 0 : 1;
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);

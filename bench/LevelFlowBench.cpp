@@ -28,6 +28,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/StartupScene.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void BM_Level29FrameInPlay(benchmark::State& state) {
         }
     }
     state.counters["playing"] = playing;
-    state.counters["enemies"] = static_cast<double>(engine.findAllTagged("Enemy").size());
+    state.counters["enemies"] = static_cast<double>(engine.findAllTagged(tags::Enemy).size());
     GameConstants::restoreStartValues();
 }
 BENCHMARK(BM_Level29FrameInPlay)->Unit(benchmark::kMicrosecond)->Iterations(6000);

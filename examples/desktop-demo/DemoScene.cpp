@@ -208,7 +208,7 @@ Object& buildFigure(Engine& e, Object& character, MaterialRef body, MaterialRef 
 
 Object& buildExplorer(Engine& e, Object* parent, MaterialRef body) {
     Object& explorer = e.createObject("Player", parent);
-    explorer.setTag("Player");
+    explorer.setTag(platform::Tag("Player"));
     explorer.setLocalPosition({0, 0, -2});
     explorer.addComponent<DemoExplorer>();
     Object& model =
@@ -415,7 +415,7 @@ void buildDemo(SceneBuild& build) {
     cycler.clips.emplace_back("Mook_Idle");
 
     Object& camera = e.createObject("Main Camera");
-    camera.setTag("MainCamera");
+    camera.setTag(platform::kMainCameraTag);
     auto& cam = camera.addComponent<Camera>();
     cam.fieldOfView = 55;
     cam.background = {0.01f, 0.008f, 0.006f, 1};
@@ -466,7 +466,7 @@ void buildBench(SceneBuild& build) {
     }
     e.createObject("Ambient", &world).addComponent<Light>(Light::Kind::Ambient, Color{1, 1, 1, 1}, 0.08f);
     Object& camera = e.createObject("Main Camera");
-    camera.setTag("MainCamera");
+    camera.setTag(platform::kMainCameraTag);
     camera.addComponent<Camera>().fieldOfView = 60;
     camera.setPosition({0, 26, -30});
     camera.lookAt({0, 0, -1});

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
             platform::Engine& e = build.engine();
             if (platform::Object* t = LevelBuilder::load(e, level)) e.instantiate(*t);
             platform::Object& cam = e.createObject("Main Camera");
-            cam.setTag("MainCamera");
+            cam.setTag(platform::kMainCameraTag);
             cam.addComponent<platform::Camera>();
             cam.setPosition({0, 12, -16});
             cam.lookAt({0, 0, 0});

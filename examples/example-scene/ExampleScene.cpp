@@ -54,7 +54,7 @@ void ExampleScene::build(platform::SceneBuild& build) {
     goal.addComponent<ExampleGoal>();
 
     Object& walker = engine.createObject("Walker");
-    walker.setTag("Player");
+    walker.setTag(platform::Tag("Player"));
     walker.setPosition({-3, 0, 0});
     walker.addComponent<platform::CapsuleCollider>(0.4f, 1.8f).center = {0, 0.9f, 0};
     auto& agent = walker.addComponent<platform::NavAgent>();

@@ -9,8 +9,6 @@
 using platform::Object;
 using platform::Vec3;
 
-using namespace sound_ids;
-
 namespace {
 
 constexpr float kFlightTime = 2.5f;
@@ -44,7 +42,7 @@ platform::Sequence Chest::showExtraItems(platform::ObjectRef pPlayer) {
         const int rz = random.range(-1000, 1000);
         const Vec3 at = object().position();
         if (!scatter(object(), coin, at + Vec3(rx % 2, 0, rz % 2))) co_return;
-        playSound(kCoinsDroppingSound);
+        playSound(SoundEffect::CoinsDropping);
         co_await platform::waitSeconds(0.25f);
     }
     for (int i = 0; i < gemsHold; ++i) {
@@ -52,7 +50,7 @@ platform::Sequence Chest::showExtraItems(platform::ObjectRef pPlayer) {
         const int rz = random.range(-1000, 1000);
         const Vec3 at = object().position();
         if (!scatter(object(), gem, at + Vec3(rx % 2, 0, rz % 2))) co_return;
-        playSound(kCoinsDroppingSound);
+        playSound(SoundEffect::CoinsDropping);
         co_await platform::waitSeconds(0.25f);
     }
     co_await platform::waitSeconds(0.5f);
@@ -66,7 +64,7 @@ platform::Sequence Chest::showExtraItems(platform::ObjectRef pPlayer) {
             const int rz = random.range(1, 1000);
             const Vec3 at = object().position();
             if (!scatter(object(), item, at + Vec3(rx % 2, 0, rz % 2))) co_return;
-            playSound(kCoinsDroppingSound);
+            playSound(SoundEffect::CoinsDropping);
             co_await platform::waitSeconds(0.25f);
         }
     }

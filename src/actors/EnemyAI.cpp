@@ -15,6 +15,7 @@
 #include "presentation/ShakeCamera.h"
 #include "state/GameConstants.h"
 #include "state/GameEvents.h"
+#include "state/GameTags.h"
 
 using platform::Object;
 using platform::Vec3;
@@ -85,7 +86,7 @@ void EnemyAI::onCreate() {
     agent->warp(self.position());
     agent->setDestination(self.position());
 
-    mPlayer = engine().findTagged("Player");
+    mPlayer = engine().findTagged(tags::Player);
     setPatrollingSpeed();
 
     nav = agent;
@@ -118,7 +119,7 @@ void EnemyAI::start() {
     // An explorer that comes later in the level's hierarchy than this enemy is not yet active when the
     // enemy is created; find it once more when the first frame starts.
     if (mPlayer || !nav || !mAnimation) return;
-    mPlayer = engine().findTagged("Player");
+    mPlayer = engine().findTagged(tags::Player);
     if (mPlayer && isAlwaysTracking && isEnemyMoveInStart && !isDied)
         nav->setDestination(mPlayer->localPosition());
 }
@@ -247,7 +248,7 @@ void EnemyAI::Patrol() {
     mStartAttackingFirstTime = true;
     animation.crossFade(mAttackAnimationName);
     if (!kindOf(enemyType)) return;
-    playVoiceOver(4 + enemyType);
+    playVoiceOver(enemyAttackVoice(enemyType));
     if (enemyType == 1) launchGreenBall(true);
 }
 
@@ -269,7 +270,7 @@ void EnemyAI::setPlayerDied() {
 // --- combat ---------------------------------------------------------------------------------------
 
 void EnemyAI::onEnterTrigger(platform::Collider& other) {
-    if (isDied || !other.object().compareTag("Player")) return;
+    if (isDied || !other.object().compareTag(tags::Player)) return;
     if (!isAlwaysTracking || isStartTracking || isPlayerDied) return;
     if (!mAnimation || !mAnimation->isPlaying(mAttackAnimationName)) return;
     if (playerInvisible()) return;
@@ -279,7 +280,7 @@ void EnemyAI::onEnterTrigger(platform::Collider& other) {
     if (!player) return;
     player->GotHitting(mHittingPower);
     if (enemyType == 3) {
-        playSound(21);
+        playSound(SoundEffect::HammerHit);
         if (platform::Camera* camera = engine().mainCamera())
             if (ShakeCamera* shake = camera->object().getComponent<ShakeCamera>()) shake->DoShake();
     }
@@ -295,7 +296,7 @@ platform::Sequence EnemyAI::StartAttackingOnPlayer() {
     if (readyToAttack() && !isStartTracking) {
         mAnimation->crossFade(mAttackAnimationName);
         if (kindOf(enemyType)) {
-            playVoiceOver(4 + enemyType);
+            playVoiceOver(enemyAttackVoice(enemyType));
             if (enemyType == 1) {
                 co_await mGreenBallDelay;
                 launchGreenBall(false);
@@ -350,7 +351,7 @@ void EnemyAI::GotHit() {
         isEnemyMoveInStart = true;
     }
     startSequence(StopGotHitting());
-    playSound(enemyType == 1 ? 7 : 8);
+    playSound(enemyType == 1 ? SoundEffect::GotHitFemale : SoundEffect::GotHit);
     if (mAnimation) mAnimation->crossFade(mPlayerGotHitAnimationName);
 
     const int weapon = GameConstants::currentWeapon;
@@ -369,13 +370,13 @@ void EnemyAI::GotHit() {
     if (mAnimation) mAnimation->crossFade(r % 2 == 1 ? mDeath01AnimationName : mDeath02AnimationName);
     switch (enemyType) {
         case 0:
-            playSound(11);
+            playSound(SoundEffect::EnemyDeath1);
             break;
         case 1:
-            playSound(10);
+            playSound(SoundEffect::FemaleDeath);
             break;
         case 2:
-            playSound(13);
+            playSound(SoundEffect::EnemyDeath3);
             break;
         default:
             break;

@@ -12,6 +12,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/sequence/Sequence.h"
+#include "state/ClipNames.h"
 
 namespace platform {
 class AnimationPlayer;
@@ -72,15 +73,15 @@ class EnemyAI : public platform::ComponentOf<EnemyAI> {
     bool isEnemyMoveInStart = true;
 
   public:
-    std::string mIdleAnimationName = "Mook_Idle";
-    std::string mRunAnimationName = "Mook_Run";
-    std::string mWalkAnimationName = "Mook_Run";
-    std::string mAttackAnimationName = "Mook_Attack";
-    std::string mDeath01AnimationName = "Mook_Death_1";
-    std::string mDeath02AnimationName = "Mook_Death_2";
-    std::string mBreakAnimationName = "Break";
-    std::string mRiseAnimationName = "Rise";
-    std::string mPlayerGotHitAnimationName = "Player_GotHit";
+    std::string mIdleAnimationName = clips::enemy::Idle;
+    std::string mRunAnimationName = clips::enemy::Run;
+    std::string mWalkAnimationName = clips::enemy::Run;
+    std::string mAttackAnimationName = clips::enemy::Attack;
+    std::string mDeath01AnimationName = clips::enemy::Death1;
+    std::string mDeath02AnimationName = clips::enemy::Death2;
+    std::string mBreakAnimationName = clips::enemy::Break;
+    std::string mRiseAnimationName = clips::enemy::Rise;
+    std::string mPlayerGotHitAnimationName = clips::enemy::GotHit;
     Transform mGreenBallPosition;
     Transform mGreenBallTrf;
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <string>
 #include <string_view>
 
 #include "actors/Chest.h"
 #include "actors/EnemyAI.h"
 #include "actors/FireGreenBall.h"
+#include "actors/PickUpAmount.h"
 #include "actors/StoneCoffin.h"
 #include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
@@ -25,16 +25,16 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/tween/Tweens.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/GameEvents.h"
+#include "state/GameTags.h"
 #include "state/Purse.h"
 
 using platform::AnimationPlayer;
 using platform::Object;
 using platform::Sequence;
 using platform::Vec3;
-
-using namespace sound_ids;
 
 namespace {
 
@@ -44,17 +44,19 @@ constexpr int kTorchLightDownSteps = 21;
 constexpr float kWitchMoveDistance = 3.f;
 constexpr int kCoinValue = 100;  // a coin picked up counts 100 in the level
 constexpr float kChestOpeningTime = 2.f;
+// The witch of this name vanishes when the explorer touches her outside a combo (docs/levels.md).
+constexpr std::string_view kVanishingWitchName = "Hag";
 
 struct Strike {
     const char* armedClip;
-    int armedSound;
+    SoundEffect armedSound;
     const char* unarmedClip;
-    int unarmedSound;
+    SoundEffect unarmedSound;
 };
 constexpr std::array<Strike, 3> kStrikes{{
-    {"Armed_Attack_A", kWeaponHitSound1, "Unarmed_Attack_A", kPunchHitSound1},
-    {"Armed_Attack_B", kWeaponHitSound1, "Unarmed_Attack_B", kPunchHitSound1},
-    {"Armed_Attack_C", kWeaponHitSound2, "Unarmed_Attack_C", kPunchHitSound2},
+    {clips::explorer::StrikeA, SoundEffect::WeaponHit1, clips::explorer::PunchA, SoundEffect::PunchHit1},
+    {clips::explorer::StrikeB, SoundEffect::WeaponHit1, clips::explorer::PunchB, SoundEffect::PunchHit1},
+    {clips::explorer::StrikeC, SoundEffect::WeaponHit2, clips::explorer::PunchC, SoundEffect::PunchHit2},
 }};
 enum StrikeIndex { kStrikeA = 0, kStrikeB = 1, kStrikeC = 2 };
 
@@ -63,20 +65,6 @@ int fullHealth() {
 }
 int fullFuel() {
     return levelEntry(GameConstants::playerTorchInEachLevel);
-}
-
-// The amount a pick-up carries in the last three characters of its name. False when those characters
-// are not a number: the pick-up then stops where it is.
-bool readAmountSuffix(const std::string& name, int& amount) {
-    if (name.size() < 3) return false;
-    const char* first = name.data() + name.size() - 3;
-    const char* last = name.data() + name.size();
-    auto [end, error] = std::from_chars(first, last, amount);
-    return error == std::errc() && end == last;
-}
-
-bool carriesAmount(const std::string& name) {
-    return name.find('-') != std::string::npos;
 }
 
 void crossFade(const platform::Ref<AnimationPlayer>& animation, std::string_view clip) {
@@ -197,25 +185,25 @@ void PlayerController::update() {
 
 void PlayerController::Walking() {
     if (isDeath || isComboAttack) return;
-    if (!isWalking) playSound(kFootStepSound);
+    if (!isWalking) playSound(SoundEffect::FootSteps);
     isWalking = true;
     isRunning = false;
     speed = Walk_Speed;
-    crossFade(mAnimation, "Keth_Walk");
+    crossFade(mAnimation, clips::explorer::Walk);
 }
 
 void PlayerController::WalkingAndRuning() {
     if (isDeath || isComboAttack) return;
-    if (isWalking && !isRunning) playSound(kRunningFootStepSound);
+    if (isWalking && !isRunning) playSound(SoundEffect::RunningFootSteps);
     isWalking = true;
     isRunning = true;
     speed = Run_Speed;
-    crossFade(mAnimation, "Keth_Run");
+    crossFade(mAnimation, clips::explorer::Run);
 }
 
 void PlayerController::StopWalkingAndRunning() {
     if (isDeath) return;
-    if (isWalking || isRunning) playSound(kStopEffectsSound);
+    if (isWalking || isRunning) playSound(SoundEffect::StopEffects);
     speed = Walk_Speed;
     isWalking = false;
     isRunning = false;
@@ -224,13 +212,13 @@ void PlayerController::StopWalkingAndRunning() {
 
 void PlayerController::Idle() {
     const int r = engine().random().range(0, 10000);
-    crossFade(mAnimation, r % 2 != 0 ? "Keth_Idle_Long" : "Keth_Idle");
+    crossFade(mAnimation, r % 2 != 0 ? clips::explorer::IdleLong : clips::explorer::Idle);
 }
 
 void PlayerController::Jumping() {
     if (isJumping || isDeath) return;
     isJumping = true;
-    crossFade(mAnimation, "Player_Jump");
+    crossFade(mAnimation, clips::explorer::Jump);
     startSequence(ResetJumpingStatus());
 }
 
@@ -317,7 +305,7 @@ void PlayerController::ChangeWeapon() {
 }
 
 Sequence PlayerController::PlayerChangeWeapon() {
-    crossFade(mAnimation, "Weapon_Switch");
+    crossFade(mAnimation, clips::explorer::WeaponSwitch);
     co_await platform::waitSeconds(kWeaponSwitchTime);
     size_t hidden = 0;
     for (size_t i = 0; i < mWeapons.size(); ++i) {
@@ -325,7 +313,7 @@ Sequence PlayerController::PlayerChangeWeapon() {
         const bool chosen = static_cast<int>(i) == GameConstants::currentWeapon &&
                             i < GameConstants::unlockedWeapons.size() && GameConstants::unlockedWeapons[i];
         if (chosen) {
-            playSound(kSwordOutSound);
+            playSound(SoundEffect::SwordOut);
             if (weapon) weapon->setActive(true);
             isWeaponAttached = true;
         } else {
@@ -341,8 +329,8 @@ void PlayerController::GotHitting(int pAttack) {
     isGotHitting = true;
     isWalking = false;
     isRunning = false;
-    crossFade(mAnimation, "Keth_GotHit");
-    playSound(GameConstants::currentPlayer == 1 ? kGotHitFemaleSound : kGotHitSound);
+    crossFade(mAnimation, clips::explorer::GotHit);
+    playSound(GameConstants::currentPlayer == 1 ? SoundEffect::GotHitFemale : SoundEffect::GotHit);
     startSequence(StopGotHitting());
     mPlayerHealth -= pAttack;
     if (mPlayerHealth <= 0) {
@@ -355,7 +343,7 @@ Sequence PlayerController::StopGotHitting() {
     co_await mBloodParticalDelay;
     co_await mGotHittingDelay;
     isGotHitting = false;
-    playVoiceOver(kPlayerHurtVoice);
+    playVoiceOver(VoiceLine::PlayerHurt);
 }
 
 void PlayerController::Death() {
@@ -364,13 +352,13 @@ void PlayerController::Death() {
     if (isWalking || isRunning) StopWalkingAndRunning();
     isDeath = true;
     isGotHitting = false;
-    crossFade(mAnimation, "Keth_Death");
-    playSound(GameConstants::currentPlayer == 1 ? kFemaleDeathSound : kMaleDeathSound);
+    crossFade(mAnimation, clips::explorer::Death);
+    playSound(GameConstants::currentPlayer == 1 ? SoundEffect::FemaleDeath : SoundEffect::MaleDeath);
     engine().trace().record(GameEvents::kGame, [&] {
         return nlohmann::json{
             {"event", GameEvents::kPlayerDeath.name}, {"health", mPlayerHealth}, {"fuel", mPlayerTorchFuel}};
     });
-    for (Object* enemy : engine().findAllTagged("Enemy")) {
+    for (Object* enemy : engine().findAllTagged(tags::Enemy)) {
         if (EnemyAI* ai = enemy->getComponent<EnemyAI>()) {
             ai->isPlayerDied = true;
             ai->goBackToInitialPosition();
@@ -460,120 +448,148 @@ Sequence PlayerController::showPlayerInvisiblePower() {
 // ---------------------------------------------------------------------------------------------------
 // Pick-ups and level completion
 
+namespace {
+
+bool always(const PlayerController&, const Object&) {
+    return true;
+}
+bool merchantNotYetMet(const PlayerController& p, const Object&) {
+    return !p.isMerchantAppear;
+}
+bool duringCombo(const PlayerController& p, const Object&) {
+    return p.isComboAttack;
+}
+bool isVanishingWitch(const PlayerController&, const Object& enemy) {
+    return enemy.name() == kVanishingWitchName;
+}
+
+// A bar a pick-up refills: by the percentage of a full bar its name carries, else to the full.
+int refilled(int current, int full, const PickUpAmount& amount) {
+    if (amount.kind != PickUpAmount::Kind::Written) return full;
+    return std::min(current + amount.value * full / 100, full);
+}
+
+}  // namespace
+
+// The first rule whose tag and condition hold acts; a touch that no rule takes does nothing.
 void PlayerController::onEnterTrigger(platform::Collider& other) {
     if (isDeath) return;
-    Object& item = other.object();
-    const std::string& tag = item.tag();
-    platform::Engine& eng = engine();
-
-    if (tag == "Merchant" && !isMerchantAppear) {
-        isMerchantAppear = true;
-        if (LevelEvents* events = mLevelEvents.get()) events->merchantMet(item);
-        return;
-    }
-    if (tag == "Enemy" && isComboAttack) {
-        if (EnemyAI* enemy = item.getComponent<EnemyAI>()) enemy->GotHit();
-        return;
-    }
-    if (tag == "Coffin") {
-        if (auto* box = item.getComponent<platform::BoxCollider>()) box->setEnabled(false);
-        if (auto* sphere = item.getComponent<platform::SphereCollider>()) sphere->setEnabled(false);
-        if (StoneCoffin* coffin = item.getComponent<StoneCoffin>()) coffin->ShowOpenCoffinAnimation();
-        return;
-    }
-    if (tag == "MagicBall") {
-        FireGreenBall::trace(item, "hit");
-        eng.destroy(item);
-        GotHitting(GameConstants::Enemey_Green_Ball_Power);
-        return;
-    }
-    if (tag == "Enemy" && item.name() == "Hag") {
-        EnemyAI* witch = item.getComponent<EnemyAI>();
-        if (witch && !witch->isDied) ChangeEnemyPosition(item);
-        return;
-    }
-
-    const std::string name = item.name();  // the item is gone once destroyed
-    auto picked = [&](const char* what) {
-        engine().trace().record(GameEvents::kGame, [&] {
-            return nlohmann::json{{"event", GameEvents::kPickup.name}, {"tag", what}, {"name", name}};
-        });
+    using P = PlayerController;
+    static constexpr ContactRule kRules[] = {
+        {tags::Merchant, merchantNotYetMet, &P::meetMerchant},
+        {tags::Enemy, duringCombo, &P::strikeEnemy},
+        {tags::Coffin, always, &P::openCoffin},
+        {tags::MagicBall, always, &P::takeMagicBall},
+        {tags::Enemy, isVanishingWitch, &P::touchWitch},
+        {tags::Coin, always, &P::pickCoin},
+        {tags::Gem, always, &P::pickGem},
+        {tags::Key, always, &P::pickTreasure},
+        {tags::Mask, always, &P::pickTreasure},
+        {tags::Scroll, always, &P::pickTreasure},
+        {tags::TreasureChest, always, &P::pickTreasure},
+        {tags::Potion, always, &P::drinkPotion},
+        {tags::BerserkerDoll, always, &P::pickBerserkerDoll},
+        {tags::TorchPickUp, always, &P::pickTorch},
     };
-    if (tag == "Coin") {
-        eng.destroy(item);
-        playSound(kCoinPickSound);
-        Purse::add(GameConstants::collectCoinsInLevel, kCoinValue);
-        picked("Coin");
-        checkCoinsAndGemsCompletion();
+    Object& item = other.object();
+    for (const ContactRule& rule : kRules) {
+        if (!item.compareTag(rule.tag) || !rule.guard(*this, item)) continue;
+        (this->*rule.effect)(item);
         return;
     }
-    if (tag == "Gem") {
-        eng.destroy(item);
-        playSound(kCoinPickSound);
-        Purse::add(GameConstants::collectGemsInLevel, 1);
-        picked("Gem");
-        checkCoinsAndGemsCompletion();
-        return;
-    }
-    if (tag == "Key" || tag == "Mask" || tag == "Scroll" || tag == "TreasureChest") {
-        playSound(kTreasureCollectionSound);
-        Object* model = item.child(0);
-        if (AnimationPlayer* animation = model ? model->getComponent<AnimationPlayer>() : nullptr)
-            animation->crossFade("Activate");
-        const std::string what = tag;
-        eng.destroy(item);
-        --mExtraItemsCount;
-        picked(what.c_str());
-        checkTreasureCompletion();
-        playVoiceOver(kPlayerPicksItemVoice);
-        return;
-    }
-    if (tag == "Potion") {
-        eng.destroy(item);
-        playSound(kItemsDroppedSound);
-        picked("Potion");
-        const int full = fullHealth();
-        if (carriesAmount(name)) {
-            int percent = 0;
-            if (!readAmountSuffix(name, percent)) return;
-            mPlayerHealth = std::min(mPlayerHealth + percent * full / 100, full);
-        } else {
-            mPlayerHealth = full;
-        }
-        playVoiceOver(kPlayerPicksItemVoice);
-        return;
-    }
-    if (tag == "BerserkerDoll") {
-        eng.destroy(item);
-        playSound(kVisibilityPickSound);
-        picked("BerserkerDoll");
-        if (carriesAmount(name)) {
-            int seconds = 0;
-            if (!readAmountSuffix(name, seconds)) return;
-            mVisibilityCounter = seconds;
-        } else {
-            mVisibilityCounter = GameConstants::Default_Invisible_Power_Time;
-        }
-        if (LevelEvents* events = mLevelEvents.get()) events->invisibilityPicked(mVisibilityCounter);
-        showInvisiblePower();
-        playVoiceOver(kPlayerPicksItemVoice);
-        return;
-    }
-    if (tag == "TorchPickUp") {
-        eng.destroy(item);
-        playSound(kItemsDroppedSound);
-        picked("TorchPickUp");
-        const int full = fullFuel();
-        if (carriesAmount(name)) {
-            int percent = 0;
-            if (!readAmountSuffix(name, percent)) return;
-            setPlayerTorchFuel(std::min(mPlayerTorchFuel + percent * full / 100, full));
-        } else {
-            setPlayerTorchFuel(full);
-        }
-        playVoiceOver(kPlayerPicksItemVoice);
-        return;
-    }
+}
+
+void PlayerController::meetMerchant(Object& merchant) {
+    isMerchantAppear = true;
+    if (LevelEvents* events = mLevelEvents.get()) events->merchantMet(merchant);
+}
+
+void PlayerController::strikeEnemy(Object& enemy) {
+    if (EnemyAI* ai = enemy.getComponent<EnemyAI>()) ai->GotHit();
+}
+
+void PlayerController::openCoffin(Object& coffin) {
+    if (auto* box = coffin.getComponent<platform::BoxCollider>()) box->setEnabled(false);
+    if (auto* sphere = coffin.getComponent<platform::SphereCollider>()) sphere->setEnabled(false);
+    if (StoneCoffin* stone = coffin.getComponent<StoneCoffin>()) stone->ShowOpenCoffinAnimation();
+}
+
+void PlayerController::takeMagicBall(Object& ball) {
+    FireGreenBall::trace(ball, "hit");
+    engine().destroy(ball);
+    GotHitting(GameConstants::Enemey_Green_Ball_Power);
+}
+
+void PlayerController::touchWitch(Object& enemy) {
+    EnemyAI* witch = enemy.getComponent<EnemyAI>();
+    if (witch && !witch->isDied) ChangeEnemyPosition(enemy);
+}
+
+// The pick-up is gone once taken; what the trace says of it is read before.
+void PlayerController::pickedUp(Object& item, SoundEffect sound) {
+    const std::string tag(item.tag().name());
+    const std::string name = item.name();
+    engine().destroy(item);
+    playSound(sound);
+    engine().trace().record(GameEvents::kGame, [&] {
+        return nlohmann::json{{"event", GameEvents::kPickup.name}, {"tag", tag}, {"name", name}};
+    });
+}
+
+void PlayerController::pickCoin(Object& coin) {
+    pickedUp(coin, SoundEffect::CoinPick);
+    Purse::add(GameConstants::collectCoinsInLevel, kCoinValue);
+    checkCoinsAndGemsCompletion();
+}
+
+void PlayerController::pickGem(Object& gem) {
+    pickedUp(gem, SoundEffect::CoinPick);
+    Purse::add(GameConstants::collectGemsInLevel, 1);
+    checkCoinsAndGemsCompletion();
+}
+
+void PlayerController::pickTreasure(Object& item) {
+    playSound(SoundEffect::TreasureCollection);
+    Object* model = item.child(0);
+    if (AnimationPlayer* animation = model ? model->getComponent<AnimationPlayer>() : nullptr)
+        animation->crossFade(clips::treasure::Picked);
+    const std::string tag(item.tag().name());
+    const std::string name = item.name();
+    engine().destroy(item);
+    --mExtraItemsCount;
+    engine().trace().record(GameEvents::kGame, [&] {
+        return nlohmann::json{{"event", GameEvents::kPickup.name}, {"tag", tag}, {"name", name}};
+    });
+    checkTreasureCompletion();
+    playVoiceOver(VoiceLine::PlayerPicksItem);
+}
+
+void PlayerController::drinkPotion(Object& potion) {
+    const PickUpAmount amount = PickUpAmount::of(potion.name());
+    pickedUp(potion, SoundEffect::ItemsDropped);
+    if (amount.kind == PickUpAmount::Kind::Unreadable) return;
+    mPlayerHealth = refilled(mPlayerHealth, fullHealth(), amount);
+    playVoiceOver(VoiceLine::PlayerPicksItem);
+}
+
+void PlayerController::pickBerserkerDoll(Object& doll) {
+    const PickUpAmount amount = PickUpAmount::of(doll.name());
+    pickedUp(doll, SoundEffect::VisibilityPick);
+    if (amount.kind == PickUpAmount::Kind::Unreadable) return;
+    mVisibilityCounter = amount.kind == PickUpAmount::Kind::Written
+                             ? amount.value
+                             : GameConstants::Default_Invisible_Power_Time;
+    if (LevelEvents* events = mLevelEvents.get()) events->invisibilityPicked(mVisibilityCounter);
+    showInvisiblePower();
+    playVoiceOver(VoiceLine::PlayerPicksItem);
+}
+
+void PlayerController::pickTorch(Object& torch) {
+    const PickUpAmount amount = PickUpAmount::of(torch.name());
+    pickedUp(torch, SoundEffect::ItemsDropped);
+    if (amount.kind == PickUpAmount::Kind::Unreadable) return;
+    setPlayerTorchFuel(refilled(mPlayerTorchFuel, fullFuel(), amount));
+    playVoiceOver(VoiceLine::PlayerPicksItem);
 }
 
 void PlayerController::checkKillQuota() {
@@ -611,10 +627,10 @@ void PlayerController::checkTreasureCompletion() {
 }
 
 Sequence PlayerController::showLevelCompleteStatus() {
-    Object* chestObject = engine().findTagged("Chest");
+    Object* chestObject = engine().findTagged(tags::Chest);
     if (!chestObject) co_return;
     if (auto* animation = chestObject->getComponentInChildren<AnimationPlayer>())
-        animation->crossFade("Activate");
+        animation->crossFade(clips::chest::Open);
     mChest = chestObject->getComponent<Chest>();
     engine().trace().record(GameEvents::kGame, [&] {
         return nlohmann::json{{"event", GameEvents::kChestOpening.name}};
@@ -657,6 +673,6 @@ Sequence PlayerController::ChangePoistion(Transform pEnemy) {
             enemy->translate(Vec3(0, 0, kWitchMoveDistance));
             break;
     }
-    playSound(kVisibilityPickSound);
+    playSound(SoundEffect::VisibilityPick);
     enemy->setActive(true);
 }

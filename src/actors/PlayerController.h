@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "actors/LevelEvents.h"
+#include "audio/SoundIds.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Tag.h"
 #include "platform/render/Material.h"
 #include "platform/sequence/Sequence.h"
 
@@ -128,6 +130,27 @@ class PlayerController : public platform::ComponentOf<PlayerController> {
     void visitRefs(platform::RefVisitor& visitor) override;
 
   private:
+    // One contact rule: a touched object with `tag` for which `guard` holds has `effect`
+    // (onEnterTrigger lists the rules in the order they are tried).
+    struct ContactRule {
+        platform::Tag tag;
+        bool (*guard)(const PlayerController&, const platform::Object&);
+        void (PlayerController::*effect)(platform::Object&);
+    };
+    void meetMerchant(platform::Object& merchant);
+    void strikeEnemy(platform::Object& enemy);
+    void openCoffin(platform::Object& coffin);
+    void takeMagicBall(platform::Object& ball);
+    void touchWitch(platform::Object& enemy);
+    void pickCoin(platform::Object& coin);
+    void pickGem(platform::Object& gem);
+    void pickTreasure(platform::Object& item);
+    void drinkPotion(platform::Object& potion);
+    void pickBerserkerDoll(platform::Object& doll);
+    void pickTorch(platform::Object& torch);
+    // Takes the pick-up away with its sound and traces it.
+    void pickedUp(platform::Object& item, SoundEffect sound);
+
     void checkKillQuota();
     void checkCoinsAndGemsCompletion();
     void checkTreasureCompletion();

@@ -6,10 +6,9 @@
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
+#include "state/ClipNames.h"
 
 using platform::Object;
-
-using namespace sound_ids;
 
 namespace {
 
@@ -26,7 +25,7 @@ bool breakCoffin(Object& coffin, const platform::ObjectRef& effect) {
     coffin.engine().destroy(*first);
     if (!second) return false;
     coffin.engine().destroy(*second);
-    playSound(kCoffinDestroySound);
+    playSound(SoundEffect::CoffinDestroy);
     return true;
 }
 
@@ -35,8 +34,8 @@ bool breakCoffin(Object& coffin, const platform::ObjectRef& effect) {
 void StoneCoffin::ShowOpenCoffinAnimation() {
     platform::AnimationPlayer* animation = getComponent<platform::AnimationPlayer>();
     if (!animation) return;
-    animation->crossFade("Take 001");
-    playSound(isStandingCoffin ? kCoffinStandOpenSound : kCoffinDownOpenSound);
+    animation->crossFade(clips::coffin::Open);
+    playSound(isStandingCoffin ? SoundEffect::CoffinStandOpen : SoundEffect::CoffinDownOpen);
     startSequence(showEnemyOutAnimation());
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/Object.h"
 #include "platform/physics/SphereCollider.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 
 namespace app {
 
@@ -44,7 +45,7 @@ json shownDialogs(std::initializer_list<std::pair<const char*, const platform::O
 }
 
 json dialogsOf(platform::Engine& engine) {
-    if (Object* root = engine.findTagged("HUD"))
+    if (Object* root = engine.findTagged(tags::HUD))
         if (const HUD* h = root->getComponent<HUD>())
             return shownDialogs({{"mObjectiveMenu", &h->mObjectiveMenu},
                                  {"mHUDMenu", &h->mHUDMenu},
@@ -90,7 +91,7 @@ void GameSnapshot::inspect(platform::Engine& engine, json& view) {
             world["explorer"] = std::move(explorer);
         }
     json enemies = json::array();
-    for (Object* o : engine.findAllTagged("Enemy"))
+    for (Object* o : engine.findAllTagged(tags::Enemy))
         if (const EnemyAI* ai = o->getComponent<EnemyAI>()) {
             json enemy = thing(*o);
             enemy["enemyKind"] = ai->enemyType;
@@ -100,7 +101,7 @@ void GameSnapshot::inspect(platform::Engine& engine, json& view) {
         }
     world["enemies"] = std::move(enemies);
     json coffins = json::array();
-    for (Object* o : engine.findAllTagged("Coffin")) {
+    for (Object* o : engine.findAllTagged(tags::Coffin)) {
         json coffin = thing(*o);
         // A coffin is closed while its touch still opens it.
         const auto* touch = o->getComponent<platform::SphereCollider>();
@@ -108,16 +109,15 @@ void GameSnapshot::inspect(platform::Engine& engine, json& view) {
         coffins.push_back(std::move(coffin));
     }
     world["coffins"] = std::move(coffins);
-    const Object* chest = engine.findTagged("Chest");
+    const Object* chest = engine.findTagged(tags::Chest);
     world["chest"] = chest ? thing(*chest) : json(nullptr);
     json pickUps = json::array();
-    for (const char* tag :
-         {"Coin", "Gem", "Key", "Mask", "Scroll", "TreasureChest", "Potion", "BerserkerDoll", "TorchPickUp"})
+    for (platform::Tag tag : tags::kPickUps)
         for (Object* o : engine.findAllTagged(tag))
-            pickUps.push_back({{"tag", tag}, {"name", o->name()}, {"position", position(*o)}});
+            pickUps.push_back({{"tag", tag.name()}, {"name", o->name()}, {"position", position(*o)}});
     world["pickUps"] = std::move(pickUps);
     json merchants = json::array();
-    for (Object* o : engine.findAllTagged("Merchant")) merchants.push_back(thing(*o));
+    for (Object* o : engine.findAllTagged(tags::Merchant)) merchants.push_back(thing(*o));
     world["merchants"] = std::move(merchants);
 }
 

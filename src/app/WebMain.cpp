@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -239,6 +240,61 @@ nlohmann::json rectOf(platform::Object& object) {
     return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
 }
 
+// The page's questions, each with its answer (a session is running).
+nlohmann::json stateAnswer(const nlohmann::json&) {
+    platform::Engine& engine = session->engine();
+    return {{"scene", engine.scenes().activeSceneName()},
+            {"gameState", GameConstants::currentGameState},
+            {"unlockedLevel", engine.preferences().getInt("unlockedLevel", 0)},
+            {"frames", session->frames},
+            {"cpuMs", session->cpuMs},
+            {"time", engine.time().time()},
+            {"width", canvasWidth},
+            {"height", canvasHeight},
+            {"drawing", session->host && session->host->hasContext()},
+            {"player", app::GameSnapshot::player(engine)}};
+}
+
+nlohmann::json buttonAnswer(const nlohmann::json& q) {
+    platform::Button* button =
+        session->engine().ui().findShownButton(q.value("operation", ""), q.value("name", ""));
+    if (!button) return {{"shown", false}};
+    platform::Object& object = button->object();
+    nlohmann::json children = nlohmann::json::array();  // what it shows: a level's lock, a marker
+    for (size_t i = 0; i < object.childCount(); ++i)
+        if (object.child(i)->activeInHierarchy()) children.push_back(object.child(i)->name());
+    return {{"shown", true},
+            {"interactable", button->interactable},
+            {"reachable", reachable(session->engine().ui(), *button)},
+            {"rect", rectOf(object)},
+            {"showing", std::move(children)}};
+}
+
+nlohmann::json joystickAnswer(const nlohmann::json&) {
+    platform::Joystick* stick = session->engine().ui().shownJoystick();
+    return stick ? nlohmann::json{{"shown", true}, {"rect", rectOf(stick->object())}}
+                 : nlohmann::json{{"shown", false}};
+}
+
+nlohmann::json traceAnswer(const nlohmann::json&) {
+    platform::Trace& trace = session->engine().trace();
+    nlohmann::json events = nlohmann::json::array();
+    for (const platform::TraceEvent& e : trace.events()) events.push_back(e.line());
+    trace.clear();
+    return {{"events", std::move(events)}};
+}
+
+struct Question {
+    std::string_view name;
+    nlohmann::json (*answer)(const nlohmann::json& question);
+};
+constexpr Question kQuestions[] = {
+    {"state", stateAnswer},
+    {"button", buttonAnswer},
+    {"joystick", joystickAnswer},
+    {"trace", traceAnswer},
+};
+
 }  // namespace
 
 extern "C" {
@@ -352,49 +408,15 @@ EMSCRIPTEN_KEEPALIVE const char* tt_query(const char* question) {
     nlohmann::json q = nlohmann::json::parse(question, nullptr, false);
     nlohmann::json a = nlohmann::json::object();
     const std::string what = q.is_object() ? q.value("q", "") : "";
-    if (!session) {
+    const Question* known = nullptr;
+    for (const Question& candidate : kQuestions)
+        if (what == candidate.name) known = &candidate;
+    if (!session)
         a["error"] = "no session";
-    } else if (what == "state") {
-        platform::Engine& engine = session->engine();
-        a = {{"scene", engine.scenes().activeSceneName()},
-             {"gameState", GameConstants::currentGameState},
-             {"unlockedLevel", engine.preferences().getInt("unlockedLevel", 0)},
-             {"frames", session->frames},
-             {"cpuMs", session->cpuMs},
-             {"time", engine.time().time()},
-             {"width", canvasWidth},
-             {"height", canvasHeight},
-             {"drawing", session->host && session->host->hasContext()},
-             {"player", app::GameSnapshot::player(engine)}};
-    } else if (what == "button") {
-        platform::Button* button =
-            session->engine().ui().findShownButton(q.value("operation", ""), q.value("name", ""));
-        if (button) {
-            platform::Object& object = button->object();
-            nlohmann::json children = nlohmann::json::array();  // what it shows: a level's lock, a marker
-            for (size_t i = 0; i < object.childCount(); ++i)
-                if (object.child(i)->activeInHierarchy()) children.push_back(object.child(i)->name());
-            a = {{"shown", true},
-                 {"interactable", button->interactable},
-                 {"reachable", reachable(session->engine().ui(), *button)},
-                 {"rect", rectOf(object)},
-                 {"showing", std::move(children)}};
-        } else {
-            a = {{"shown", false}};
-        }
-    } else if (what == "joystick") {
-        platform::Joystick* stick = session->engine().ui().shownJoystick();
-        a = stick ? nlohmann::json{{"shown", true}, {"rect", rectOf(stick->object())}}
-                  : nlohmann::json{{"shown", false}};
-    } else if (what == "trace") {
-        platform::Trace& trace = session->engine().trace();
-        nlohmann::json events = nlohmann::json::array();
-        for (const platform::TraceEvent& e : trace.events()) events.push_back(e.line());
-        trace.clear();
-        a = {{"events", std::move(events)}};
-    } else {
+    else if (known)
+        a = known->answer(q);
+    else
         a["error"] = "unknown question";
-    }
     answer = a.dump();
     return answer.c_str();
 }

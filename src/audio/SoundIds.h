@@ -1,50 +1,71 @@
-// The numbers the game asks the sound manager for, by name: effects (PlaySound), music (PlayMusic) and
-// voice-over lines (PlayVoiceOverSound). The manager's tables map each number to its clips.
+// What the game asks the sound manager for: an effect (PlaySound), a music track (PlayMusic) or a
+// voice-over line (PlayVoiceOverSound). Each number is the row of the manager's table for it
+// (src/audio/SoundManager.cpp) and what the trace prints as the request's "id".
 #pragma once
 
-namespace sound_ids {
+enum class SoundEffect : int {
+    ButtonClick = 0,
+    LevelSuccess = 1,  // also mutes the music
+    LevelFail = 2,     // also mutes the music
+    WeaponHit1 = 3,
+    WeaponHit2 = 4,
+    PunchHit1 = 5,
+    PunchHit2 = 6,
+    GotHitFemale = 7,
+    GotHit = 8,
+    MaleDeath = 9,
+    FemaleDeath = 10,
+    EnemyDeath1 = 11,
+    EnemyDeath2 = 12,
+    EnemyDeath3 = 13,
+    EnemyDeath4 = 14,  // the clip of EnemyDeath3
+    TreasureCollection = 15,
+    FootSteps = 16,  // the walking loop
+    CoffinDestroy = 17,
+    CoffinStandOpen = 18,
+    CoffinDownOpen = 19,
+    CoinPick = 20,
+    HammerHit = 21,
+    HealthItemPick = 22,
+    VisibilityPick = 23,
+    ItemsDropped = 24,
+    ThunderStorm = 25,
+    MenuPlayerAppearance = 26,
+    StopEffects = 27,       // stops what the effect source plays
+    RunningFootSteps = 28,  // the walking loop turns to a run
+    SwordOut = 29,
+    SlowSteps = 30,  // the steps slow down
+    LoadingScene = 31,
+    CoinsReduced = 32,
+    CoinsDropping = 33,
+    WheelSpinning = 34,
+    WheelFailed1 = 35,
+    WheelFailed2 = 36,
+    WheelSuccess1 = 37,
+    WheelSuccess2 = 38,
+};
 
-// Effects.
-inline constexpr int kButtonClickSound = 0;
-inline constexpr int kWeaponHitSound1 = 3;
-inline constexpr int kWeaponHitSound2 = 4;
-inline constexpr int kPunchHitSound1 = 5;
-inline constexpr int kPunchHitSound2 = 6;
-inline constexpr int kGotHitFemaleSound = 7;
-inline constexpr int kGotHitSound = 8;
-inline constexpr int kMaleDeathSound = 9;
-inline constexpr int kFemaleDeathSound = 10;
-inline constexpr int kTreasureCollectionSound = 15;
-inline constexpr int kFootStepSound = 16;
-inline constexpr int kCoffinDestroySound = 17;
-inline constexpr int kCoffinStandOpenSound = 18;
-inline constexpr int kCoffinDownOpenSound = 19;
-inline constexpr int kCoinPickSound = 20;
-inline constexpr int kVisibilityPickSound = 23;
-inline constexpr int kItemsDroppedSound = 24;
-inline constexpr int kMenuPlayerAppearenceSound = 26;
-inline constexpr int kStopEffectsSound = 27;
-inline constexpr int kRunningFootStepSound = 28;
-inline constexpr int kSwordOutSound = 29;
-inline constexpr int kLoadingSceneSound = 31;
-inline constexpr int kCoinsReducedSound = 32;
-inline constexpr int kCoinsDroppingSound = 33;
-inline constexpr int kSpiningSound = 34;
-inline constexpr int kSpingingFailed1Sound = 35;
-inline constexpr int kSpingingFailed2Sound = 36;
-inline constexpr int kSpingingSuccess1Sound = 37;
-inline constexpr int kSpingingSuccess2Sound = 38;
+enum class Music : int {
+    Menu = 0,
+    GamePlay = 1,  // one of the three gameplay tracks, drawn anew on every request
+    OtherMenu = 2,
+    LevelFail = 3,
+    LevelSuccess = 4,
+};
 
-// Music.
-inline constexpr int kMenuMusic = 0;
-inline constexpr int kGamePlayMusic = 1;
-inline constexpr int kOtherMenuMusic = 2;
-inline constexpr int kLevelFailMusic = 3;
-inline constexpr int kLevelSuccessMusic = 4;
+// The explorer's lines follow the chosen explorer; the merchant's and the enemies' do not.
+enum class VoiceLine : int {
+    MerchantGreeting = 0,
+    PlayerIdle = 1,
+    PlayerHurt = 2,
+    PlayerPicksItem = 3,
+    MummyAttack = 4,
+    WitchAttack = 5,
+    JackalAttack = 6,
+    GolemAttack = 7,
+};
 
-// Voice-over lines.
-inline constexpr int kMerchantGreetingVoice = 0;
-inline constexpr int kPlayerHurtVoice = 2;
-inline constexpr int kPlayerPicksItemVoice = 3;
-
-}  // namespace sound_ids
+// The attack cry of an enemy kind (0 mummy, 1 witch, 2 jackal, 3 golem).
+constexpr VoiceLine enemyAttackVoice(int enemyKind) {
+    return static_cast<VoiceLine>(static_cast<int>(VoiceLine::MummyAttack) + enemyKind);
+}

@@ -1,5 +1,6 @@
 #include "audio/SoundManager.h"
 
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
@@ -12,11 +13,20 @@ using platform::AudioSource;
 
 namespace {
 
+// Row i of a table is the request whose number is i.
+template <class Row, size_t N>
+constexpr bool rowsInOrder(const Row (&rows)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (static_cast<size_t>(rows[i].id) != i) return false;
+    return true;
+}
+
 // What an effect request changes at once, before its clip's delay.
 enum class AtOnce { Nothing, MuteMusic, QuietSteps, StopEffects, RunningSteps, SlowSteps };
 
 struct EffectRow {
-    SoundManager::Clip SoundManager::*clip;  // null: the id plays nothing
+    SoundEffect id;
+    SoundManager::Clip SoundManager::*clip;  // null: the effect plays nothing
     const char* clipName;
     float delay;
     bool loop;
@@ -25,65 +35,72 @@ struct EffectRow {
 };
 
 #define TT_CLIP(field) &SoundManager::field, #field
-const EffectRow kEffects[] = {
-    {TT_CLIP(buttonClickSound), 0.f, false, 1.f, AtOnce::Nothing},           // 0
-    {TT_CLIP(levelSuccessSound), 0.f, false, 1.f, AtOnce::MuteMusic},        // 1
-    {TT_CLIP(levelFailSound), 0.f, false, 1.f, AtOnce::MuteMusic},           // 2
-    {TT_CLIP(weaponHitSound1), 0.2f, false, 1.f, AtOnce::Nothing},           // 3
-    {TT_CLIP(weaponHitSound2), 0.2f, false, 1.f, AtOnce::Nothing},           // 4
-    {TT_CLIP(punchHitSound1), 0.2f, false, 1.f, AtOnce::Nothing},            // 5
-    {TT_CLIP(punchHitSound2), 0.2f, false, 1.f, AtOnce::Nothing},            // 6
-    {TT_CLIP(gotHitFemaleSound), 0.01f, false, 1.f, AtOnce::Nothing},        // 7
-    {TT_CLIP(gotHitSound), 0.01f, false, 1.f, AtOnce::Nothing},              // 8
-    {TT_CLIP(maleDeathSound), 0.01f, false, 1.f, AtOnce::Nothing},           // 9
-    {TT_CLIP(femaleDeathSound), 0.01f, false, 1.f, AtOnce::Nothing},         // 10
-    {TT_CLIP(enemyDeathSound01), 0.2f, false, 1.f, AtOnce::Nothing},         // 11
-    {TT_CLIP(enemyDeathSound02), 0.2f, false, 1.f, AtOnce::Nothing},         // 12
-    {TT_CLIP(enemyDeathSound03), 0.2f, false, 1.f, AtOnce::Nothing},         // 13
-    {TT_CLIP(enemyDeathSound03), 0.2f, false, 1.f, AtOnce::Nothing},         // 14: the same clip as 13
-    {TT_CLIP(treasureCollectionSound), 0.2f, false, 1.f, AtOnce::Nothing},   // 15
-    {TT_CLIP(footStepSound), 0.2f, true, 0.4f, AtOnce::QuietSteps},          // 16: looping walk
-    {TT_CLIP(coffinDestroySound), 0.2f, false, 1.f, AtOnce::Nothing},        // 17
-    {TT_CLIP(coffinStandOpenSound), 0.2f, false, 1.f, AtOnce::Nothing},      // 18
-    {TT_CLIP(coffinDownOpenSound), 0.2f, false, 1.f, AtOnce::Nothing},       // 19
-    {TT_CLIP(coinPickSound), 0.2f, false, 1.f, AtOnce::Nothing},             // 20
-    {TT_CLIP(hammerHitSound), 0.01f, false, 1.f, AtOnce::Nothing},           // 21
-    {TT_CLIP(healthItemPickSound), 0.1f, false, 1.f, AtOnce::Nothing},       // 22
-    {TT_CLIP(visibilityPickSound), 0.2f, false, 1.f, AtOnce::Nothing},       // 23
-    {TT_CLIP(itemsDroppedSound), 0.2f, false, 1.f, AtOnce::Nothing},         // 24
-    {TT_CLIP(thunderStormSound), 0.2f, false, 1.f, AtOnce::Nothing},         // 25
-    {TT_CLIP(menuPlayerAppearenceSound), 0.f, false, 1.f, AtOnce::Nothing},  // 26
-    {nullptr, nullptr, 0.f, false, 1.f, AtOnce::StopEffects},                // 27: steps stop
-    {nullptr, nullptr, 0.f, false, 1.f, AtOnce::RunningSteps},               // 28: walk turns to run
-    {TT_CLIP(swordOutSound), 0.f, false, 1.f, AtOnce::Nothing},              // 29
-    {nullptr, nullptr, 0.f, false, 1.f, AtOnce::SlowSteps},                  // 30
-    {TT_CLIP(loadingSceneSound), 0.f, false, 1.f, AtOnce::Nothing},          // 31
-    {TT_CLIP(coinsReducedSound), 0.f, false, 1.f, AtOnce::Nothing},          // 32
-    {TT_CLIP(coinsDroppingSound), 0.f, false, 1.f, AtOnce::Nothing},         // 33
-    {TT_CLIP(spiningSound), 0.f, false, 1.f, AtOnce::Nothing},               // 34
-    {TT_CLIP(spingingFailed1Sound), 0.f, false, 1.f, AtOnce::Nothing},       // 35
-    {TT_CLIP(spingingFailed2Sound), 0.f, false, 1.f, AtOnce::Nothing},       // 36
-    {TT_CLIP(spingingSuccess1Sound), 0.f, false, 1.f, AtOnce::Nothing},      // 37
-    {TT_CLIP(spingingSuccess2Sound), 0.f, false, 1.f, AtOnce::Nothing},      // 38
+constexpr EffectRow kEffects[] = {
+    {SoundEffect::ButtonClick, TT_CLIP(buttonClickSound), 0.f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::LevelSuccess, TT_CLIP(levelSuccessSound), 0.f, false, 1.f, AtOnce::MuteMusic},
+    {SoundEffect::LevelFail, TT_CLIP(levelFailSound), 0.f, false, 1.f, AtOnce::MuteMusic},
+    {SoundEffect::WeaponHit1, TT_CLIP(weaponHitSound1), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::WeaponHit2, TT_CLIP(weaponHitSound2), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::PunchHit1, TT_CLIP(punchHitSound1), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::PunchHit2, TT_CLIP(punchHitSound2), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::GotHitFemale, TT_CLIP(gotHitFemaleSound), 0.01f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::GotHit, TT_CLIP(gotHitSound), 0.01f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::MaleDeath, TT_CLIP(maleDeathSound), 0.01f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::FemaleDeath, TT_CLIP(femaleDeathSound), 0.01f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::EnemyDeath1, TT_CLIP(enemyDeathSound01), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::EnemyDeath2, TT_CLIP(enemyDeathSound02), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::EnemyDeath3, TT_CLIP(enemyDeathSound03), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::EnemyDeath4, TT_CLIP(enemyDeathSound03), 0.2f, false, 1.f,
+     AtOnce::Nothing},  // EnemyDeath3's clip
+    {SoundEffect::TreasureCollection, TT_CLIP(treasureCollectionSound), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::FootSteps, TT_CLIP(footStepSound), 0.2f, true, 0.4f, AtOnce::QuietSteps},  // looping walk
+    {SoundEffect::CoffinDestroy, TT_CLIP(coffinDestroySound), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::CoffinStandOpen, TT_CLIP(coffinStandOpenSound), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::CoffinDownOpen, TT_CLIP(coffinDownOpenSound), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::CoinPick, TT_CLIP(coinPickSound), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::HammerHit, TT_CLIP(hammerHitSound), 0.01f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::HealthItemPick, TT_CLIP(healthItemPickSound), 0.1f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::VisibilityPick, TT_CLIP(visibilityPickSound), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::ItemsDropped, TT_CLIP(itemsDroppedSound), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::ThunderStorm, TT_CLIP(thunderStormSound), 0.2f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::MenuPlayerAppearance, TT_CLIP(menuPlayerAppearenceSound), 0.f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::StopEffects, nullptr, nullptr, 0.f, false, 1.f, AtOnce::StopEffects},  // steps stop
+    {SoundEffect::RunningFootSteps, nullptr, nullptr, 0.f, false, 1.f,
+     AtOnce::RunningSteps},  // walk turns to run
+    {SoundEffect::SwordOut, TT_CLIP(swordOutSound), 0.f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::SlowSteps, nullptr, nullptr, 0.f, false, 1.f, AtOnce::SlowSteps},
+    {SoundEffect::LoadingScene, TT_CLIP(loadingSceneSound), 0.f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::CoinsReduced, TT_CLIP(coinsReducedSound), 0.f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::CoinsDropping, TT_CLIP(coinsDroppingSound), 0.f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::WheelSpinning, TT_CLIP(spiningSound), 0.f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::WheelFailed1, TT_CLIP(spingingFailed1Sound), 0.f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::WheelFailed2, TT_CLIP(spingingFailed2Sound), 0.f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::WheelSuccess1, TT_CLIP(spingingSuccess1Sound), 0.f, false, 1.f, AtOnce::Nothing},
+    {SoundEffect::WheelSuccess2, TT_CLIP(spingingSuccess2Sound), 0.f, false, 1.f, AtOnce::Nothing},
 };
-constexpr int kEffectCount = static_cast<int>(sizeof(kEffects) / sizeof(kEffects[0]));
-static_assert(kEffectCount == 39);
+constexpr int kEffectCount = static_cast<int>(std::size(kEffects));
+static_assert(rowsInOrder(kEffects) && kEffectCount == static_cast<int>(SoundEffect::WheelSuccess2) + 1);
 
 struct MusicRow {
-    SoundManager::Clip SoundManager::*clip;  // music 1 draws one of the three gameplay tracks instead
+    Music id;
+    SoundManager::Clip SoundManager::*clip;  // GamePlay draws one of the three gameplay tracks instead
     const char* clipName;
     bool loop;
     float volume;
 };
-const MusicRow kMusic[] = {
-    {TT_CLIP(menuMusic), true, 0.7f},          {nullptr, nullptr, true, 0.5f},
-    {TT_CLIP(otherMenuMusic), true, 1.0f},     {TT_CLIP(levelFailSound), false, 0.7f},
-    {TT_CLIP(levelSuccessSound), false, 0.7f},
+constexpr MusicRow kMusic[] = {
+    {Music::Menu, TT_CLIP(menuMusic), true, 0.7f},
+    {Music::GamePlay, nullptr, nullptr, true, 0.5f},
+    {Music::OtherMenu, TT_CLIP(otherMenuMusic), true, 1.0f},
+    {Music::LevelFail, TT_CLIP(levelFailSound), false, 0.7f},
+    {Music::LevelSuccess, TT_CLIP(levelSuccessSound), false, 0.7f},
 };
-const MusicRow kGamePlayMusic[] = {
-    {TT_CLIP(gamePlayMusic01), true, 0.5f},
-    {TT_CLIP(gamePlayMusic02), true, 0.5f},
-    {TT_CLIP(gamePlayMusic03), true, 0.5f},
+constexpr int kMusicCount = static_cast<int>(std::size(kMusic));
+static_assert(rowsInOrder(kMusic));
+constexpr MusicRow kGamePlayMusic[] = {
+    {Music::GamePlay, TT_CLIP(gamePlayMusic01), true, 0.5f},
+    {Music::GamePlay, TT_CLIP(gamePlayMusic02), true, 0.5f},
+    {Music::GamePlay, TT_CLIP(gamePlayMusic03), true, 0.5f},
 };
 
 // A voice-over row: clips numbered 1..N, for the male explorer and (where they differ) the female one.
@@ -92,13 +109,15 @@ struct VoiceClip {
     const char* clipName;
 };
 struct VoiceRow {
+    VoiceLine id;
     int count;          // 1: no draw
     VoiceClip male[5];  // or the only set, for rows that do not depend on the explorer
     VoiceClip female[5];
     float delay;
 };
-const VoiceRow kVoices[] = {
-    {5,
+constexpr VoiceRow kVoices[] = {
+    {VoiceLine::MerchantGreeting,
+     5,
      {{TT_CLIP(Merchant01VO)},
       {TT_CLIP(Merchant02VO)},
       {TT_CLIP(Merchant03VO)},
@@ -106,11 +125,13 @@ const VoiceRow kVoices[] = {
       {TT_CLIP(Merchant05VO)}},
      {},
      0.f},
-    {3,
+    {VoiceLine::PlayerIdle,
+     3,
      {{TT_CLIP(PlayerIdle01VO)}, {TT_CLIP(PlayerIdle02VO)}, {TT_CLIP(PlayerIdle03VO)}},
      {{TT_CLIP(PlayerIdleFemale01VO)}, {TT_CLIP(PlayerIdleFemale02VO)}, {TT_CLIP(PlayerIdleFemale03VO)}},
      0.3f},
-    {4,
+    {VoiceLine::PlayerHurt,
+     4,
      {{TT_CLIP(PlayerHurt01VO)},
       {TT_CLIP(PlayerHurt02VO)},
       {TT_CLIP(PlayerHurt03VO)},
@@ -120,16 +141,18 @@ const VoiceRow kVoices[] = {
       {TT_CLIP(PlayerHurtFemale03VO)},
       {TT_CLIP(PlayerHurtFemale04VO)}},
      0.f},
-    {3,
+    {VoiceLine::PlayerPicksItem,
+     3,
      {{TT_CLIP(PickItem01VO)}, {TT_CLIP(PickItem02VO)}, {TT_CLIP(PickItem03VO)}},
      {{TT_CLIP(PickItemFemale01VO)}, {TT_CLIP(PickItemFemale02VO)}, {TT_CLIP(PickItemFemale03VO)}},
      0.f},
-    {1, {{TT_CLIP(Enemy01AttackVO)}}, {}, 0.f},
-    {1, {{TT_CLIP(Enemy02AttackVO)}}, {}, 0.f},
-    {1, {{TT_CLIP(Enemy03AttackVO)}}, {}, 0.f},
-    {1, {{TT_CLIP(Enemy04AttackVO)}}, {}, 0.f},
+    {VoiceLine::MummyAttack, 1, {{TT_CLIP(Enemy01AttackVO)}}, {}, 0.f},
+    {VoiceLine::WitchAttack, 1, {{TT_CLIP(Enemy02AttackVO)}}, {}, 0.f},
+    {VoiceLine::JackalAttack, 1, {{TT_CLIP(Enemy03AttackVO)}}, {}, 0.f},
+    {VoiceLine::GolemAttack, 1, {{TT_CLIP(Enemy04AttackVO)}}, {}, 0.f},
 };
-constexpr int kVoiceCount = static_cast<int>(sizeof(kVoices) / sizeof(kVoices[0]));
+constexpr int kVoiceCount = static_cast<int>(std::size(kVoices));
+static_assert(rowsInOrder(kVoices));
 #undef TT_CLIP
 
 nlohmann::json clipField(const char* name) {
@@ -154,7 +177,8 @@ void SoundManager::start() {
     if (AudioSource* music = MusicAudioSource.get()) music->setClip(menuMusic);
 }
 
-void SoundManager::PlaySound(int pSoundID) {
+void SoundManager::PlaySound(SoundEffect pSound) {
+    const int pSoundID = static_cast<int>(pSound);
     const EffectRow* row = pSoundID >= 0 && pSoundID < kEffectCount ? &kEffects[pSoundID] : nullptr;
     engine().trace().record(GameEvents::kSound, [&] {
         return nlohmann::json{{"id", pSoundID}, {"clip", clipField(row ? row->clipName : nullptr)}};
@@ -200,9 +224,10 @@ platform::Sequence SoundManager::PlaySoundWithDelay(Clip pSound, float pDelay, b
     });
 }
 
-void SoundManager::PlayMusic(int pMusicID) {
-    const MusicRow* row = pMusicID >= 0 && pMusicID < 5 ? &kMusic[pMusicID] : nullptr;
-    if (pMusicID == 1) {
+void SoundManager::PlayMusic(Music pMusic) {
+    const int pMusicID = static_cast<int>(pMusic);
+    const MusicRow* row = pMusicID >= 0 && pMusicID < kMusicCount ? &kMusic[pMusicID] : nullptr;
+    if (pMusic == Music::GamePlay) {
         const int r = engine().random().range(0, 100000);
         row = &kGamePlayMusic[r % 3];
     }
@@ -219,7 +244,8 @@ void SoundManager::PlayMusic(int pMusicID) {
     music->play();
 }
 
-void SoundManager::PlayVoiceOverSound(int pSoundID) {
+void SoundManager::PlayVoiceOverSound(VoiceLine pLine) {
+    const int pSoundID = static_cast<int>(pLine);
     if (pSoundID < 0 || pSoundID >= kVoiceCount) {
         engine().trace().record(GameEvents::kVoice, [&] {
             return nlohmann::json{{"id", pSoundID}, {"clip", nullptr}};

@@ -1,8 +1,9 @@
 // The game's one audio component: three sources (effects, music, voice-over), the clip bank, and the
-// numbered effect, music and voice-over requests every other part of the game makes. It lives on an
+// effect, music and voice-over requests (SoundIds.h) every other part of the game makes. It lives on an
 // object of the start-up scene, survives every scene load and is reached through its static instance.
 #pragma once
 
+#include "audio/SoundIds.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
@@ -40,13 +41,13 @@ class SoundManager : public platform::ComponentOf<SoundManager> {
         spingingSuccess2Sound;
     Clip menuMusic, gamePlayMusic01, gamePlayMusic02, gamePlayMusic03, otherMenuMusic;
 
-    // Effect ids 0..38: the effect source's volume is reset at once, the row's immediate change applies
-    // at once, and its clip starts after the row's delay.
-    void PlaySound(int pSoundID);
-    // Music ids 0..4: the music source is unmuted and restarted with the id's clip, loop and volume.
-    void PlayMusic(int pMusicID);
-    // Voice-over ids 0..7: the explorer's lines follow GameConstants::currentPlayer.
-    void PlayVoiceOverSound(int pSoundID);
+    // The effect source's volume is reset at once, the effect's immediate change applies at once, and
+    // its clip starts after the effect's delay.
+    void PlaySound(SoundEffect pSound);
+    // The music source is unmuted and restarted with the track's clip, loop and volume.
+    void PlayMusic(Music pMusic);
+    // The explorer's lines follow GameConstants::currentPlayer.
+    void PlayVoiceOverSound(VoiceLine pLine);
     // The audio switches store their state for the interface; only StartMusic touches a source.
     void StopMusic();
     void StartMusic();
@@ -66,12 +67,12 @@ class SoundManager : public platform::ComponentOf<SoundManager> {
 };
 
 // Requests through the live instance; a scene started without the start-up scene's services is silent.
-inline void playSound(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(id);
+inline void playSound(SoundEffect effect) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(effect);
 }
-inline void playMusic(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayMusic(id);
+inline void playMusic(Music music) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayMusic(music);
 }
-inline void playVoiceOver(int id) {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayVoiceOverSound(id);
+inline void playVoiceOver(VoiceLine line) {
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayVoiceOverSound(line);
 }

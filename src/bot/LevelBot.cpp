@@ -19,13 +19,13 @@
 #include "platform/ui/Ui.h"
 #include "scenes/CharacterModels.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 
 using platform::Object;
 using platform::Vec3;
 
 namespace {
 
-constexpr const char* kTreasureTags[] = {"Key", "Mask", "Scroll", "TreasureChest"};
 constexpr float kCoffinClearance = 0.7f;    // kept between the explorer's contact and a coffin's touch
 constexpr float kMerchantClearance = 1.6f;  // from a merchant, so his store stays shut
 
@@ -212,7 +212,7 @@ void LevelBot::choose(PlayerController& player) {
 
     std::vector<Object*> enemies;
     int dying = 0;
-    for (Object* o : engine_.findAllTagged("Enemy")) {
+    for (Object* o : engine_.findAllTagged(tags::Enemy)) {
         EnemyAI* ai = o->getComponent<EnemyAI>();
         if (!ai || !o->activeInHierarchy()) continue;
         if (ai->isDied)
@@ -222,7 +222,7 @@ void LevelBot::choose(PlayerController& player) {
     }
     int rising = 0;  // still inside coffins that have opened
     std::vector<Object*> coffins;
-    for (Object* c : engine_.findAllTagged("Coffin")) {
+    for (Object* c : engine_.findAllTagged(tags::Coffin)) {
         const int inside = waitingInside(*c);
         if (closed(*c)) {
             if (inside > 0) coffins.push_back(c);
@@ -258,22 +258,23 @@ void LevelBot::choose(PlayerController& player) {
         const float fullHealth = static_cast<float>(levelEntry(GameConstants::playerHealthInEachLevel));
         const float fullFuel = static_cast<float>(levelEntry(GameConstants::playerTorchInEachLevel));
         if (player.mPlayerHealth < fullHealth * kLowHealth)
-            for (Object* o : engine_.findAllTagged("Potion"))
+            for (Object* o : engine_.findAllTagged(tags::Potion))
                 consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kRefillDetour);
         if (player.mPlayerTorchFuel < fullFuel * kLowFuel)
-            for (Object* o : engine_.findAllTagged("TorchPickUp"))
+            for (Object* o : engine_.findAllTagged(tags::TorchPickUp))
                 consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kRefillDetour);
     }
     if (best.kind == Goal::Kind::None) {
         // What lies right by the way: coins and gems always count, refills when they are not wasted.
-        for (const char* tag : {"Coin", "Gem", "Key", "Mask", "Scroll", "TreasureChest", "BerserkerDoll"})
+        for (platform::Tag tag : {tags::Coin, tags::Gem, tags::Key, tags::Mask, tags::Scroll,
+                                  tags::TreasureChest, tags::BerserkerDoll})
             for (Object* o : engine_.findAllTagged(tag))
-                consider(o, Goal::Kind::Collect, std::string("pick up ") + tag, 0, kPassingDetour);
+                consider(o, Goal::Kind::Collect, "pick up " + std::string(tag.name()), 0, kPassingDetour);
         if (player.mPlayerHealth < levelEntry(GameConstants::playerHealthInEachLevel))
-            for (Object* o : engine_.findAllTagged("Potion"))
+            for (Object* o : engine_.findAllTagged(tags::Potion))
                 consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kPassingDetour);
         if (player.mPlayerTorchFuel < levelEntry(GameConstants::playerTorchInEachLevel) * 0.8f)
-            for (Object* o : engine_.findAllTagged("TorchPickUp"))
+            for (Object* o : engine_.findAllTagged(tags::TorchPickUp))
                 consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kPassingDetour);
     }
 
@@ -291,7 +292,7 @@ void LevelBot::choose(PlayerController& player) {
         }
     }
     if (best.kind == Goal::Kind::None && needed <= 0) {
-        Object* chestObject = engine_.findTagged("Chest");
+        Object* chestObject = engine_.findTagged(tags::Chest);
         const Chest* chest = chestObject ? chestObject->getComponent<Chest>() : player.mChest.get();
         if (chest) {
             chestCoins_ = chest->coinsHold;
@@ -302,15 +303,15 @@ void LevelBot::choose(PlayerController& player) {
         }
         if (player.isLevelCompleted) {
             if (chestItems_) {
-                for (const char* tag : kTreasureTags)
+                for (platform::Tag tag : tags::kTreasures)
                     for (Object* o : engine_.findAllTagged(tag))
-                        consider(o, Goal::Kind::Collect, std::string("pick up ") + tag, 0, 1e9f);
+                        consider(o, Goal::Kind::Collect, "pick up " + std::string(tag.name()), 0, 1e9f);
             } else {
                 if (GameConstants::collectCoinsInLevel / 100 < chestCoins_)
-                    for (Object* o : engine_.findAllTagged("Coin"))
+                    for (Object* o : engine_.findAllTagged(tags::Coin))
                         consider(o, Goal::Kind::Collect, "pick up Coin", 0, 1e9f);
                 if (GameConstants::collectGemsInLevel < chestGems_)
-                    for (Object* o : engine_.findAllTagged("Gem"))
+                    for (Object* o : engine_.findAllTagged(tags::Gem))
                         consider(o, Goal::Kind::Collect, "pick up Gem", 0, 1e9f);
             }
         }
@@ -485,10 +486,10 @@ Vec3 LevelBot::avoidCoffins(Vec3 direction) const {
         d += a * into * (1.f + (keep - distance) / keep);
     };
     Object* goal = goal_.object.get();
-    for (Object* c : engine_.findAllTagged("Coffin"))
+    for (Object* c : engine_.findAllTagged(tags::Coffin))
         if (c != goal && closed(*c))
             pushFrom(*c, touchRadius(*c) + CharacterModels::kExplorerContactRadius + kCoffinClearance);
-    for (Object* m : engine_.findAllTagged("Merchant"))
+    for (Object* m : engine_.findAllTagged(tags::Merchant))
         if (m != goal) pushFrom(*m, kMerchantClearance);
     const Vec3 u = unit(d);
     return glm::dot(u, u) > 0.5f ? u : direction;
@@ -542,11 +543,11 @@ void LevelBot::release() {
 
 int LevelBot::progressScore(const PlayerController& player) const {
     int opened = 0;
-    for (Object* c : engine_.findAllTagged("Coffin")) opened += closed(*c) ? 0 : 1;
+    for (Object* c : engine_.findAllTagged(tags::Coffin)) opened += closed(*c) ? 0 : 1;
     int fallen = 0;
     // Every blow that lands counts: a strong enemy takes many before it falls.
     int healthTaken = 0;
-    for (Object* o : engine_.findAllTagged("Enemy"))
+    for (Object* o : engine_.findAllTagged(tags::Enemy))
         if (EnemyAI* ai = o->getComponent<EnemyAI>()) {
             if (ai->isDied) ++fallen;
             healthTaken -= ai->enemyHealth;

@@ -36,8 +36,6 @@ using platform::Sequence;
 using platform::show;
 using platform::shown;
 
-using namespace sound_ids;
-
 namespace {
 
 constexpr int kBonusCoinsPerKill = 100;
@@ -132,7 +130,7 @@ void HUD::showAds() {
 void HUD::start() {
     GameConstants::currentGameState = GameConstants::Level_Paused;
     mPlayerController = nullptr;
-    playMusic(kGamePlayMusic);
+    playMusic(Music::GamePlay);
 
     const int player = GameConstants::currentPlayer;
     if (auto* picture = componentOf<platform::Image>(mPlayerPic))
@@ -172,7 +170,7 @@ Sequence HUD::showObjectiveDialog() {
 }
 
 void HUD::HideObjectiveDialog() {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     SetPlayerSettings();
     GameConstants::currentGameState = GameConstants::Level_Play;
     show(mObjectiveMenu, false);
@@ -209,13 +207,13 @@ void HUD::HideObjectiveDialog() {
 // Pause and resume
 
 void HUD::PauseGame() {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     // Only a level in play can pause. The pause button stays on screen for the two seconds before the
     // dialog, and after a win or a loss until their dialogs come: a second press would ask for a second
     // interstitial and show the pause dialog again after a resume, and a press after the level ended
     // would turn a won or lost level into a paused one.
     if (GameConstants::currentGameState != GameConstants::Level_Play) return;
-    playMusic(kOtherMenuMusic);
+    playMusic(Music::OtherMenu);
     GameConstants::currentGameState = GameConstants::Level_Paused;
     recordDialog(GameEvents::kPauseGame);
     showAds();
@@ -233,8 +231,8 @@ Sequence HUD::showGamePause() {
 }
 
 void HUD::ResumeGame() {
-    playSound(kButtonClickSound);
-    playMusic(kGamePlayMusic);
+    playSound(SoundEffect::ButtonClick);
+    playMusic(Music::GamePlay);
     GameConstants::currentGameState = GameConstants::Level_Play;
     show(mPauseMenu, false);
     show(mHUDMenu, true);
@@ -254,7 +252,7 @@ void HUD::ShowLevelCompleteDialog() {
     if (const PlayerController* player = mPlayerController.get(); player && player->isDeath) return;
     GameConstants::currentGameState = GameConstants::Level_Success;
     recordDialog(GameEvents::kShowLevelCompleteDialog);
-    playMusic(kLevelSuccessMusic);
+    playMusic(Music::LevelSuccess);
     showAds();
     startSequence(showLevelComplete());
 }
@@ -308,7 +306,7 @@ void HUD::ShowLevelFailedDialog() {
     }
     GameConstants::currentGameState = GameConstants::Level_Failed;
     recordDialog(GameEvents::kShowLevelFailedDialog);
-    playMusic(kLevelFailMusic);
+    playMusic(Music::LevelFail);
     showAds();
     startSequence(showLevelFailed());
 }
@@ -326,7 +324,7 @@ Sequence HUD::showLevelFailed() {
 namespace {
 
 void leaveLevel(const platform::Ref<PlayerController>& player) {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     if (PlayerController* p = player.get()) p->HideInvisiblePower();
     GameConstants::currentGameState = -1;
 }
@@ -358,7 +356,7 @@ void HUD::NextLevel() {
 
 void HUD::RateUS(Object* pCurrentMenu) {
     if (pCurrentMenu) pCurrentMenu->setActive(false);
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     engine().application().openUrl(GameConstants::Rate_Us_URL);
     SavedProgress::store(SavedProgress::RateUs, 1);
 }
@@ -393,7 +391,7 @@ void equip(int choice, const ObjectRef& hitButton, const std::vector<std::string
 }  // namespace
 
 void HUD::ShowNextWeapon(Object* pCurrentBtn) {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     if (!anyWeaponOwned()) return;
     setInteractable(pCurrentBtn, false);
     const auto& owned = GameConstants::unlockedWeapons;
@@ -415,7 +413,7 @@ void HUD::ShowNextWeapon(Object* pCurrentBtn) {
 }
 
 void HUD::ShowPreviousWeapon(Object* pCurrentBtn) {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     if (!anyWeaponOwned()) return;
     setInteractable(pCurrentBtn, false);
     const auto& owned = GameConstants::unlockedWeapons;
@@ -437,7 +435,7 @@ void HUD::ShowPreviousWeapon(Object* pCurrentBtn) {
 }
 
 void HUD::UseInvisiblePower() {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     PlayerController* player = mPlayerController.get();
     // Without the explorer the stored time would be spent on nobody.
     if (!player) return;

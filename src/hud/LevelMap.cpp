@@ -14,6 +14,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiRect.h"
 #include "state/GameEvents.h"
+#include "state/GameTags.h"
 
 using platform::Object;
 using platform::Vec2;
@@ -118,7 +119,7 @@ void LevelMap::placeMarkers() {
         }
     }
     if (Object* marker = chestMarker.get()) {
-        Object* chest = built_ ? engine().findTagged("Chest") : nullptr;
+        Object* chest = built_ ? engine().findTagged(tags::Chest) : nullptr;
         marker->setActive(chest != nullptr);
         if (chest) {
             const Vec2 at = toMap(chest->position());

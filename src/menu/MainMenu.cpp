@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/SavedProgress.h"
 
@@ -29,8 +30,6 @@ using platform::ObjectRef;
 using platform::Sequence;
 using platform::show;
 using platform::shown;
-
-using namespace sound_ids;
 
 namespace {
 
@@ -84,7 +83,7 @@ void MainMenu::visitRefs(platform::RefVisitor& visitor) {
 // Start-up and the back key
 
 void MainMenu::start() {
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayMusic(kMenuMusic);
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayMusic(Music::Menu);
     SavedProgress::SetGameInitialData();
     if (GameConstants::isGamePlayed) {
         show(subMenuBtn, true);
@@ -145,7 +144,7 @@ void MainMenu::Play() {
     show(mMaleActiveBtn, false);
     if (SmoothFollowMainMenu* camera = menuCamera()) camera->moveToMale();
     GameConstants::currentPlayer = 0;
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     show(mMainMenu, false);
     show(mProfileMenu, true);
 }
@@ -165,14 +164,14 @@ void MainMenu::SetProfile(int pPlayerSelected) {
 }
 
 void MainMenu::PlayerSelected() {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     show(mProfileMenu, false);
     startSequence(ShowPlayerComboAnimation(GameConstants::currentPlayer));
 }
 
 void MainMenu::BackFromProfile() {
     if (SmoothFollowMainMenu* camera = menuCamera()) camera->moveToMainTarget();
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     show(mProfileMenu, false);
     show(mMainMenu, true);
 }
@@ -194,29 +193,29 @@ Object* MainMenu::levelButton(int pLevel) const {
 }
 
 void MainMenu::showNextLevels(int pLevelPage) {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     show(levelPage(0), false);
     show(levelPage(1), false);
     show(levelPage(pLevelPage), true);
 }
 
 void MainMenu::BackFromLevelSelection() {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     show(mLevelSelectionMenu, false);
     show(mProfileMenu, true);
-    playSound(kMenuPlayerAppearenceSound);
+    playSound(SoundEffect::MenuPlayerAppearance);
     SetProfile(GameConstants::currentPlayer);
 }
 
 void MainMenu::LoadLevel(Object* pLevel) {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     int level = 0;
     if (!pLevel || !parseLevelName(pLevel->name(), level)) return;
     GameConstants::currentLevel = level;
     if (GameConstants::currentLevel > GameConstants::unlockedLevel) return;  // locked: only the click
 
     GameConstants::isGamePlayed = true;
-    playSound(kFootStepSound);
+    playSound(SoundEffect::FootSteps);
     show(mLevelSelectionMenu, false);
     const int chosen = GameConstants::currentPlayer;
     if (chosen >= 0 && chosen < static_cast<int>(players.size()))
@@ -235,7 +234,7 @@ Sequence MainMenu::StartGamePlay() {
 // The link sub-menu
 
 void MainMenu::ShowSubMenu() {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     isSubMenuOpened = !isSubMenuOpened;
     Object* button = subMenuBtn.get();
     if (!button) return;
@@ -246,13 +245,13 @@ void MainMenu::ShowSubMenu() {
 }
 
 void MainMenu::MoreGames() {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     ShowSubMenu();
     engine().application().openUrl(GameConstants::More_Game_URL);
 }
 
 void MainMenu::RateUs() {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     ShowSubMenu();
     engine().application().openUrl(GameConstants::Rate_Us_URL);
     SavedProgress::store(SavedProgress::RateUs, 1);
@@ -260,7 +259,7 @@ void MainMenu::RateUs() {
 }
 
 void MainMenu::PrivacyPolice() {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     ShowSubMenu();
     engine().application().openUrl(GameConstants::Privacy_Policy_URL);
 }
@@ -270,7 +269,7 @@ void MainMenu::PrivacyPolice() {
 
 Sequence MainMenu::showPlayers() {
     co_await platform::waitSeconds(0.5);
-    playSound(kMenuPlayerAppearenceSound);
+    playSound(SoundEffect::MenuPlayerAppearance);
     co_await platform::waitSeconds(0.25);
     for (const ObjectRef& player : players)
         if (Object* character = player.get()) show(character->child(0), true);
@@ -294,17 +293,17 @@ Sequence MainMenu::ShowPlayerComboAnimation(int pPlayerIndex) {
         if (platform::AnimationPlayer* animation = modelAnimation(player)) animation->crossFade(clip);
     };
 
-    crossFade("Unarmed_Attack_A");
-    playSound(kPunchHitSound1);
+    crossFade(clips::explorer::PunchA);
+    playSound(SoundEffect::PunchHit1);
     co_await platform::waitSeconds(0.583);
-    crossFade("Unarmed_Attack_B");
-    playSound(kPunchHitSound1);
+    crossFade(clips::explorer::PunchB);
+    playSound(SoundEffect::PunchHit1);
     co_await platform::waitSeconds(0.583);
-    crossFade("Unarmed_Attack_C");
-    playSound(kPunchHitSound2);
+    crossFade(clips::explorer::PunchC);
+    playSound(SoundEffect::PunchHit2);
     show(levelPage(0), true);
     show(levelPage(1), false);
     show(mLevelSelectionMenu, true);
     co_await platform::waitSeconds(0.759);
-    crossFade("Keth_Idle");
+    crossFade(clips::explorer::Idle);
 }

@@ -3,6 +3,7 @@
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
+#include "state/ClipNames.h"
 
 MenuPlayerController::MenuPlayerController() {
     setTicks(platform::tick::kPhysicsStep);
@@ -31,7 +32,8 @@ void MenuPlayerController::physicsStep() {
         if (platform::NavAgent* agent = nav.get()) agent->speed = patrolSpeed;
         // A route the scene left empty ends the start here: the explorer stays where it stands.
         if (!headForWayPoint()) return;
-        if (platform::AnimationPlayer* animation = mAnimation.get()) animation->crossFade("Keth_Run");
+        if (platform::AnimationPlayer* animation = mAnimation.get())
+            animation->crossFade(clips::explorer::Run);
     }
     Patrol();
 }

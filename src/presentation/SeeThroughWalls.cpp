@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
+#include "state/GameTags.h"
 
 using platform::Object;
 using platform::Vec3;
@@ -52,7 +53,7 @@ void SeeThroughWalls::visitRefs(platform::RefVisitor& visitor) {
 void SeeThroughWalls::collectWalls() {
     walls_.clear();
     std::vector<platform::MeshRenderer*> renderers;
-    for (Object* o : engine().findAllTagged(kWallTag)) {
+    for (Object* o : engine().findAllTagged(tags::Wall)) {
         renderers.clear();
         o->getComponentsInChildren(renderers);
         Wall wall;

@@ -16,8 +16,6 @@ class MeshRenderer;
 
 class SeeThroughWalls : public platform::ComponentOf<SeeThroughWalls> {
   public:
-    static constexpr const char* kWallTag = "Wall";
-
     platform::ObjectRef target;  // found by the name "Player" while empty
     float fadedAlpha = 0.25f;    // how much of a wall in the way still shows
     float fadeSpeed = 5.f;       // alpha per second, both ways

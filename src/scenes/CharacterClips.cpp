@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/animation/AnimationPlayer.h"
+#include "state/ClipNames.h"
 
 using platform::AnimationClip;
 using platform::Quat;
@@ -59,86 +60,86 @@ constexpr WrapMode kHold = WrapMode::ClampForever;  // death and opened lids kee
 // it plays.
 
 constexpr ClipRow kExplorer[] = {
-    {"Keth_Idle", 2.0f, kLoop, Motion::Breathe},
-    {"Keth_Idle_Long", 4.0f, kLoop, Motion::LookAround},
-    {"Keth_Walk", 1.0f, kLoop, Motion::Walk},
-    {"Keth_Run", 0.6f, kLoop, Motion::Run},
-    {"Player_Jump", 0.833f, kOnce, Motion::Jump},
-    {"Unarmed_Attack_A", 0.583f, kOnce, Motion::PunchLeft},
-    {"Unarmed_Attack_B", 0.583f, kOnce, Motion::PunchRight},
-    {"Unarmed_Attack_C", 0.583f, kOnce, Motion::HookLeft},
-    {"Armed_Attack_A", 0.792f, kOnce, Motion::Thrust},
-    {"Armed_Attack_B", 0.792f, kOnce, Motion::Slash},
-    {"Armed_Attack_C", 1.028f, kOnce, Motion::Chop},
-    {"Weapon_Switch", 0.6f, kOnce, Motion::Draw},
-    {"Keth_GotHit", 1.117f, kOnce, Motion::Recoil},
-    {"Keth_Death", 1.2f, kHold, Motion::FallBack},
+    {clips::explorer::Idle, 2.0f, kLoop, Motion::Breathe},
+    {clips::explorer::IdleLong, 4.0f, kLoop, Motion::LookAround},
+    {clips::explorer::Walk, 1.0f, kLoop, Motion::Walk},
+    {clips::explorer::Run, 0.6f, kLoop, Motion::Run},
+    {clips::explorer::Jump, 0.833f, kOnce, Motion::Jump},
+    {clips::explorer::PunchA, 0.583f, kOnce, Motion::PunchLeft},
+    {clips::explorer::PunchB, 0.583f, kOnce, Motion::PunchRight},
+    {clips::explorer::PunchC, 0.583f, kOnce, Motion::HookLeft},
+    {clips::explorer::StrikeA, 0.792f, kOnce, Motion::Thrust},
+    {clips::explorer::StrikeB, 0.792f, kOnce, Motion::Slash},
+    {clips::explorer::StrikeC, 1.028f, kOnce, Motion::Chop},
+    {clips::explorer::WeaponSwitch, 0.6f, kOnce, Motion::Draw},
+    {clips::explorer::GotHit, 1.117f, kOnce, Motion::Recoil},
+    {clips::explorer::Death, 1.2f, kHold, Motion::FallBack},
 };
 
 constexpr ClipRow kMummy[] = {
-    {"Mook_Idle", 2.0f, kLoop, Motion::Breathe},
-    {"Mook_Run", 0.8f, kLoop, Motion::Walk},
-    {"Mook_Attack", 1.4f, kOnce, Motion::Claw},
-    {"Mook_Death_1", 1.5f, kHold, Motion::FallBack},
-    {"Mook_Death_2", 1.5f, kHold, Motion::FallForward},
-    {"Break", 2.0f, kOnce, Motion::StepOut},
-    {"Rise", 2.0f, kOnce, Motion::RiseUp},
-    {"Player_GotHit", 0.8f, kOnce, Motion::Recoil},
+    {clips::enemy::Idle, 2.0f, kLoop, Motion::Breathe},
+    {clips::enemy::Run, 0.8f, kLoop, Motion::Walk},
+    {clips::enemy::Attack, 1.4f, kOnce, Motion::Claw},
+    {clips::enemy::Death1, 1.5f, kHold, Motion::FallBack},
+    {clips::enemy::Death2, 1.5f, kHold, Motion::FallForward},
+    {clips::enemy::Break, 2.0f, kOnce, Motion::StepOut},
+    {clips::enemy::Rise, 2.0f, kOnce, Motion::RiseUp},
+    {clips::enemy::GotHit, 0.8f, kOnce, Motion::Recoil},
 };
 
 constexpr ClipRow kWitch[] = {
-    {"Mook_Idle", 2.0f, kLoop, Motion::Breathe},
-    {"Mook_Run", 0.9f, kLoop, Motion::Walk},
-    {"Mook_Attack", 1.2f, kOnce, Motion::Cast},
-    {"Mook_Death_1", 1.5f, kHold, Motion::FallBack},
-    {"Mook_Death_2", 1.5f, kHold, Motion::FallForward},
-    {"Break", 2.0f, kOnce, Motion::StepOut},
-    {"Rise", 2.0f, kOnce, Motion::RiseUp},
-    {"Player_GotHit", 0.8f, kOnce, Motion::Recoil},
+    {clips::enemy::Idle, 2.0f, kLoop, Motion::Breathe},
+    {clips::enemy::Run, 0.9f, kLoop, Motion::Walk},
+    {clips::enemy::Attack, 1.2f, kOnce, Motion::Cast},
+    {clips::enemy::Death1, 1.5f, kHold, Motion::FallBack},
+    {clips::enemy::Death2, 1.5f, kHold, Motion::FallForward},
+    {clips::enemy::Break, 2.0f, kOnce, Motion::StepOut},
+    {clips::enemy::Rise, 2.0f, kOnce, Motion::RiseUp},
+    {clips::enemy::GotHit, 0.8f, kOnce, Motion::Recoil},
 };
 
 constexpr ClipRow kJackal[] = {
-    {"Mook_Idle", 1.6f, kLoop, Motion::Breathe},
-    {"Mook_Run", 0.5f, kLoop, Motion::Run},
-    {"Mook_Attack", 1.0f, kOnce, Motion::Claw},
-    {"Mook_Death_1", 1.2f, kHold, Motion::FallBack},
-    {"Mook_Death_2", 1.2f, kHold, Motion::FallForward},
-    {"Break", 2.0f, kOnce, Motion::StepOut},
-    {"Rise", 2.0f, kOnce, Motion::RiseUp},
-    {"Player_GotHit", 0.7f, kOnce, Motion::Recoil},
+    {clips::enemy::Idle, 1.6f, kLoop, Motion::Breathe},
+    {clips::enemy::Run, 0.5f, kLoop, Motion::Run},
+    {clips::enemy::Attack, 1.0f, kOnce, Motion::Claw},
+    {clips::enemy::Death1, 1.2f, kHold, Motion::FallBack},
+    {clips::enemy::Death2, 1.2f, kHold, Motion::FallForward},
+    {clips::enemy::Break, 2.0f, kOnce, Motion::StepOut},
+    {clips::enemy::Rise, 2.0f, kOnce, Motion::RiseUp},
+    {clips::enemy::GotHit, 0.7f, kOnce, Motion::Recoil},
 };
 
 constexpr ClipRow kGolem[] = {
-    {"Mook_Idle", 2.5f, kLoop, Motion::Breathe},
-    {"Mook_Run", 1.0f, kLoop, Motion::Walk},
-    {"Mook_Attack", 2.6f, kOnce, Motion::Smash},
-    {"Mook_Death_1", 1.8f, kHold, Motion::FallBack},
-    {"Mook_Death_2", 1.8f, kHold, Motion::FallForward},
-    {"Break", 2.0f, kOnce, Motion::StepOut},
-    {"Rise", 2.0f, kOnce, Motion::RiseUp},
-    {"Player_GotHit", 0.8f, kOnce, Motion::Recoil},
+    {clips::enemy::Idle, 2.5f, kLoop, Motion::Breathe},
+    {clips::enemy::Run, 1.0f, kLoop, Motion::Walk},
+    {clips::enemy::Attack, 2.6f, kOnce, Motion::Smash},
+    {clips::enemy::Death1, 1.8f, kHold, Motion::FallBack},
+    {clips::enemy::Death2, 1.8f, kHold, Motion::FallForward},
+    {clips::enemy::Break, 2.0f, kOnce, Motion::StepOut},
+    {clips::enemy::Rise, 2.0f, kOnce, Motion::RiseUp},
+    {clips::enemy::GotHit, 0.8f, kOnce, Motion::Recoil},
 };
 
 constexpr ClipRow kMerchant[] = {
-    {"Merchant_Idle", 3.0f, kLoop, Motion::Breathe},
-    {"Interact", 2.0f, kLoop, Motion::Gesture},
+    {clips::merchant::Idle, 3.0f, kLoop, Motion::Breathe},
+    {clips::merchant::Greeting, 2.0f, kLoop, Motion::Gesture},
 };
 
 constexpr ClipRow kChest[] = {
-    {"Activate", 1.0f, kHold, Motion::LidOpen},
+    {clips::chest::Open, 1.0f, kHold, Motion::LidOpen},
 };
 
 // "Take 001" lasts as long as the enemies take to come out before the coffin breaks.
 constexpr ClipRow kUprightCoffin[] = {
-    {"Take 001", 2.125f, kHold, Motion::LidFall},
+    {clips::coffin::Open, 2.125f, kHold, Motion::LidFall},
 };
 constexpr ClipRow kLyingCoffin[] = {
-    {"Take 001", 4.417f, kHold, Motion::LidSlide},
+    {clips::coffin::Open, 4.417f, kHold, Motion::LidSlide},
 };
 
 constexpr ClipRow kTreasureItem[] = {
-    {"Hover", 2.0f, kLoop, Motion::Spin},
-    {"Activate", 0.5f, kOnce, Motion::Pop},
+    {clips::treasure::Hover, 2.0f, kLoop, Motion::Spin},
+    {clips::treasure::Picked, 0.5f, kOnce, Motion::Pop},
 };
 
 // Proportions: hip, shoulder x and y, arm, leg x, lunge, strike radius.

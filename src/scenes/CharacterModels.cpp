@@ -19,6 +19,8 @@
 #include "scenes/Meshes.h"
 #include "scenes/Palette.h"
 #include "scenes/SharedTemplates.h"
+#include "state/ClipNames.h"
+#include "state/GameTags.h"
 
 using platform::AnimationPlayer;
 using platform::Color;
@@ -145,7 +147,7 @@ Object& CharacterModels::explorer(Engine& e, Object* parent, bool female) {
     const char* top = female ? "FemaleTop" : "MaleShirt";
 
     Object& player = e.createObject("Player", parent);
-    player.setTag("Player");
+    player.setTag(tags::Player);
     auto& mover = player.addComponent<platform::CharacterController>();
     mover.radius = kExplorerRadius;
     mover.height = kExplorerHeight;
@@ -160,7 +162,7 @@ Object& CharacterModels::explorer(Engine& e, Object* parent, bool female) {
     auto& controller = player.addComponent<PlayerController>();
 
     Object& model = node(e, &player, "Model", Vec3(0));
-    animate(model, kind, "Keth_Idle");
+    animate(model, kind, clips::explorer::Idle);
     Limbs l = figure(e, model, r, top, skin, female ? "FemaleTrousers" : "MaleTrousers",
                      female ? Vec3(0.36f, 0.68f, 0.24f) : Vec3(0.4f, 0.72f, 0.26f), female ? 0.23f : 0.24f);
     if (female) {
@@ -207,7 +209,7 @@ Object& CharacterModels::enemy(Engine& e, Object* parent, EnemyKind kind, const 
     const HumanoidRig& r = CharacterClips::rig(character);
 
     Object& enemy = e.createObject(name, parent);
-    enemy.setTag("Enemy");
+    enemy.setTag(tags::Enemy);
     // The agent first: it is enabled before EnemyAI's creation warps it.
     auto& agent = enemy.addComponent<platform::NavAgent>();
     agent.stoppingDistance = enemyStoppingDistance(kind);
@@ -222,7 +224,7 @@ Object& CharacterModels::enemy(Engine& e, Object* parent, EnemyKind kind, const 
     ai.endingParticals = SharedTemplates::effect(e, Effect::EnemyVanish);
 
     Object& model = node(e, &enemy, "Model", Vec3(0));
-    animate(model, character, "Mook_Idle");
+    animate(model, character, clips::enemy::Idle);
     Object* launch = nullptr;
     switch (kind) {
         case EnemyKind::Mummy: {
@@ -280,11 +282,11 @@ Object& CharacterModels::enemy(Engine& e, Object* parent, EnemyKind kind, const 
 Object& CharacterModels::merchant(Engine& e, Object* parent, const std::string& name) {
     const HumanoidRig& r = CharacterClips::rig(CharacterKind::Merchant);
     Object& merchant = e.createObject(name, parent);
-    merchant.setTag("Merchant");
+    merchant.setTag(tags::Merchant);
     auto& contact = merchant.addComponent<platform::CapsuleCollider>(0.5f, kExplorerHeight, true);
     contact.center = Vec3(0, kExplorerHeight / 2, 0);
     Object& model = node(e, &merchant, "Model", Vec3(0));
-    animate(model, CharacterKind::Merchant, "Merchant_Idle");
+    animate(model, CharacterKind::Merchant, clips::merchant::Idle);
     Limbs l =
         figure(e, model, r, "MerchantRobe", "MerchantSkin", "MerchantRobe", Vec3(0.44f, 0.72f, 0.3f), 0.24f);
     mesh(*l.body, Form::Cone, Vec3(0.8f, 1.35f, 0.8f), "MerchantRobe", Vec3(0, -0.28f, 0));
@@ -297,7 +299,7 @@ Object& CharacterModels::merchant(Engine& e, Object* parent, const std::string& 
 
 Object& CharacterModels::chest(Engine& e, Object* parent) {
     Object& chest = e.createObject("Chest", parent);
-    chest.setTag("Chest");
+    chest.setTag(tags::Chest);
     auto& c = chest.addComponent<Chest>();
     c.coin = SharedTemplates::coin(e);
     c.gem = SharedTemplates::gem(e);
@@ -334,7 +336,7 @@ Object& CharacterModels::chest(Engine& e, Object* parent) {
 
 Object& CharacterModels::coffin(Engine& e, Object* parent, bool upright, const std::string& name) {
     Object& coffin = e.createObject(name, parent);
-    coffin.setTag("Coffin");
+    coffin.setTag(tags::Coffin);
     auto& stone = coffin.addComponent<StoneCoffin>();
     stone.isStandingCoffin = upright;
     stone.endingParticals = SharedTemplates::effect(e, Effect::CoffinBreak);

@@ -65,7 +65,7 @@ void GameplayScene::build(platform::SceneBuild& build) {
     rig.setPosition({0, 12, -14});
     rig.addComponent<SmoothFollowAdv>();
     Object& camera = engine.createObject("MainCamera", &rig);
-    camera.setTag("MainCamera");
+    camera.setTag(platform::kMainCameraTag);
     // The rig hangs about 18 m from the explorer; a narrow lens keeps the explorer and the enemies
     // around it large enough to read on a phone, with the room ahead still in view.
     camera.addComponent<platform::Camera>().fieldOfView = 40.f;

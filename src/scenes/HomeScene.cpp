@@ -251,7 +251,7 @@ void buildCamera(Engine& e) {
     Object& female = viewpoint(e, views, "FemaleView", kFemaleView);
 
     Object& camera = e.createObject("MainCamera", nullptr, false);
-    camera.setTag("MainCamera");
+    camera.setTag(platform::kMainCameraTag);
     auto& lens = camera.addComponent<platform::Camera>();
     lens.fieldOfView = 55.f;
     lens.background = Color{0.03f, 0.02f, 0.015f, 1.f};

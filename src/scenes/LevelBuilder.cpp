@@ -15,6 +15,7 @@
 #include "scenes/LevelGeometry.h"
 #include "scenes/Meshes.h"
 #include "scenes/SharedTemplates.h"
+#include "state/GameTags.h"
 
 using platform::Engine;
 using platform::Object;
@@ -41,7 +42,7 @@ Object& box(Engine& e, Object& parent, const std::string& name, const LevelBox& 
 
 std::vector<ObjectRef> treasures(Engine& e, const std::vector<std::string>& tags) {
     std::vector<ObjectRef> refs;
-    for (const std::string& tag : tags) refs.emplace_back(SharedTemplates::treasure(e, tag));
+    for (const std::string& tag : tags) refs.emplace_back(SharedTemplates::treasure(e, tags::named(e, tag)));
     return refs;
 }
 
@@ -72,7 +73,7 @@ Object& LevelBuilder::build(Engine& e, const LevelDescription& level) {
     for (size_t i = 0; i < level.walls.size(); ++i) {
         const LevelBox& w = level.walls[i];
         Object& wall = box(e, ground, "Wall-" + std::to_string(i), w, "Wall", true);
-        wall.setTag(SeeThroughWalls::kWallTag);
+        wall.setTag(tags::Wall);
         // A dark cap: seen from above, the walls read as solid masses between the lit floors.
         Meshes::add(wall, Form::Box, Vec3(w.size.x, kWallCapHeight, w.size.z), "WallTop",
                     Vec3(0, (w.size.y + kWallCapHeight) * 0.5f, 0));
@@ -131,7 +132,7 @@ Object& LevelBuilder::build(Engine& e, const LevelDescription& level) {
 
     Object& pickUps = e.createObject("PickUps", &root);
     for (const LevelPickUp& p : level.pickUps) {
-        Object& o = SharedTemplates::buildPickUp(e, &pickUps, p.tag, p.name);
+        Object& o = SharedTemplates::buildPickUp(e, &pickUps, tags::named(e, p.tag), p.name);
         o.setLocalPosition(p.position);
     }
 

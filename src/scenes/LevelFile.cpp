@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/core/TextFile.h"
+#include "state/GameTags.h"
 
 using nlohmann::json;
 using platform::Vec3;
@@ -19,23 +20,29 @@ std::string LevelProblem::message() const {
 
 namespace {
 
-constexpr const char* kPickUpTags[] = {"Coin",          "Gem",    "Key",           "Mask",       "Scroll",
-                                       "TreasureChest", "Potion", "BerserkerDoll", "TorchPickUp"};
-constexpr const char* kTreasureTags[] = {"Key", "Mask", "Scroll", "TreasureChest"};
-constexpr const char* kAmountTags[] = {"Potion", "BerserkerDoll", "TorchPickUp"};
+constexpr auto& kPickUpTags = tags::kPickUps;
+constexpr auto& kTreasureTags = tags::kTreasures;
+constexpr auto& kAmountTags = tags::kWithAmount;
 constexpr const char* kKindNames[] = {"mummy", "witch", "jackal", "golem"};
 
-template <size_t N>
-bool oneOf(std::string_view s, const char* const (&list)[N]) {
-    for (const char* item : list)
-        if (s == item) return true;
+std::string_view textOf(const char* item) {
+    return item;
+}
+std::string_view textOf(platform::Tag item) {
+    return item.name();
+}
+
+template <class T, size_t N>
+bool oneOf(std::string_view s, const T (&list)[N]) {
+    for (const T& item : list)
+        if (s == textOf(item)) return true;
     return false;
 }
 
-template <size_t N>
-std::string listOf(const char* const (&list)[N]) {
+template <class T, size_t N>
+std::string listOf(const T (&list)[N]) {
     std::string text;
-    for (const char* item : list) text += (text.empty() ? "" : ", ") + std::string(item);
+    for (const T& item : list) text += (text.empty() ? "" : ", ") + std::string(textOf(item));
     return text;
 }
 

@@ -23,6 +23,7 @@
 #include "scenes/StorePanels.h"
 #include "scenes/WheelPanel.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 #include "store/CurrencyDisplay.h"
 #include "store/TotalInHand.h"
 
@@ -161,13 +162,13 @@ class Builder {
         Object& coins = label("CoinsInHand", row, kCentre, {150, 44}, {-50, 0},
                               CurrencyDisplay::formatN0(GameConstants::currentCoinsInHand), 30, colour::kSand,
                               TextAlign::MiddleLeft);
-        coins.setTag(CurrencyDisplay::CoinsInHandTag);
+        coins.setTag(tags::CoinsInHand);
         coins.addComponent<TotalInHand>();
         picture("GemIcon", row, kCentre, {40, 40}, {55, 0}, "gem", {1, 1, 1, 1});
         Object& gems = label("GemsInHand", row, kCentre, {110, 44}, {135, 0},
                              CurrencyDisplay::formatN0(GameConstants::currentGemInHand), 30, colour::kSand,
                              TextAlign::MiddleLeft);
-        gems.setTag(CurrencyDisplay::GemsInHandTag);
+        gems.setTag(tags::GemsInHand);
         gems.addComponent<TotalInHand>();
     }
 
@@ -439,7 +440,7 @@ Object& LevelInterface::build(platform::Engine& engine) {
     Builder b(engine);
     // Built inactive and shown when complete, so that no hook of the interface runs half-built.
     Object& root = engine.createObject("HUD", nullptr, false);
-    root.setTag("HUD");
+    root.setTag(tags::HUD);
     root.addComponent<platform::Canvas>();
     HUD& hud = root.addComponent<HUD>();
     root.addComponent<KeyboardShortcuts>();

@@ -10,11 +10,9 @@
 #include "platform/ui/Slider.h"
 #include "state/GameConstants.h"
 
-using namespace sound_ids;
-
 void Loading::start() {
     if (AdsManager* ads = AdsManager::Instance()) ads->showInterstitialAdsInCounter();
-    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(kLoadingSceneSound);
+    if (SoundManager* sounds = SoundManager::Instance()) sounds->PlaySound(SoundEffect::LoadingScene);
     if (platform::Slider* slider = mSlider.get()) {
         slider->setMaxValue(1);
         slider->setValue(0);

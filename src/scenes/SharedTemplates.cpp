@@ -13,6 +13,8 @@
 #include "scenes/EffectLifetime.h"
 #include "scenes/Meshes.h"
 #include "scenes/SettleOnFloor.h"
+#include "state/ClipNames.h"
+#include "state/GameTags.h"
 
 using platform::Color;
 using platform::Engine;
@@ -22,8 +24,6 @@ using platform::Vec3;
 
 namespace {
 
-constexpr const char* kTreasureTags[] = {"Key", "Mask", "Scroll", "TreasureChest"};
-
 void mesh(Object& o, Form form, Vec3 size, const char* material, Vec3 offset = Vec3(0)) {
     Meshes::add(o, form, size, material, offset);
 }
@@ -32,7 +32,7 @@ void mesh(Object& o, Form form, Vec3 size, const char* material, Vec3 offset = V
 // test's engine, or a staged scene that was thrown away), and the templates are built again.
 struct Cache {
     ObjectRef coin, gem, ball;
-    std::array<ObjectRef, 4> treasure;
+    std::array<ObjectRef, std::size(tags::kTreasures)> treasure;
     std::array<ObjectRef, static_cast<size_t>(Effect::Count)> effects;
 };
 
@@ -41,22 +41,22 @@ Cache& cacheOf(Engine& engine) {
     return caches[&engine];
 }
 
-void treasureModel(Engine& e, Object& item, std::string_view tag) {
+void treasureModel(Engine& e, Object& item, platform::Tag tag) {
     Object& model = e.createObject("Model", &item);
     auto& player = model.addComponent<platform::AnimationPlayer>();
     CharacterClips::addTo(player, CharacterKind::TreasureItem);
-    player.playOnEnable = "Hover";
+    player.playOnEnable = clips::treasure::Hover;
     Object& spin = e.createObject(part::kItem, &model);
     spin.setLocalPosition(Vec3(0, 0.45f, 0));
-    if (tag == "Key") {
+    if (tag == tags::Key) {
         mesh(spin, Form::Box, Vec3(0.05f, 0.32f, 0.05f), "Gold");
         mesh(spin, Form::Cylinder, Vec3(0.16f, 0.04f, 0.16f), "Gold", Vec3(0, 0.2f, 0));
         mesh(spin, Form::Box, Vec3(0.1f, 0.05f, 0.04f), "Gold", Vec3(0.05f, -0.13f, 0));
-    } else if (tag == "Mask") {
+    } else if (tag == tags::Mask) {
         mesh(spin, Form::Sphere, Vec3(0.3f, 0.36f, 0.12f), "Gold");
         mesh(spin, Form::Box, Vec3(0.32f, 0.04f, 0.13f), "Turquoise", Vec3(0, 0.05f, 0));
         mesh(spin, Form::Box, Vec3(0.26f, 0.04f, 0.13f), "Turquoise", Vec3(0, -0.08f, 0));
-    } else if (tag == "Scroll") {
+    } else if (tag == tags::Scroll) {
         mesh(spin, Form::Cylinder, Vec3(0.12f, 0.36f, 0.12f), "Papyrus");
         for (float y : {-0.19f, 0.19f})
             mesh(spin, Form::Cylinder, Vec3(0.05f, 0.04f, 0.05f), "Leather", Vec3(0, y, 0));
@@ -77,27 +77,26 @@ platform::ParticleBurst& burst(Object& o, int count, float lifetime, Color from,
 
 }  // namespace
 
-Object& SharedTemplates::buildPickUp(Engine& e, Object* parent, std::string_view tag,
-                                     const std::string& name) {
+Object& SharedTemplates::buildPickUp(Engine& e, Object* parent, platform::Tag tag, const std::string& name) {
     Object& o = parent ? e.createObject(name, parent) : e.createTemplate(name, nullptr, true);
     o.setTag(tag);
     auto& touch = o.addComponent<platform::SphereCollider>(0.35f, true);
     touch.center = Vec3(0, 0.35f, 0);
     bool settles = true;
-    if (tag == "Coin") {
+    if (tag == tags::Coin) {
         mesh(o, Form::Cylinder, Vec3(0.32f, 0.05f, 0.32f), "Gold", Vec3(0, 0.25f, 0));
-    } else if (tag == "Gem") {
+    } else if (tag == tags::Gem) {
         mesh(o, Form::Octahedron, Vec3(0.22f, 0.32f, 0.22f), "Gem", Vec3(0, 0.3f, 0));
-    } else if (tag == "Potion") {
+    } else if (tag == tags::Potion) {
         mesh(o, Form::Sphere, Vec3(0.24f), "Potion", Vec3(0, 0.18f, 0));
         mesh(o, Form::Cylinder, Vec3(0.07f, 0.14f, 0.07f), "Glass", Vec3(0, 0.36f, 0));
         mesh(o, Form::Cylinder, Vec3(0.05f, 0.05f, 0.05f), "Leather", Vec3(0, 0.45f, 0));
         settles = false;
-    } else if (tag == "BerserkerDoll") {
+    } else if (tag == tags::BerserkerDoll) {
         mesh(o, Form::Capsule, Vec3(0.16f, 0.32f, 0.16f), "DollCloth", Vec3(0, 0.2f, 0));
         mesh(o, Form::Sphere, Vec3(0.13f), "Papyrus", Vec3(0, 0.43f, 0));
         settles = false;
-    } else if (tag == "TorchPickUp") {
+    } else if (tag == tags::TorchPickUp) {
         mesh(o, Form::Cylinder, Vec3(0.06f, 0.5f, 0.06f), "TorchWood", Vec3(0, 0.25f, 0));
         mesh(o, Form::Cone, Vec3(0.12f, 0.2f, 0.12f), "Flame", Vec3(0, 0.58f, 0));
         settles = false;
@@ -111,7 +110,7 @@ Object& SharedTemplates::buildPickUp(Engine& e, Object* parent, std::string_view
 Object& SharedTemplates::coin(Engine& e) {
     Cache& c = cacheOf(e);
     if (Object* o = c.coin.get()) return *o;
-    Object& made = buildPickUp(e, nullptr, "Coin", "Coin");
+    Object& made = buildPickUp(e, nullptr, tags::Coin, "Coin");
     c.coin = made;
     return made;
 }
@@ -119,17 +118,17 @@ Object& SharedTemplates::coin(Engine& e) {
 Object& SharedTemplates::gem(Engine& e) {
     Cache& c = cacheOf(e);
     if (Object* o = c.gem.get()) return *o;
-    Object& made = buildPickUp(e, nullptr, "Gem", "Gem");
+    Object& made = buildPickUp(e, nullptr, tags::Gem, "Gem");
     c.gem = made;
     return made;
 }
 
-Object* SharedTemplates::treasure(Engine& e, std::string_view tag) {
-    for (size_t i = 0; i < 4; ++i) {
-        if (tag != kTreasureTags[i]) continue;
+Object* SharedTemplates::treasure(Engine& e, platform::Tag tag) {
+    for (size_t i = 0; i < std::size(tags::kTreasures); ++i) {
+        if (tag != tags::kTreasures[i]) continue;
         ObjectRef& slot = cacheOf(e).treasure[i];
         if (Object* o = slot.get()) return o;
-        Object& made = buildPickUp(e, nullptr, tag, kTreasureTags[i]);
+        Object& made = buildPickUp(e, nullptr, tag, std::string(tag.name()));
         slot = made;
         return &made;
     }
@@ -140,7 +139,7 @@ Object& SharedTemplates::magicBall(Engine& e) {
     Cache& c = cacheOf(e);
     if (Object* o = c.ball.get()) return *o;
     Object& ball = e.createTemplate("MagicBall", nullptr, true);
-    ball.setTag("MagicBall");
+    ball.setTag(tags::MagicBall);
     ball.addComponent<FireGreenBall>();
     ball.addComponent<platform::SphereCollider>(0.25f, true);
     mesh(ball, Form::Sphere, Vec3(0.3f), "GreenMagic");

@@ -4,7 +4,8 @@
 #pragma once
 
 #include <string>
-#include <string_view>
+
+#include "platform/core/Tag.h"
 
 namespace platform {
 class Engine;
@@ -24,8 +25,8 @@ class SharedTemplates {
 
     static platform::Object& coin(platform::Engine& engine);
     static platform::Object& gem(platform::Engine& engine);
-    // "Key", "Mask", "Scroll" or "TreasureChest"; null for any other tag.
-    static platform::Object* treasure(platform::Engine& engine, std::string_view tag);
+    // One of tags::kTreasures; null for any other tag.
+    static platform::Object* treasure(platform::Engine& engine, platform::Tag tag);
     static platform::Object& magicBall(platform::Engine& engine);
     static platform::Object& effect(platform::Engine& engine, Effect effect);
 
@@ -33,5 +34,5 @@ class SharedTemplates {
     // items carry their model with "Activate" on child 0; coins, gems and treasure items sink to the
     // floor after a drop's flight leaves them in the air.
     static platform::Object& buildPickUp(platform::Engine& engine, platform::Object* parent,
-                                         std::string_view tag, const std::string& name);
+                                         platform::Tag tag, const std::string& name);
 };

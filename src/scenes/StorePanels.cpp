@@ -9,6 +9,7 @@
 #include "presentation/ButtonAnimation.h"
 #include "presentation/DialogAnimation.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 #include "store/CurrencyDisplay.h"
 #include "store/TotalInHand.h"
 
@@ -157,10 +158,9 @@ void StorePanels::totals(Engine& engine, Object& card) {
     const struct {
         const char* name;
         const char* sprite;
-        const char* tag;
+        platform::Tag tag;
         float x;
-    } totals[] = {{"Coins", "coin", CurrencyDisplay::CoinsInHandTag, -128},
-                  {"Gems", "gem", CurrencyDisplay::GemsInHandTag, 24}};
+    } totals[] = {{"Coins", "coin", tags::CoinsInHand, -128}, {"Gems", "gem", tags::GemsInHand, 24}};
     for (const auto& t : totals) {
         Object& icon = element(engine, std::string(t.name) + "Icon", row, kCentre, {34, 34}, {t.x, 0});
         image(icon, t.sprite, {1, 1, 1, 1});

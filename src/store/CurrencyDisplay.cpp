@@ -12,6 +12,7 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Text.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 
 using platform::Object;
 using platform::Text;
@@ -54,13 +55,13 @@ bool show(const platform::Ref<Text>& pTxt, std::string value) {
     return true;
 }
 
-void writeTotal(std::string_view tag, int total, CurrencyDisplay::Pulse pPulse, void (*pulse)(Object&)) {
+void writeTotal(platform::Tag tag, int total, CurrencyDisplay::Pulse pPulse, void (*pulse)(Object&)) {
     const std::string figure = CurrencyDisplay::formatN0(total);
     for (Object* o : platform::engine().findAllTagged(tag)) {
         Text* text = o->getComponent<Text>();
         if (!text) {
             platform::Log::once(std::string("currency.no-text.") + o->name(),
-                                "Currency display: '" + o->name() + "' is tagged " + std::string(tag) +
+                                "Currency display: '" + o->name() + "' is tagged " + std::string(tag.name()) +
                                     " but has no text; skipped");
             continue;
         }
@@ -96,8 +97,8 @@ std::string CurrencyDisplay::formatPreview(long long value) {
 }
 
 void CurrencyDisplay::UpdateCoinsAndGemsText(Pulse pPulse) {
-    writeTotal(CoinsInHandTag, GameConstants::currentCoinsInHand, pPulse, &CurrencyDisplay::pulse);
-    writeTotal(GemsInHandTag, GameConstants::currentGemInHand, pPulse, &CurrencyDisplay::pulse);
+    writeTotal(tags::CoinsInHand, GameConstants::currentCoinsInHand, pPulse, &CurrencyDisplay::pulse);
+    writeTotal(tags::GemsInHand, GameConstants::currentGemInHand, pPulse, &CurrencyDisplay::pulse);
 }
 
 platform::Sequence CurrencyDisplay::showCountDigitAnimation(int pMaxLimit, platform::Ref<Text> pTxt) {

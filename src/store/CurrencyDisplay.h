@@ -17,10 +17,6 @@ class CurrencyDisplay {
   public:
     CurrencyDisplay() = delete;
 
-    // Scene tags of the texts that show the totals.
-    static constexpr const char* CoinsInHandTag = "CoinsInHand";
-    static constexpr const char* GemsInHandTag = "GemsInHand";
-
     // Whether a refreshed total pulses (the level interface and the wheel) or is only written (the menu).
     enum class Pulse { Off, On };
 

@@ -20,8 +20,6 @@
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
 
-using namespace sound_ids;
-
 namespace {
 
 constexpr int kAwardGems = 5;
@@ -74,7 +72,7 @@ void FortuneWheelManager::onEnable() {
 
 void FortuneWheelManager::TurnWheel() {
     if (GameConstants::currentCoinsInHand < TurnCost) return;
-    playSound(kSpiningSound);
+    playSound(SoundEffect::WheelSpinning);
     // The spend is saved with the payment: the panel can be closed, or the scene left, at any moment of
     // the spin, and a sequence of the panel's would end with it.
     Purse::add(GameConstants::currentCoinsInHand, -static_cast<long long>(TurnCost));
@@ -134,10 +132,10 @@ void FortuneWheelManager::GiveAwardByAngle() {
                                   SavedProgress::GemsInHand);
             if (platform::Text* gems = gemsInHandTxt.get())
                 gems->text = std::to_string(GameConstants::currentGemInHand);
-            playSound(kSpingingSuccess2Sound);
+            playSound(SoundEffect::WheelSuccess2);
             break;
         case -225:
-            playSound(kSpingingFailed2Sound);
+            playSound(SoundEffect::WheelFailed2);
             break;
         case -315:
             SavedProgress::change(GameConstants::currentCoinsInHand,
@@ -145,10 +143,10 @@ void FortuneWheelManager::GiveAwardByAngle() {
                                   SavedProgress::CoinsInHand);
             if (platform::Text* coins = coinsInHandTxt.get())
                 coins->text = std::to_string(GameConstants::currentCoinsInHand);
-            playSound(kSpingingSuccess1Sound);
+            playSound(SoundEffect::WheelSuccess1);
             break;
         case 0:
-            playSound(kSpingingFailed1Sound);
+            playSound(SoundEffect::WheelFailed1);
             break;
         default:
             break;
@@ -178,6 +176,6 @@ void FortuneWheelManager::OnRewardedVideoFinished(platform::VideoAdCompletion pS
     engine().trace().record(GameEvents::kGame, [&] {
         return nlohmann::json{{"event", GameEvents::kWheelVideoReward.name}, {"coins", TurnCost}};
     });
-    playSound(kSpingingSuccess1Sound);
+    playSound(SoundEffect::WheelSuccess1);
     showTotals();
 }

@@ -15,8 +15,10 @@
 #include "platform/core/Trace.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Joystick.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/GameEvents.h"
+#include "state/GameTags.h"
 #include "state/Purse.h"
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
@@ -27,11 +29,8 @@ using platform::Sequence;
 using platform::show;
 using platform::shown;
 
-using namespace sound_ids;
-
 namespace {
 
-constexpr const char* kMerchantGreetingClip = "Interact";
 constexpr float kGreetingDelay = 1.2f;
 constexpr float kStoreOpensAfterGreeting = 2.f;
 constexpr float kPredictShake = 0.15f;
@@ -157,23 +156,23 @@ Sequence Store::merchantArrives(platform::Ref<platform::Component> hostRef,
         show(host.mMap, false);
     }
     co_await platform::waitSeconds(kGreetingDelay);
-    playVoiceOver(kMerchantGreetingVoice);
+    playVoiceOver(VoiceLine::MerchantGreeting);
     if (Object* merchant = pMerchant.get())
         if (auto* animation = merchant->getComponentInChildren<platform::AnimationPlayer>())
-            animation->crossFade(kMerchantGreetingClip);
+            animation->crossFade(clips::merchant::Greeting);
     co_await platform::waitSeconds(kStoreOpensAfterGreeting);
     platform::Component* component = hostRef.get();
     if (!component) co_return;
     const StoreHost host = view(*component);
-    playMusic(kOtherMenuMusic);
+    playMusic(Music::OtherMenu);
     show(host.mStoreMenu, true);
     refreshTotals(host);
 }
 
 void Store::hideStore(const StoreHost& host) {
     host.isStoreOpened = false;
-    playSound(kButtonClickSound);
-    if (host.level()) playMusic(kGamePlayMusic);
+    playSound(SoundEffect::ButtonClick);
+    if (host.level()) playMusic(Music::GamePlay);
     GameConstants::currentGameState = GameConstants::Level_Play;
     show(host.mStoreMenu, false);
     if (!host.level()) {
@@ -197,7 +196,7 @@ void Store::hideStore(const StoreHost& host) {
 
 void Store::showOfferDialog(const StoreHost& host, Offers offers) {
     show(host.mStoreMenu, false);
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     Object* dialog = nullptr;
     switch (offers) {
         case Offers::Weapon:
@@ -227,7 +226,7 @@ void Store::showOfferDialog(const StoreHost& host, Offers offers) {
 }
 
 void Store::hideCurrentDialog(const StoreHost& host, Object* pCurrentDialog) {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     if (duringWeaponIntroduction(host)) {
         if (shown(host.mWeaponsMenu)) {
             endWeaponIntroduction(host, true);
@@ -248,7 +247,7 @@ void Store::hideCurrentDialog(const StoreHost& host, Object* pCurrentDialog) {
 // Buying
 
 void Store::buy(const StoreHost& host, Offers offers, Object* pressed) {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     if (!pressed) return;
     const std::optional<int> parsed = parseWholeNumber(pressed->name());
     if (!parsed || *parsed < 0 || *parsed >= 3) return;
@@ -310,7 +309,7 @@ void Store::buy(const StoreHost& host, Offers offers, Object* pressed) {
     } else {
         pressed->setActive(false);
     }
-    playSound(kCoinsReducedSound);
+    playSound(SoundEffect::CoinsReduced);
     refreshTotals(host);
     record(GameEvents::kStorePurchase, [&] {
         return nlohmann::json{{"offer", index}, {"price", offer.price}, {"gems", offer.gems}};
@@ -363,7 +362,7 @@ constexpr long long kRate = GameConstants::Default_Gems_In_Coins_Rate;
 }  // namespace
 
 void Store::showConvertDialog(const StoreHost& host) {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     if (GameConstants::currentGemInHand <= 0) return;
     if (!host.level()) show(host.mStoreMenu, false);
     show(host.mConvertGemsIntoCoinsMenu, true);
@@ -395,7 +394,7 @@ void Store::predictCoinsAndGemsText(const StoreHost& host, int pGems) {
             if (o == dialog) return true;
         return false;
     };
-    auto write = [&](std::string_view tag, long long value) {
+    auto write = [&](platform::Tag tag, long long value) {
         const std::string figure = CurrencyDisplay::formatPreview(value);
         for (Object* o : engine.findAllTagged(tag)) {
             if (!inDialog(o)) continue;
@@ -411,12 +410,12 @@ void Store::predictCoinsAndGemsText(const StoreHost& host, int pGems) {
             engine.tweens().shakeScale(*o, std::move(args));
         }
     };
-    write(CurrencyDisplay::CoinsInHandTag, Purse::plus(GameConstants::currentCoinsInHand, pGems * kRate));
-    write(CurrencyDisplay::GemsInHandTag, static_cast<long long>(GameConstants::currentGemInHand) - pGems);
+    write(tags::CoinsInHand, Purse::plus(GameConstants::currentCoinsInHand, pGems * kRate));
+    write(tags::GemsInHand, static_cast<long long>(GameConstants::currentGemInHand) - pGems);
 }
 
 void Store::gemsConvertedIntoCoins(const StoreHost& host) {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     const std::optional<int> n = gemCount(host);
     if (!n || *n > GameConstants::currentGemInHand) return;
     // Coins past the top of the purse cannot be kept; such an exchange changes nothing.
@@ -433,12 +432,12 @@ void Store::gemsConvertedIntoCoins(const StoreHost& host) {
 // The fortune wheel's panel
 
 void Store::showSpinMenu(const StoreHost& host) {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     show(host.mNeedToBuyCoinsAndGemsDialog, false);
     show(host.spinMenu, true);
 }
 
 void Store::hideSpinMenu(const StoreHost& host) {
-    playSound(kButtonClickSound);
+    playSound(SoundEffect::ButtonClick);
     show(host.spinMenu, false);
 }

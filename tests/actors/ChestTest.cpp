@@ -9,6 +9,7 @@
 
 #include "actors/Chest.h"
 #include "actors/PlayerController.h"
+#include "state/GameTags.h"
 #include "support/GameTestScene.h"
 
 using namespace platform;
@@ -21,14 +22,14 @@ struct ChestScene : test_support::GameTestScene {
     explicit ChestScene(uint32_t seed) : GameTestScene({.frameTime = kFrame, .engine = EngineConfig{seed}}) {
         addSoundManager("Sounds");
         chestObject = &engine.createObject("TreasureChest");
-        chestObject->setTag("Chest");
+        chestObject->setTag(tags::Chest);
         chestObject->setPosition({2.f, 1.5f, -3.f});
         chest = &chestObject->addComponent<Chest>();
         chest->coin = &pickUpTemplate("Coin");
         chest->gem = &pickUpTemplate("Gem");
         // Inactive: only its remaining-item count matters here.
         player = &engine.createObject("Player", nullptr, false);
-        player->setTag("Player");
+        player->setTag(tags::Player);
         explorer = &player->addComponent<PlayerController>();
         for (const char* tag : {"Key", "Mask", "Scroll"})
             chest->mExtraIteams.emplace_back(&pickUpTemplate(tag));
@@ -36,16 +37,16 @@ struct ChestScene : test_support::GameTestScene {
 
     Object& pickUpTemplate(const std::string& tag) {
         Object& t = engine.createTemplate(tag);
-        t.setTag(tag);
+        t.setTag(tags::named(engine, tag));
         t.setRotation(eulerDegrees(0, 45, 0));  // copies must come out unturned all the same
         return t;
     }
 
     // Scene copies with `tag`, in creation order.
-    std::vector<Object*> copies(const std::string& tag) const {
+    std::vector<Object*> copies(const std::string& tag) {
         std::vector<Object*> out;
         for (Object* o : engine.roots())
-            if (o->compareTag(tag)) out.push_back(o);
+            if (o->compareTag(tags::named(engine, tag))) out.push_back(o);
         return out;
     }
 

@@ -9,6 +9,7 @@
 #include "EnemyTestScene.h"
 #include "actors/EnemyHeadHit.h"
 #include "actors/PlayerController.h"
+#include "state/GameTags.h"
 
 using namespace enemy_test;
 using I = EnemyAIInspector;
@@ -117,15 +118,15 @@ TEST(EnemyCombat, TheKillCountsWhenTheBodyVanishesFiveSecondsAfterTheBlow) {
     Object& player = scene.player({0, 0, 0});
     player.addComponent<PlayerController>();
     Object& coin = scene.engine.createTemplate("Coin");
-    coin.setTag("Coin");
+    coin.setTag(tags::Coin);
     Object& gem = scene.engine.createTemplate("Gem");
-    gem.setTag("Gem");
+    gem.setTag(tags::Gem);
     Object& key = scene.engine.createTemplate("Key");
-    key.setTag("Key");
+    key.setTag(tags::Key);
     Object& mask = scene.engine.createTemplate("Mask");
-    mask.setTag("Mask");
+    mask.setTag(tags::Mask);
     Object& puff = scene.engine.createTemplate("Puff");
-    puff.setTag("Finish");
+    puff.setTag(platform::Tag("Finish"));
 
     const Vec3 at{4, 0, 6};
     Enemy e = scene.enemy({.kind = 0, .at = at, .waypoints = {at}, .health = 5, .active = false});
@@ -143,11 +144,11 @@ TEST(EnemyCombat, TheKillCountsWhenTheBodyVanishesFiveSecondsAfterTheBlow) {
     const ObjectRef body(&e.object);
     e.ai.GotHit();
     ASSERT_TRUE(e.ai.isDied);
-    EXPECT_EQ(scene.engine.findAllTagged("Coin").size(), 3u);  // at once
-    EXPECT_EQ(scene.engine.findAllTagged("Gem").size(), 1u);
-    EXPECT_EQ(scene.engine.findAllTagged("Key").size(), 0u);
+    EXPECT_EQ(scene.engine.findAllTagged(tags::Coin).size(), 3u);  // at once
+    EXPECT_EQ(scene.engine.findAllTagged(tags::Gem).size(), 1u);
+    EXPECT_EQ(scene.engine.findAllTagged(tags::Key).size(), 0u);
     scene.seconds(2.6);
-    for (const char* tag : {"Coin", "Gem"})
+    for (platform::Tag tag : {tags::Coin, tags::Gem})
         for (Object* o : scene.engine.findAllTagged(tag)) {
             const Vec3 p = o->position();
             EXPECT_FLOAT_EQ(p.y, at.y + 3);
@@ -157,15 +158,15 @@ TEST(EnemyCombat, TheKillCountsWhenTheBodyVanishesFiveSecondsAfterTheBlow) {
 
     scene.seconds(4.9 - 2.6);
     EXPECT_EQ(GameConstants::totalEnemiesKilledInCurrentLevel, 0);
-    EXPECT_EQ(scene.engine.findAllTagged("Key").size(), 0u);
+    EXPECT_EQ(scene.engine.findAllTagged(tags::Key).size(), 0u);
     scene.seconds(0.2);
     EXPECT_EQ(GameConstants::totalEnemiesKilledInCurrentLevel, 1);
     EXPECT_FALSE(body);
-    EXPECT_EQ(scene.engine.findAllTagged("Key").size(), 1u);
-    EXPECT_EQ(scene.engine.findAllTagged("Mask").size(), 1u);
+    EXPECT_EQ(scene.engine.findAllTagged(tags::Key).size(), 1u);
+    EXPECT_EQ(scene.engine.findAllTagged(tags::Mask).size(), 1u);
     EXPECT_EQ(player.getComponent<PlayerController>()->mExtraItemsCount, 2);  // replaced, not added
-    ASSERT_EQ(scene.engine.findAllTagged("Finish").size(), 1u);
-    EXPECT_LT(flat(scene.engine.findTagged("Finish")->position(), at), 1e-4f);
+    ASSERT_EQ(scene.engine.findAllTagged(platform::Tag("Finish")).size(), 1u);
+    EXPECT_LT(flat(scene.engine.findTagged(platform::Tag("Finish"))->position(), at), 1e-4f);
     scene.seconds(6);
     EXPECT_EQ(GameConstants::totalEnemiesKilledInCurrentLevel, 1);
 }
@@ -204,7 +205,7 @@ TEST(EnemyCombat, AWitchThrowsADelayedBallOnArrivalAndAnImmediateOneWithEachCycl
     // The first attack on arrival: a ball that waits 0.7 s before its 1 s flight, gone at 1.51 s.
     d.scene.frames(2);
     ASSERT_EQ(d.scene.balls(), 1u);
-    Object* ball = d.scene.engine.findTagged("MagicBall");
+    Object* ball = d.scene.engine.findTagged(tags::MagicBall);
     const Vec3 launchedAt = d.enemy.launchPoint->position();
     EXPECT_LT(glm::length(ball->position() - launchedAt), 1e-4f);
     d.scene.seconds(0.6);
@@ -229,7 +230,7 @@ TEST(EnemyCombat, AWitchThrowsADelayedBallOnArrivalAndAnImmediateOneWithEachCycl
     const Vec3 aim = player.position() + Vec3(0, 1, 0);
     player.setPosition({3, 0, 0});  // it does not follow
     d.scene.seconds(1.0);
-    ball = d.scene.engine.findTagged("MagicBall");
+    ball = d.scene.engine.findTagged(tags::MagicBall);
     ASSERT_NE(ball, nullptr);
     EXPECT_LT(glm::length(ball->position() - aim), 1e-3f);
 }
@@ -269,7 +270,7 @@ TEST(EnemyCombat, AChasingCreatureGlowsBeforeItThrowsAndOneBesideTheExplorerOnly
 
     // Once beside the explorer the same creature only strikes.
     run(20);
-    for (Object* ball : scene.engine.findAllTagged("MagicBall")) scene.engine.destroy(ball);
+    for (Object* ball : scene.engine.findAllTagged(tags::MagicBall)) scene.engine.destroy(ball);
     const size_t strikes = EnemyScene::count("voice", 6);
     size_t thrown = 0;
     for (int i = 0; i < 5 * 60; ++i) {
@@ -293,7 +294,7 @@ TEST(EnemyCombat, TheContactRuleHitsOnlyDuringAnAttackOnAVisibleLivingExplorer) 
         {"kind 0 attacking: damage only", 0, none, true},
         {"in its own hit reaction", 3, [](EnemyAI& ai, Object&) { I::isGotHitted(ai) = true; }, true},
         {"dead", 3, [](EnemyAI& ai, Object&) { ai.isDied = true; }, false},
-        {"not the explorer", 3, [](EnemyAI&, Object& o) { o.setTag("Untagged"); }, false},
+        {"not the explorer", 3, [](EnemyAI&, Object& o) { o.setTag(platform::kUntagged); }, false},
         {"not tracking", 3, [](EnemyAI& ai, Object&) { ai.isAlwaysTracking = false; }, false},
         {"on a refresh step", 3, [](EnemyAI& ai, Object&) { I::isStartTracking(ai) = true; }, false},
         {"explorer dead", 3, [](EnemyAI& ai, Object&) { ai.isPlayerDied = true; }, false},

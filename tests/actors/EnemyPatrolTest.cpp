@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "EnemyTestScene.h"
+#include "state/GameTags.h"
 
 using namespace enemy_test;
 using I = EnemyAIInspector;
@@ -17,7 +18,7 @@ float flat(Vec3 a, Vec3 b) {
 }
 
 void killExplorer(EnemyScene& scene) {
-    for (Object* o : scene.engine.findAllTagged("Enemy")) o->getComponent<EnemyAI>()->setPlayerDied();
+    for (Object* o : scene.engine.findAllTagged(tags::Enemy)) o->getComponent<EnemyAI>()->setPlayerDied();
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/render/Light.h"
 #include "presentation/ShakeCamera.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 #include "support/GameTestScene.h"
 
 // Reads and sets the enemy's private state.
@@ -92,7 +93,7 @@ class EnemyScene : public test_support::GameTestScene {
     // The explorer: a controller and its body capsule, feet at `at`.
     Object& player(Vec3 at = {0, 0, 0}) {
         Object& o = engine.createObject("Player");
-        o.setTag("Player");
+        o.setTag(tags::Player);
         o.setPosition(at);
         o.addComponent<CharacterController>();
         auto& body = o.addComponent<CapsuleCollider>(0.4f, 1.8f, false);
@@ -110,7 +111,7 @@ class EnemyScene : public test_support::GameTestScene {
     Object& ballTemplate() {
         if (ball_) return *ball_;
         Object& t = engine.createTemplate("MagicBall");
-        t.setTag("MagicBall");
+        t.setTag(tags::MagicBall);
         t.addComponent<SphereCollider>(0.25f, true);
         t.addComponent<FireGreenBall>();
         ball_ = &t;
@@ -119,7 +120,7 @@ class EnemyScene : public test_support::GameTestScene {
 
     Enemy enemy(const EnemySetup& setup) {
         Object& o = engine.createObject(setup.name, nullptr, false);
-        o.setTag("Enemy");
+        o.setTag(tags::Enemy);
         o.setPosition(setup.at);
         // Enemies are placed facing the explorer, so that a strike on arrival swings towards him.
         if (playerObject) {
@@ -158,7 +159,7 @@ class EnemyScene : public test_support::GameTestScene {
         return {o, ai, agent, animation, launch};
     }
 
-    size_t balls() const { return engine.findAllTagged("MagicBall").size(); }
+    size_t balls() const { return engine.findAllTagged(tags::MagicBall).size(); }
 
   private:
     Object* ball_ = nullptr;

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "PlayerTestScene.h"
+#include "actors/PickUpAmount.h"
 #include "actors/StoneCoffin.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "state/GameTags.h"
 #include "state/Purse.h"
 
 using namespace player_test;
@@ -50,16 +52,19 @@ TEST(PlayerContacts, TheFirstMatchingRuleApplies) {
     const Case cases[] = {
         {"merchant", "Merchant", "Merchant", false, false, false, false, Effect::Store},
         {"merchant already open", "Merchant", "Merchant", false, true, false, false, Effect::Nothing},
+        {"merchant during a combo", "Merchant", "Merchant", true, false, false, false, Effect::Store},
         {"enemy in a combo", "Enemy", "Mook", true, false, false, false, Effect::Strike},
         {"enemy outside a combo", "Enemy", "Mook", false, false, false, false, Effect::Nothing},
         {"witch in a combo is struck", "Enemy", "Hag", true, false, false, false, Effect::Strike},
         {"witch outside a combo vanishes", "Enemy", "Hag", false, false, false, false, Effect::Vanish},
         {"dead witch", "Enemy", "Hag", false, false, true, false, Effect::Nothing},
+        {"a witch by another name", "Enemy", "Hag-2", false, false, false, false, Effect::Nothing},
         {"coffin", "Coffin", "Coffin", false, false, false, false, Effect::Coffin},
         {"coffin in a combo", "Coffin", "Coffin", true, false, false, false, Effect::Coffin},
         {"magic ball", "MagicBall", "MagicBall", false, false, false, false, Effect::Ball},
         {"coin", "Coin", "Coin", false, false, false, false, Effect::Coin},
         {"untagged", "Untagged", "Rock", false, false, false, false, Effect::Nothing},
+        {"a tag no rule names", "Wall", "Wall", true, false, false, false, Effect::Nothing},
         {"coin for a dead explorer", "Coin", "Coin", false, false, false, true, Effect::Nothing},
         {"ball for a dead explorer", "MagicBall", "MagicBall", false, false, false, true, Effect::Nothing},
     };
@@ -79,7 +84,7 @@ TEST(PlayerContacts, TheFirstMatchingRuleApplies) {
             touched->getComponent<EnemyAI>()->isDied = c.deadWitch;
         } else if (c.tag == "Coffin") {
             Object& coffin = scene.engine.createObject("Coffin", nullptr, false);
-            coffin.setTag("Coffin");
+            coffin.setTag(tags::Coffin);
             coffin.addComponent<BoxCollider>(Vec3(1, 2, 1), false);
             coffin.addComponent<SphereCollider>(1.f, true);
             coffin.addComponent<AnimationPlayer>().addClip(
@@ -118,6 +123,10 @@ TEST(PlayerContacts, TheFirstMatchingRuleApplies) {
         if (c.effect == Effect::Nothing && c.tag != "Enemy") {
             EXPECT_TRUE(ref);
         }
+        if (c.effect == Effect::Nothing) {
+            EXPECT_TRUE(PlayerScene::sounds().empty());
+            EXPECT_EQ(PlayerScene::count("pickup"), 0);
+        }
     }
 }
 
@@ -138,6 +147,8 @@ TEST(PlayerContacts, PickUpAmountsComeFromTheirNames) {
         {"Potion", "Potion-050", 0, [](PlayerController& p) { p.mPlayerHealth = 70; }, health, 100, 24},
         {"Potion", "Potion-050", 0, [](PlayerController& p) { p.mPlayerHealth = 20; }, health, 70, 24},
         {"Potion", "Potion", 0, [](PlayerController& p) { p.mPlayerHealth = 20; }, health, 100, 24},
+        {"Potion", "Potion-999", 0, [](PlayerController& p) { p.mPlayerHealth = 20; }, health, 100, 24},
+        {"Potion", "Potion-000", 0, [](PlayerController& p) { p.mPlayerHealth = 20; }, health, 20, 24},
         {"Potion", "Potion-033", 1, [](PlayerController& p) { p.mPlayerHealth = 10; }, health, 49,
          24},  // 33*120/100
         {"TorchPickUp", "TorchPickUp-025", 1, [](PlayerController& p) { p.mPlayerTorchFuel = 40; }, fuel, 70,
@@ -148,6 +159,7 @@ TEST(PlayerContacts, PickUpAmountsComeFromTheirNames) {
          24},
         {"BerserkerDoll", "BerserkerDoll-015", 0, [](PlayerController&) {}, visibility, 15, 23},
         {"BerserkerDoll", "BerserkerDoll", 0, [](PlayerController&) {}, visibility, 60, 23},
+        {"BerserkerDoll", "BerserkerDoll-999", 0, [](PlayerController&) {}, visibility, 999, 23},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +188,35 @@ TEST(PlayerContacts, PickUpAmountsComeFromTheirNames) {
     }
 }
 
+// The amount is the last three characters of a name with a dash; anything else there is unreadable.
+TEST(PlayerContacts, TheAmountInAPickUpsName) {
+    using Kind = PickUpAmount::Kind;
+    struct Case {
+        const char* name;
+        Kind kind;
+        int value;
+    };
+    const Case cases[] = {
+        {"Potion", Kind::None, 0},
+        {"", Kind::None, 0},
+        {"Potion-050", Kind::Written, 50},
+        {"Potion-000", Kind::Written, 0},
+        {"BerserkerDoll-999", Kind::Written, 999},
+        {"TorchPickUp-1500", Kind::Written, 500},  // only the last three count
+        {"Potion-big", Kind::Unreadable, 0},
+        {"Potion-5", Kind::Unreadable, 0},  // "n-5"
+        {"Potion-07a", Kind::Unreadable, 0},
+        {"-1", Kind::Unreadable, 0},          // too short
+        {"Old-Potion", Kind::Unreadable, 0},  // the dash alone asks for an amount
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PickUpAmount amount = PickUpAmount::of(c.name);
+        EXPECT_EQ(amount.kind, c.kind);
+        EXPECT_EQ(amount.value, c.value);
+    }
+}
+
 TEST(PlayerContacts, ANameWhoseAmountIsNoNumberStopsThePickUpAfterItsSound) {
     PlayerScene scene;
     Explorer e = scene.explorer();
@@ -191,13 +232,13 @@ TEST(PlayerContacts, ANameWhoseAmountIsNoNumberStopsThePickUpAfterItsSound) {
 }
 
 TEST(PlayerContacts, TreasureItemsCountDown) {
-    for (const char* tag : {"Key", "Mask", "Scroll", "TreasureChest"}) {
-        SCOPED_TRACE(tag);
+    for (platform::Tag tag : tags::kTreasures) {
+        SCOPED_TRACE(tag.name());
         PlayerScene scene;
         Explorer e = scene.explorer();
         scene.frames(1);
         e.player->setExtraItemCount(3);
-        Object& item = scene.engine.createObject(tag, nullptr, false);
+        Object& item = scene.engine.createObject(std::string(tag.name()), nullptr, false);
         item.setTag(tag);
         item.addComponent<SphereCollider>(0.3f, true);
         scene.engine.createObject("Model", &item)

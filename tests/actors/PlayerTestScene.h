@@ -31,6 +31,7 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Slider.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 #include "support/GameTestScene.h"
 
 namespace player_test {
@@ -99,7 +100,7 @@ class PlayerScene : public test_support::GameTestScene {
     // The level interface with the objects the explorer's rules reach; its dialogs start hidden.
     void buildInterface() {
         Object& root = engine.createObject("HUD", nullptr, false);
-        root.setTag("HUD");
+        root.setTag(tags::HUD);
         root.addComponent<Canvas>();
         hud = &root.addComponent<HUD>();
         auto dialog = [&](const char* name, bool shown) { return &panel(name, root, shown); };
@@ -128,7 +129,7 @@ class PlayerScene : public test_support::GameTestScene {
     Explorer explorer(ExplorerOptions options = {}) {
         Explorer e;
         Object& o = engine.createObject("Player", nullptr, false);
-        o.setTag("Player");
+        o.setTag(tags::Player);
         o.setPosition(options.at);
         o.addComponent<CharacterController>().center = {0, 1, 0};
         o.addComponent<Rigidbody>().kinematic = true;
@@ -171,7 +172,7 @@ class PlayerScene : public test_support::GameTestScene {
     // The level's chest, tagged "Chest": child 0 its model with the opening clip, child 1 the open lid.
     Chest& chest(int coins, int gems, bool extraItems = false) {
         Object& o = engine.createObject("Chest", nullptr, false);
-        o.setTag("Chest");
+        o.setTag(tags::Chest);
         o.setPosition({6, 0, 6});
         Object& model = engine.createObject("ChestModel", &o);
         model.addComponent<AnimationPlayer>().addClip(AnimationClip("Activate", 1.f, WrapMode::ClampForever));
@@ -187,7 +188,7 @@ class PlayerScene : public test_support::GameTestScene {
     // A thing the explorer can touch: a trigger sphere with a tag and a name, inactive until placed.
     Object& thing(const std::string& tag, const std::string& name, bool active = true) {
         Object& o = engine.createObject(name, nullptr, false);
-        o.setTag(tag);
+        o.setTag(tags::named(engine, tag));
         o.addComponent<SphereCollider>(0.3f, true);
         if (active) o.setActive(true);
         return o;
@@ -195,7 +196,7 @@ class PlayerScene : public test_support::GameTestScene {
     // An enemy without legs: enough for the rules that touch it (its health, its vanishing).
     Object& enemy(const std::string& name, int health = 100, Vec3 at = {20, 0, 20}) {
         Object& o = engine.createObject(name, nullptr, false);
-        o.setTag("Enemy");
+        o.setTag(tags::Enemy);
         o.setPosition(at);
         o.addComponent<BoxCollider>(Vec3(0.8f, 1.8f, 0.8f), false).center = {0, 0.9f, 0};
         o.addComponent<EnemyAI>().enemyHealth = health;

@@ -11,6 +11,7 @@
 #include "actors/StoneCoffin.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/nav/NavAgent.h"
+#include "state/GameTags.h"
 #include "support/GameTestScene.h"
 
 using namespace platform;
@@ -23,13 +24,13 @@ struct CoffinScene : test_support::GameTestScene {
     CoffinScene(bool standing, bool exists, int enemyCount = 2) : GameTestScene({.frameTime = kFrame}) {
         addSoundManager("Sounds");
         Object& player = engine.createObject("Player");
-        player.setTag("Player");
+        player.setTag(tags::Player);
 
         effect = &engine.createTemplate("CoffinDust");
-        effect->setTag("Finish");
+        effect->setTag(platform::Tag("Finish"));
 
         coffinObject = &engine.createObject("Coffin", nullptr, false);
-        coffinObject->setTag("Coffin");
+        coffinObject->setTag(tags::Coffin);
         coffinObject->setPosition({4.f, 0.f, 6.f});
         coffinObject->setRotation(eulerDegrees(0, 90, 0));
         lid = &engine.createObject("Lid", coffinObject);
@@ -44,7 +45,7 @@ struct CoffinScene : test_support::GameTestScene {
         coffin->endingParticals = effect;
         for (int i = 0; i < enemyCount; ++i) {
             Object& enemy = engine.createObject("Mummy" + std::to_string(i), nullptr, false);
-            enemy.setTag("Enemy");
+            enemy.setTag(tags::Enemy);
             enemy.setPosition({4.f, 0.f, 6.f});
             enemy.addComponent<NavAgent>();
             Object& model = engine.createObject("Model", &enemy);
@@ -65,7 +66,7 @@ struct CoffinScene : test_support::GameTestScene {
 
     size_t effects() const {
         size_t n = 0;
-        for (Object* o : engine.roots()) n += o->compareTag("Finish");
+        for (Object* o : engine.roots()) n += o->compareTag(platform::Tag("Finish"));
         return n;
     }
 
@@ -135,7 +136,7 @@ TEST(StoneCoffin, OpensReleasesItsEnemiesAndBreaksOnTime) {
         EXPECT_EQ(scene.coffinObject->child(0)->name(), "Base");
         ASSERT_EQ(scene.effects(), 1u);
         for (Object* o : scene.engine.roots()) {
-            if (!o->compareTag("Finish")) continue;
+            if (!o->compareTag(platform::Tag("Finish"))) continue;
             EXPECT_EQ(o->position(), Vec3(4.f, 0.f, 6.f));
             EXPECT_NEAR(std::abs(o->rotation().w), 1.f, 1e-6f);
         }

@@ -51,7 +51,7 @@ class SoundManagerTest : public ::testing::Test {
 };
 
 struct EffectCase {
-    int id;
+    SoundEffect id;
     const char* clip;
     double delay;
     bool loop;
@@ -65,13 +65,16 @@ TEST_F(SoundManagerTest, EffectVolumeChangesAtOnceAndTheClipStartsAfterItsDelay)
     SoundManager& m = makeManager(engine);
     engine.frame(kFrame);
     const EffectCase cases[] = {
-        {0, "buttonClickSound", 0, false, 1.f, 1.f},       {3, "weaponHitSound1", 0.2, false, 1.f, 1.f},
-        {7, "gotHitFemaleSound", 0.01, false, 1.f, 1.f},   {14, "enemyDeathSound03", 0.2, false, 1.f, 1.f},
-        {16, "footStepSound", 0.2, true, 0.4f, 0.4f},      {22, "healthItemPickSound", 0.1, false, 1.f, 1.f},
-        {38, "spingingSuccess2Sound", 0, false, 1.f, 1.f},
+        {SoundEffect::ButtonClick, "buttonClickSound", 0, false, 1.f, 1.f},
+        {SoundEffect::WeaponHit1, "weaponHitSound1", 0.2, false, 1.f, 1.f},
+        {SoundEffect::GotHitFemale, "gotHitFemaleSound", 0.01, false, 1.f, 1.f},
+        {SoundEffect::EnemyDeath4, "enemyDeathSound03", 0.2, false, 1.f, 1.f},
+        {SoundEffect::FootSteps, "footStepSound", 0.2, true, 0.4f, 0.4f},
+        {SoundEffect::HealthItemPick, "healthItemPickSound", 0.1, false, 1.f, 1.f},
+        {SoundEffect::WheelSuccess2, "spingingSuccess2Sound", 0, false, 1.f, 1.f},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("sound " + std::to_string(c.id));
+        SCOPED_TRACE("sound " + std::to_string(static_cast<int>(c.id)));
         m.SoundAudioSource->stop();
         m.SoundAudioSource->setClip(nullptr);
         m.SoundAudioSource->setVolume(0.25f);
@@ -94,8 +97,8 @@ TEST_F(SoundManagerTest, EffectVolumeChangesAtOnceAndTheClipStartsAfterItsDelay)
 TEST_F(SoundManagerTest, ALaterShorterRequestPlaysFirstAndIsCutOff) {
     SoundManager& m = makeManager(engine);
     engine.frame(kFrame);
-    m.PlaySound(3);  // 0.2 s
-    m.PlaySound(7);  // 0.01 s
+    m.PlaySound(SoundEffect::WeaponHit1);    // 0.2 s
+    m.PlaySound(SoundEffect::GotHitFemale);  // 0.01 s
     run(0.05);
     EXPECT_EQ(clipOf(m.SoundAudioSource), "gotHitFemaleSound");
     run(0.2);
@@ -106,11 +109,11 @@ TEST_F(SoundManagerTest, ALaterShorterRequestPlaysFirstAndIsCutOff) {
 TEST_F(SoundManagerTest, StopSilencesAtOnceButLeavesPendingRequestsAlone) {
     SoundManager& m = makeManager(engine);
     engine.frame(kFrame);
-    m.PlaySound(16);
+    m.PlaySound(SoundEffect::FootSteps);
     run(0.25);
     ASSERT_TRUE(m.SoundAudioSource->isPlaying());
-    m.PlaySound(20);
-    m.PlaySound(27);
+    m.PlaySound(SoundEffect::CoinPick);
+    m.PlaySound(SoundEffect::StopEffects);
     EXPECT_FALSE(m.SoundAudioSource->isPlaying());
     EXPECT_FLOAT_EQ(m.SoundAudioSource->volume(), 1.f);
     run(0.25);
@@ -122,15 +125,17 @@ TEST_F(SoundManagerTest, IdsThatPlayNothing) {
     SoundManager& m = makeManager(engine);
     engine.frame(kFrame);
     struct Case {
-        int id;
+        SoundEffect id;
         float volume, pitch;
         bool musicMuted;
     };
-    const Case cases[] = {{39, 1.f, 0.9f, false}, {-1, 1.f, 0.9f, false}, {1000, 1.f, 0.9f, false},
-                          {28, 0.7f, 1.f, false}, {30, 1.f, 0.5f, false}, {1, 1.f, 0.9f, true},
-                          {2, 1.f, 0.9f, true}};
+    const Case cases[] = {
+        {static_cast<SoundEffect>(39), 1.f, 0.9f, false},   {static_cast<SoundEffect>(-1), 1.f, 0.9f, false},
+        {static_cast<SoundEffect>(1000), 1.f, 0.9f, false}, {SoundEffect::RunningFootSteps, 0.7f, 1.f, false},
+        {SoundEffect::SlowSteps, 1.f, 0.5f, false},         {SoundEffect::LevelSuccess, 1.f, 0.9f, true},
+        {SoundEffect::LevelFail, 1.f, 0.9f, true}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("sound " + std::to_string(c.id));
+        SCOPED_TRACE("sound " + std::to_string(static_cast<int>(c.id)));
         m.MusicAudioSource->setMute(false);
         m.SoundAudioSource->setVolume(0.2f);
         m.SoundAudioSource->setPitch(0.9f);
@@ -139,7 +144,8 @@ TEST_F(SoundManagerTest, IdsThatPlayNothing) {
         EXPECT_FLOAT_EQ(m.SoundAudioSource->volume(), c.volume);
         EXPECT_FLOAT_EQ(m.SoundAudioSource->pitch(), c.pitch);
         EXPECT_EQ(m.MusicAudioSource->mute(), c.musicMuted);
-        EXPECT_EQ(engine.sequences().liveCount(), sequences + (c.id == 1 || c.id == 2 ? 1 : 0));
+        EXPECT_EQ(engine.sequences().liveCount(),
+                  sequences + (c.id == SoundEffect::LevelSuccess || c.id == SoundEffect::LevelFail ? 1 : 0));
         run(0.05);
     }
 }
@@ -148,10 +154,10 @@ TEST_F(SoundManagerTest, UnassignedClipPlaysSilenceAndCutsOffWhatPlayed) {
     SoundManager& m = makeManager(engine);
     m.coinPickSound = nullptr;
     engine.frame(kFrame);
-    m.PlaySound(0);
+    m.PlaySound(SoundEffect::ButtonClick);
     run(0.05);
     ASSERT_TRUE(m.SoundAudioSource->isPlaying());
-    m.PlaySound(20);
+    m.PlaySound(SoundEffect::CoinPick);
     run(0.25);
     EXPECT_FALSE(m.SoundAudioSource->isPlaying());
 }
@@ -162,18 +168,18 @@ TEST_F(SoundManagerTest, MusicRowsAndRestart) {
     EXPECT_EQ(clipOf(m.MusicAudioSource), "menuMusic");  // set at start, not playing
     EXPECT_FALSE(m.MusicAudioSource->isPlaying());
     struct Case {
-        int id;
+        Music id;
         const char* clip;
         bool loop;
         float volume;
     };
-    const Case cases[] = {{0, "menuMusic", true, 0.7f},
-                          {2, "otherMenuMusic", true, 1.0f},
-                          {3, "levelFailSound", false, 0.7f},
-                          {4, "levelSuccessSound", false, 0.7f}};
+    const Case cases[] = {{Music::Menu, "menuMusic", true, 0.7f},
+                          {Music::OtherMenu, "otherMenuMusic", true, 1.0f},
+                          {Music::LevelFail, "levelFailSound", false, 0.7f},
+                          {Music::LevelSuccess, "levelSuccessSound", false, 0.7f}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("music " + std::to_string(c.id));
-        m.PlaySound(1);  // mutes the music
+        SCOPED_TRACE("music " + std::to_string(static_cast<int>(c.id)));
+        m.PlaySound(SoundEffect::LevelSuccess);  // mutes the music
         m.PlayMusic(c.id);
         EXPECT_FALSE(m.MusicAudioSource->mute());
         EXPECT_EQ(clipOf(m.MusicAudioSource), c.clip);
@@ -183,13 +189,13 @@ TEST_F(SoundManagerTest, MusicRowsAndRestart) {
         run(0.5);
     }
     // A track already playing starts again from the beginning.
-    m.PlayMusic(0);
+    m.PlayMusic(Music::Menu);
     run(0.5);
-    m.PlayMusic(0);
+    m.PlayMusic(Music::Menu);
     EXPECT_FLOAT_EQ(m.MusicAudioSource->time(), 0.f);
     // Any other id leaves the music as it is.
-    m.PlayMusic(5);
-    m.PlayMusic(-1);
+    m.PlayMusic(static_cast<Music>(5));
+    m.PlayMusic(static_cast<Music>(-1));
     EXPECT_EQ(clipOf(m.MusicAudioSource), "menuMusic");
 }
 
@@ -201,7 +207,7 @@ TEST_F(SoundManagerTest, GameplayMusicDrawsAnewOnEveryRequest) {
         // The draw is r in [0, 100000) from the game's one generator; the track is r mod 3.
         platform::Random copy = engine.random();
         const int r = copy.range(0, 100000);
-        m.PlayMusic(1);
+        m.PlayMusic(Music::GamePlay);
         const char* expected[] = {"gamePlayMusic01", "gamePlayMusic02", "gamePlayMusic03"};
         EXPECT_EQ(clipOf(m.MusicAudioSource), expected[r % 3]);
         EXPECT_FLOAT_EQ(m.MusicAudioSource->volume(), 0.5f);
@@ -215,24 +221,34 @@ TEST_F(SoundManagerTest, VoiceLinesFollowTheExplorer) {
     SoundManager& m = makeManager(engine);
     engine.frame(kFrame);
     struct Case {
-        int id;
+        VoiceLine id;
         int player;
         std::set<std::string> clips;
         double delay;
     };
     const Case cases[] = {
-        {2, 0, {"PlayerHurt01VO", "PlayerHurt02VO", "PlayerHurt03VO", "PlayerHurt04VO"}, 0},
-        {2,
+        {VoiceLine::PlayerHurt,
+         0,
+         {"PlayerHurt01VO", "PlayerHurt02VO", "PlayerHurt03VO", "PlayerHurt04VO"},
+         0},
+        {VoiceLine::PlayerHurt,
          1,
          {"PlayerHurtFemale01VO", "PlayerHurtFemale02VO", "PlayerHurtFemale03VO", "PlayerHurtFemale04VO"},
          0},
-        {3, 7, {"PickItemFemale01VO", "PickItemFemale02VO", "PickItemFemale03VO"}, 0},
-        {1, 0, {"PlayerIdle01VO", "PlayerIdle02VO", "PlayerIdle03VO"}, 0.3},
-        {0, 1, {"Merchant01VO", "Merchant02VO", "Merchant03VO", "Merchant04VO", "Merchant05VO"}, 0},
-        {6, 1, {"Enemy03AttackVO"}, 0},
+        {VoiceLine::PlayerPicksItem,
+         7,
+         {"PickItemFemale01VO", "PickItemFemale02VO", "PickItemFemale03VO"},
+         0},
+        {VoiceLine::PlayerIdle, 0, {"PlayerIdle01VO", "PlayerIdle02VO", "PlayerIdle03VO"}, 0.3},
+        {VoiceLine::MerchantGreeting,
+         1,
+         {"Merchant01VO", "Merchant02VO", "Merchant03VO", "Merchant04VO", "Merchant05VO"},
+         0},
+        {VoiceLine::JackalAttack, 1, {"Enemy03AttackVO"}, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("voice " + std::to_string(c.id) + " player " + std::to_string(c.player));
+        SCOPED_TRACE("voice " + std::to_string(static_cast<int>(c.id)) + " player " +
+                     std::to_string(c.player));
         GameConstants::currentPlayer = c.player;
         std::set<std::string> heard;
         for (int i = 0; i < 40; ++i) {
@@ -250,17 +266,17 @@ TEST_F(SoundManagerTest, VoiceLinesFollowTheExplorer) {
     }
     // Ids outside the table do nothing.
     const size_t sequences = engine.sequences().liveCount();
-    m.PlayVoiceOverSound(8);
-    m.PlayVoiceOverSound(-1);
+    m.PlayVoiceOverSound(static_cast<VoiceLine>(8));
+    m.PlayVoiceOverSound(static_cast<VoiceLine>(-1));
     EXPECT_EQ(engine.sequences().liveCount(), sequences);
 }
 
 TEST_F(SoundManagerTest, VoiceLineOverlapsEffectsAndMusicAndEndsWithItsClip) {
     SoundManager& m = makeManager(engine);
     engine.frame(kFrame);
-    m.PlayMusic(0);
-    m.PlaySound(0);
-    m.PlayVoiceOverSound(4);
+    m.PlayMusic(Music::Menu);
+    m.PlaySound(SoundEffect::ButtonClick);
+    m.PlayVoiceOverSound(VoiceLine::MummyAttack);
     run(0.05);
     EXPECT_TRUE(m.MusicAudioSource->isPlaying());
     EXPECT_TRUE(m.SoundAudioSource->isPlaying());
@@ -274,7 +290,7 @@ TEST_F(SoundManagerTest, VoiceLineOverlapsEffectsAndMusicAndEndsWithItsClip) {
 TEST_F(SoundManagerTest, SwitchesStoreTheirKeysAndOnlyStartMusicTouchesASource) {
     SoundManager& m = makeManager(engine);
     engine.frame(kFrame);
-    m.PlayMusic(0);
+    m.PlayMusic(Music::Menu);
     run(0.5);
     m.StopMusic();
     EXPECT_TRUE(m.MusicAudioSource->isPlaying());
@@ -284,7 +300,7 @@ TEST_F(SoundManagerTest, SwitchesStoreTheirKeysAndOnlyStartMusicTouchesASource) 
     EXPECT_EQ(engine.preferences().getInt("MusicStatus", -1), 0);
     m.StopSound();
     EXPECT_EQ(engine.preferences().getInt("SoundStatus", -1), 1);
-    m.PlaySound(0);
+    m.PlaySound(SoundEffect::ButtonClick);
     run(0.05);
     EXPECT_TRUE(m.SoundAudioSource->isPlaying());
     m.StartSound();
@@ -301,8 +317,8 @@ TEST_F(SoundManagerTest, ASecondManagerRemovesItsOwnObjectAndTheFirstPlaysOnAcro
     engine.frame(kFrame);
     SoundManager* first = SoundManager::Instance();
     ASSERT_NE(first, nullptr);
-    first->PlayMusic(0);
-    first->PlaySound(25);  // 0.2 s: still pending when the scene changes
+    first->PlayMusic(Music::Menu);
+    first->PlaySound(SoundEffect::ThunderStorm);  // 0.2 s: still pending when the scene changes
     run(0.1);
     engine.scenes().loadScene("Later");
     run(0.2);
@@ -321,10 +337,10 @@ TEST_F(SoundManagerTest, EveryRequestIsTracedWithItsKindAndId) {
     SoundManager& m = makeManager(engine);
     engine.frame(kFrame);
     engine.trace().setKeepInMemory(true);
-    m.PlaySound(20);
-    m.PlaySound(99);
-    m.PlayMusic(4);
-    m.PlayVoiceOverSound(5);
+    m.PlaySound(SoundEffect::CoinPick);
+    m.PlaySound(static_cast<SoundEffect>(99));
+    m.PlayMusic(Music::LevelSuccess);
+    m.PlayVoiceOverSound(VoiceLine::WitchAttack);
     std::vector<std::string> seen;
     for (const auto& e : engine.trace().events())
         if (e.kind == "sound" || e.kind == "music" || e.kind == "voice")

@@ -32,6 +32,7 @@
 #include "scenes/LevelStart.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/StartupScene.h"
+#include "state/GameTags.h"
 #include "state/SavedProgress.h"
 
 namespace e2e {
@@ -138,7 +139,7 @@ class LevelRoute {
     // Until the chest has spilled everything and gone: its coins and gems lie free on the floor.
     bool waitForChest(double timeout = 30) {
         return waitUntil(
-            [this] { return LevelStage::gameEvents("ChestOpening") > 0 && !engine_.findTagged("Chest"); },
+            [this] { return LevelStage::gameEvents("ChestOpening") > 0 && !engine_.findTagged(tags::Chest); },
             "wait for the chest", timeout);
     }
 
@@ -151,7 +152,7 @@ class LevelRoute {
             Object* nearest = nullptr;
             float best = 1e9f;
             for (const std::string& tag : tags)
-                for (Object* o : engine_.findAllTagged(tag)) {
+                for (Object* o : engine_.findAllTagged(tags::named(engine_, tag))) {
                     const Vec3 p = o->position();
                     if (std::hypot(p.x - around.x, p.z - around.z) > radius) continue;
                     const float d = distanceTo({p.x, p.z});
@@ -412,7 +413,7 @@ inline RouteOutcome playLevel(const std::string& levelFile, int index, int explo
     LevelStage stage(levelFile, index, explorer);
     if (!stage.level) return {};
     if (withoutTorches)
-        for (Object* torch : stage.engine.findAllTagged("TorchPickUp")) stage.engine.destroy(*torch);
+        for (Object* torch : stage.engine.findAllTagged(tags::TorchPickUp)) stage.engine.destroy(*torch);
     LevelRoute route(stage);
     // The objectives are closed after the first frame; the explorer takes the joystick from then on.
     stage.startPlay();

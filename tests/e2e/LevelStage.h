@@ -30,6 +30,7 @@
 #include "presentation/SmoothFollowAdv.h"
 #include "scenes/LevelBuilder.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 
 namespace e2e {
 
@@ -55,7 +56,7 @@ class LevelStage {
         engine.createObject("SoundManager").addComponent<SoundManager>();
 
         Object& camera = engine.createObject("Main Camera");
-        camera.setTag("MainCamera");
+        camera.setTag(platform::kMainCameraTag);
         camera.addComponent<Camera>();
         camera.addComponent<SmoothFollowAdv>();
         camera.addComponent<ShakeCamera>();
@@ -150,7 +151,7 @@ class LevelStage {
     // The level interface as far as the level's rules reach it, plus the joystick and attack button.
     void buildInterface() {
         Object& root = engine.ui().createElement("HUD", nullptr, false);
-        root.setTag("HUD");
+        root.setTag(tags::HUD);
         root.addComponent<Canvas>();
         HUD& hud = root.addComponent<HUD>();
         if (level) PlayerController::reportLevelEventsTo(*level, hud);

@@ -9,6 +9,7 @@
 #include "ads/AdsManager.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/Text.h"
+#include "state/GameTags.h"
 #include "state/SavedProgress.h"
 
 using namespace player_test;
@@ -102,7 +103,7 @@ TEST(HUDStore, AMerchantStopsTheExplorerGreetsAndOpensTheStoreUntilItCloses) {
     ASSERT_TRUE(e.player->isPlayerWalking());
 
     Object& merchant = scene.engine.createObject("Merchant", nullptr, false);
-    merchant.setTag("Merchant");
+    merchant.setTag(tags::Merchant);
     merchant.setPosition(e.object->position());
     merchant.addComponent<SphereCollider>(0.5f, true);
     AnimationPlayer& greeting = scene.engine.createObject("Model", &merchant).addComponent<AnimationPlayer>();

@@ -11,6 +11,7 @@
 #include "hud/LevelMap.h"
 #include "hud/LevelTestScene.h"
 #include "platform/ui/UiRect.h"
+#include "state/GameTags.h"
 
 using namespace hud_test;
 
@@ -126,7 +127,7 @@ TEST(LevelMap, DrawsTheFloorsAndWallsFromAboveWithTheExplorerFacingItsWay) {
     Object& chest = *map.chestMarker.get();
     EXPECT_TRUE(chest.activeSelf());
     EXPECT_NEAR(chest.localPosition().y, 60.f, 1e-3f);
-    scene.engine.findTagged("Chest")->setActive(false);  // the chest has spilt its holdings
+    scene.engine.findTagged(tags::Chest)->setActive(false);  // the chest has spilt its holdings
     scene.frames(1);
     EXPECT_FALSE(chest.activeSelf());
 }

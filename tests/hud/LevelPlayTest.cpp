@@ -13,6 +13,7 @@
 #include "platform/tween/Tweens.h"
 #include "presentation/ButtonAnimation.h"
 #include "scenes/LevelInterface.h"
+#include "state/GameTags.h"
 #include "state/SavedProgress.h"
 
 using namespace hud_test;
@@ -357,7 +358,7 @@ TEST(HUDLevelComplete, TheThreeFiguresCountUpSideBySideAndTheTotalsShowGrouped) 
     EXPECT_EQ(firstCoin, firstGem);
     EXPECT_EQ(firstCoin, firstBonus);
     EXPECT_NEAR(firstCoin * kFrame, 0.9, 0.05);
-    Object* total = scene.engine.findTagged("CoinsInHand");
+    Object* total = scene.engine.findTagged(tags::CoinsInHand);
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->getComponent<Text>()->text, "1,000,200");
 }

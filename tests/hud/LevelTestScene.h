@@ -24,6 +24,7 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/LevelDescription.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 #include "support/GameTestScene.h"
 
 namespace hud_test {
@@ -64,7 +65,7 @@ class LevelScene : public test_support::GameTestScene {
     ~LevelScene() { GameplayScene::useLevelFiles(); }
 
     HUD& hud() {
-        Object* root = engine.findTagged("HUD");
+        Object* root = engine.findTagged(tags::HUD);
         EXPECT_NE(root, nullptr);
         return *root->getComponent<HUD>();
     }

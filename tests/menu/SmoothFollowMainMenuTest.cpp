@@ -24,7 +24,7 @@ struct CameraScene : test_support::GameTestScene {
         aim = &engine.createObject("Aim");
         aim->setPosition(main);
         lens = &engine.createObject("MainCamera", nullptr, false);
-        lens->setTag("MainCamera");
+        lens->setTag(platform::kMainCameraTag);
         lens->addComponent<Camera>();
         follow = &lens->addComponent<SmoothFollowMainMenu>();
         follow->target = aim;

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 #include "presentation/SeeThroughWalls.h"
+#include "state/GameTags.h"
 
 using namespace platform;
 
@@ -26,7 +27,7 @@ struct WallScene {
     }
     Object& wall(const char* name, Vec3 at, Vec3 size) {
         Object& o = engine.createObject(name);
-        o.setTag(SeeThroughWalls::kWallTag);
+        o.setTag(tags::Wall);
         o.setPosition(at);
         o.addComponent<MeshRenderer>(Shape::Box, size, shared);
         return o;

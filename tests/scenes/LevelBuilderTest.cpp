@@ -14,6 +14,7 @@
 #include "scenes/LevelBuilder.h"
 #include "scenes/Meshes.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 
 using namespace platform;
 
@@ -42,7 +43,7 @@ TEST(LevelBuilder, TheTemplateHoldsBothExplorersOutsideTheScene) {
     for (size_t i : {LevelBuilder::kMale, LevelBuilder::kFemale}) {
         ASSERT_NE(t.child(i), nullptr);
         EXPECT_EQ(t.child(i)->name(), "Player");
-        EXPECT_TRUE(t.child(i)->compareTag("Player"));
+        EXPECT_TRUE(t.child(i)->compareTag(tags::Player));
         EXPECT_NE(t.child(i)->getComponent<PlayerController>(), nullptr);
     }
     EXPECT_TRUE(t.child(LevelBuilder::kMale)->activeSelf());
@@ -50,7 +51,7 @@ TEST(LevelBuilder, TheTemplateHoldsBothExplorersOutsideTheScene) {
     EXPECT_EQ(t.child(LevelBuilder::kChest)->name(), "Chest");
     // Nothing of it is seen until it is copied, and nothing ran.
     EXPECT_EQ(b.engine.find("Player"), nullptr);
-    EXPECT_EQ(b.engine.findTagged("Enemy"), nullptr);
+    EXPECT_EQ(b.engine.findTagged(tags::Enemy), nullptr);
     EXPECT_FALSE(b.engine.navigation().hasGrid());
     EXPECT_GT(Meshes::countIn(t), 100u);
 }
@@ -71,7 +72,7 @@ TEST(LevelBuilder, ACopyBuildsTheGridAndPointsAtItsOwnObjects) {
     EXPECT_EQ(player->position(), Vec3(0, 0, -5));
 
     // The enemies that are out: the patrolling mummy and the witch named Hag; the jackal is in its coffin.
-    auto enemies = b.engine.findAllTagged("Enemy");
+    auto enemies = b.engine.findAllTagged(tags::Enemy);
     ASSERT_EQ(enemies.size(), 2u);
     Object* hag = b.engine.find("Hag");
     ASSERT_NE(hag, nullptr);
@@ -90,7 +91,7 @@ TEST(LevelBuilder, ACopyBuildsTheGridAndPointsAtItsOwnObjects) {
     EXPECT_EQ(ai.patrolWayPoints[1]->position(), Vec3(0, 0, 1));
     EXPECT_TRUE(ai.coin->isTemplate());
 
-    Object* coffin = b.engine.findTagged("Coffin");
+    Object* coffin = b.engine.findTagged(tags::Coffin);
     ASSERT_NE(coffin, nullptr);
     const StoneCoffin& stone = *coffin->getComponent<StoneCoffin>();
     EXPECT_TRUE(stone.isStandingCoffin);
@@ -102,14 +103,14 @@ TEST(LevelBuilder, ACopyBuildsTheGridAndPointsAtItsOwnObjects) {
     EXPECT_EQ(jackal->getComponent<EnemyAI>()->enemyType, 2);
     EXPECT_TRUE(jackal->getComponent<EnemyAI>()->patrolWayPoints.empty());
 
-    const Chest& chest = *b.engine.findTagged("Chest")->getComponent<Chest>();
+    const Chest& chest = *b.engine.findTagged(tags::Chest)->getComponent<Chest>();
     EXPECT_EQ(chest.coinsHold, 5);
     EXPECT_EQ(chest.gemsHold, 2);
     EXPECT_FALSE(chest.isExtraItemsExist);
     EXPECT_NE(b.engine.find("Potion-050"), nullptr);
-    EXPECT_TRUE(b.engine.find("TorchPickUp-025")->compareTag("TorchPickUp"));
-    EXPECT_TRUE(b.engine.find("BerserkerDoll-015")->compareTag("BerserkerDoll"));
-    EXPECT_TRUE(b.engine.find("Merchant")->compareTag("Merchant"));
+    EXPECT_TRUE(b.engine.find("TorchPickUp-025")->compareTag(tags::TorchPickUp));
+    EXPECT_TRUE(b.engine.find("BerserkerDoll-015")->compareTag(tags::BerserkerDoll));
+    EXPECT_TRUE(b.engine.find("Merchant")->compareTag(tags::Merchant));
 
     // The walls are in the grid: the agents walk round the pillars.
     Vec3 onFloor;

@@ -19,6 +19,7 @@
 #include "scenes/LoadingScene.h"
 #include "scenes/StartupScene.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 
 using platform::Engine;
 using platform::Object;
@@ -168,7 +169,7 @@ TEST_P(TransitionTable, GoesWhereTheTableSays) {
         EXPECT_EQ(engine.find("Player"), copy->child(1));
         EXPECT_FALSE(copy->child(0)->activeSelf());
         EXPECT_EQ(GameConstants::currentCoinsInHand, GameConstants::Default_Coins_In_Hand);
-        EXPECT_NE(engine.findTagged("HUD"), nullptr);
+        EXPECT_NE(engine.findTagged(tags::HUD), nullptr);
     }
 }
 

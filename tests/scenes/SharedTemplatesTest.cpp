@@ -8,6 +8,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
 #include "scenes/SharedTemplates.h"
+#include "state/GameTags.h"
 
 using namespace platform;
 
@@ -25,16 +26,16 @@ TEST(SharedTemplates, AreBuiltOnceAndOutliveSceneLoads) {
     e.scenes().registerScene("A", [](SceneBuild&) {});
     Object* coin = &SharedTemplates::coin(e);
     EXPECT_TRUE(coin->isTemplate());
-    EXPECT_TRUE(coin->compareTag("Coin"));
+    EXPECT_TRUE(coin->compareTag(tags::Coin));
     EXPECT_EQ(&SharedTemplates::coin(e), coin);
-    Object* key = SharedTemplates::treasure(e, "Key");
+    Object* key = SharedTemplates::treasure(e, tags::Key);
     ASSERT_NE(key, nullptr);
-    EXPECT_EQ(SharedTemplates::treasure(e, "Crown"), nullptr);
+    EXPECT_EQ(SharedTemplates::treasure(e, platform::Tag("Crown")), nullptr);
     e.scenes().loadScene("A");
     e.frame(kFrame);
     EXPECT_EQ(&SharedTemplates::coin(e), coin);
-    EXPECT_EQ(SharedTemplates::treasure(e, "Key"), key);
-    EXPECT_TRUE(SharedTemplates::magicBall(e).compareTag("MagicBall"));
+    EXPECT_EQ(SharedTemplates::treasure(e, tags::Key), key);
+    EXPECT_TRUE(SharedTemplates::magicBall(e).compareTag(tags::MagicBall));
 }
 
 struct DropCase {
@@ -50,7 +51,7 @@ TEST_P(Drop, EndsOnTheFloorAfterItsFlight) {
     e.physics().setGround(true, 0.f);
     Object& original = std::string(c.tag) == "Coin"  ? SharedTemplates::coin(e)
                        : std::string(c.tag) == "Gem" ? SharedTemplates::gem(e)
-                                                     : *SharedTemplates::treasure(e, c.tag);
+                                                     : *SharedTemplates::treasure(e, tags::named(e, c.tag));
     Object& copy = e.instantiate(original, Vec3(2, 0, 3), identityRotation());
     if (c.flightHeight > 0) {
         TweenArgs args;

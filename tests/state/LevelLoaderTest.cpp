@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 #include "state/LevelLoader.h"
 
 using platform::Engine;
@@ -38,7 +39,7 @@ class LevelLoaderTest : public testing::TestWithParam<Choice> {
             level.setPosition({5.f * static_cast<float>(i + 1), 0, 2});
             engine.createObject("Player", &level).setPosition({1, 0, 0});
             engine.createObject("Player", &level).setPosition({-1, 0, 0});
-            engine.createObject("Chest", &level).setTag("Chest");
+            engine.createObject("Chest", &level).setTag(tags::Chest);
             out.emplace_back(level);
         }
         return out;
@@ -81,7 +82,7 @@ TEST_P(LevelLoaderTest, CopiesTheChosenLevelWithOnlyTheChosenExplorerActive) {
     EXPECT_TRUE(copy->child(2)->activeInHierarchy());
     // The only "Player" the game finds is the chosen explorer of the copy.
     EXPECT_EQ(engine.find("Player"), copy->child(chosen));
-    EXPECT_EQ(engine.findAllTagged("Chest").size(), 1u);
+    EXPECT_EQ(engine.findAllTagged(tags::Chest).size(), 1u);
     // The choice was made on the template itself.
     Object& level = *templates[static_cast<size_t>(choice.level)].get();
     EXPECT_TRUE(level.child(chosen)->activeSelf());

@@ -32,7 +32,7 @@ TEST(StartupSceneTest, HoldsBothServicesForEveryLaterScene) {
     EXPECT_FALSE(sound->MusicAudioSource->isPlaying());
     EXPECT_TRUE(ads->isDaySkipped);
 
-    sound->PlayMusic(0);
+    sound->PlayMusic(Music::Menu);
     ads->showInterstitialAdsInCounter();
     engine.scenes().loadScene(GameConstants::Home_Screen);
     engine.frame(1.0 / 60);

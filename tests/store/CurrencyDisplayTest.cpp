@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Ui.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 #include "store/CurrencyDisplay.h"
 #include "support/GameTestScene.h"
 
@@ -25,9 +26,9 @@ struct Host : ComponentOf<Host> {};
 struct CurrencyDisplayTest : ::testing::Test, test_support::GameTestScene {
     CurrencyDisplayTest() : GameTestScene({.frameTime = kFrame}) {}
 
-    Text& text(const char* name, Object* parent, const char* tag = nullptr) {
+    Text& text(const char* name, Object* parent, platform::Tag tag = platform::kUntagged) {
         Object& o = engine.ui().createElement(name, parent);
-        if (tag) o.setTag(tag);
+        o.setTag(tag);
         Text& t = o.addComponent<Text>();
         t.text = "old";
         return t;
@@ -65,9 +66,9 @@ TEST(CurrencyDisplayFormat, GroupsThousandsWithoutDecimals) {
 TEST_F(CurrencyDisplayTest, RefreshWritesShownTaggedTextsOnlyAndTheMenuDoesNotPulse) {
     Object& panel = engine.ui().createElement("Store", &canvas);
     Object& hiddenPanel = engine.ui().createElement("Wheel", &canvas);
-    Text& coins = text("Coins", &panel, CurrencyDisplay::CoinsInHandTag);
-    Text& gems = text("Gems", &panel, CurrencyDisplay::GemsInHandTag);
-    Text& hiddenCoins = text("WheelCoins", &hiddenPanel, CurrencyDisplay::CoinsInHandTag);
+    Text& coins = text("Coins", &panel, tags::CoinsInHand);
+    Text& gems = text("Gems", &panel, tags::GemsInHand);
+    Text& hiddenCoins = text("WheelCoins", &hiddenPanel, tags::CoinsInHand);
     Text& untagged = text("Level coins", &panel);
     hiddenPanel.setActive(false);
     GameConstants::currentCoinsInHand = 1234567;
@@ -92,7 +93,7 @@ TEST_F(CurrencyDisplayTest, RefreshWritesShownTaggedTextsOnlyAndTheMenuDoesNotPu
 }
 
 TEST_F(CurrencyDisplayTest, PulseSwingsTheHeightFrom125ToTheOwnScaleAndBackEvenWhenRestartedHalfway) {
-    Text& coins = text("Coins", &canvas, CurrencyDisplay::CoinsInHandTag);
+    Text& coins = text("Coins", &canvas, tags::CoinsInHand);
     const Vec3 own{0.8f, 0.8f, 1.f};
     coins.object().setLocalScale(own);
     GameConstants::currentCoinsInHand = 2500;
@@ -110,7 +111,7 @@ TEST_F(CurrencyDisplayTest, PulseSwingsTheHeightFrom125ToTheOwnScaleAndBackEvenW
     seconds(1.0 / 16);
     ASSERT_GT(coins.object().localScale().y, own.y + 0.1f);
     ASSERT_LT(coins.object().localScale().y, 1.25f - 0.1f);
-    Text& gems = text("Gems", &canvas, CurrencyDisplay::GemsInHandTag);
+    Text& gems = text("Gems", &canvas, tags::GemsInHand);
     CurrencyDisplay::UpdateCoinsAndGemsText(CurrencyDisplay::Pulse::On);
     EXPECT_EQ(CurrencyDisplay::ownScale(coins.object()), own);
     EXPECT_EQ(coins.object().localScale(), Vec3(0.8f, 1.25f, 1.f));

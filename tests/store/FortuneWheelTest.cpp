@@ -13,6 +13,7 @@
 #include "ads/AdsManager.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/ui/Image.h"
+#include "state/GameTags.h"
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
 
@@ -294,11 +295,11 @@ TEST(FortuneWheel, TheTotalsCatchUpWithThePaymentHalfASecondIntoTheSpin) {
     s.panels.mStoreMenu->setActive(true);  // a tagged total on screen, showing what is held
     s.spin(2);
     s.seconds(0.4);
-    EXPECT_EQ(s.shownTotal(CurrencyDisplay::CoinsInHandTag)->text, "1,500");
+    EXPECT_EQ(s.shownTotal(tags::CoinsInHand)->text, "1,500");
     s.seconds(0.15);
     // The panel's counters show plain digits, the tagged totals the grouped form, pulsing.
     EXPECT_EQ(s.manager().coinsInHandTxt->text, "1400");
-    Text* tagged = s.shownTotal(CurrencyDisplay::CoinsInHandTag);
+    Text* tagged = s.shownTotal(tags::CoinsInHand);
     EXPECT_EQ(tagged->text, "1,400");
     EXPECT_GT(tagged->object().localScale().y, 1.f);
 }

@@ -12,6 +12,7 @@
 
 #include "StoreTestScene.h"
 #include "platform/tween/Tweens.h"
+#include "state/GameTags.h"
 #include "state/SavedProgress.h"
 #include "store/CurrencyDisplay.h"
 
@@ -380,8 +381,8 @@ TEST(StoreExchange, PreviewLimitAndConversion) {
         s.host->ShowStoreDialog();
         s.host->ShowConverGemsIntoCoinsDialog();
         ASSERT_TRUE(s.panels.mConvertGemsIntoCoinsMenu->activeSelf());
-        Text& coins = *s.shownTotal(CurrencyDisplay::CoinsInHandTag);
-        Text& gems = *s.shownTotal(CurrencyDisplay::GemsInHandTag);
+        Text& coins = *s.shownTotal(tags::CoinsInHand);
+        Text& gems = *s.shownTotal(tags::GemsInHand);
         Text& exchange = *s.host->mCoinsConvertTxt;
         Text& limit = *s.host->mGemsLimitTxt;
         coins.text = gems.text = exchange.text = limit.text = "old";
@@ -430,8 +431,8 @@ TEST(StoreExchange, ThePreviewStaysInTheDialogAndTheShakeEndsAtTheOwnScale) {
     auto expectTotals = [&](const char* dialogCoins, const char* dialogGems, const char* coins,
                             const char* gems) {
         int inside = 0, outside = 0;
-        for (const char* tag : {CurrencyDisplay::CoinsInHandTag, CurrencyDisplay::GemsInHandTag}) {
-            const bool isCoins = tag == CurrencyDisplay::CoinsInHandTag;
+        for (platform::Tag tag : {tags::CoinsInHand, tags::GemsInHand}) {
+            const bool isCoins = tag == tags::CoinsInHand;
             for (Object* o : s.engine.findAllTagged(tag)) {
                 const bool dialog = inDialog(*o);
                 ++(dialog ? inside : outside);
@@ -445,7 +446,7 @@ TEST(StoreExchange, ThePreviewStaysInTheDialogAndTheShakeEndsAtTheOwnScale) {
     };
     expectTotals("→ 400", "→ 3", "200", "5");
     s.seconds(1.0);
-    for (Object* o : s.engine.findAllTagged(CurrencyDisplay::CoinsInHandTag)) {
+    for (Object* o : s.engine.findAllTagged(tags::CoinsInHand)) {
         if (inDialog(*o)) {
             EXPECT_EQ(o->localScale(), Vec3(1));
         }
@@ -461,13 +462,13 @@ TEST(StoreTotals, APanelShownAgainShowsWhatThePlayerHoldsNow) {
     GameConstants::currentGemInHand = 4;
     GameConstants::currentCoinsInHand = 1000;
     s.host->ShowStoreDialog();
-    EXPECT_EQ(s.shownTotal(CurrencyDisplay::GemsInHandTag)->text, "4");
+    EXPECT_EQ(s.shownTotal(tags::GemsInHand)->text, "4");
     s.host->ShowInvisiblePowerDialog();
     s.host->AddVisiblePowerOnGems(s.engine.find("0"));  // 20 s for 3 gems
     ASSERT_EQ(GameConstants::currentGemInHand, 1);
     s.host->HideCurrentDialog(s.panels.mVisiblePowerMenu);
     ASSERT_TRUE(s.panels.mStoreMenu->activeSelf());
-    for (Object* o : s.engine.findAllTagged(CurrencyDisplay::GemsInHandTag))
+    for (Object* o : s.engine.findAllTagged(tags::GemsInHand))
         EXPECT_EQ(o->getComponent<Text>()->text, "1") << o->name();
 
     GameConstants::currentCoinsInHand = 700;  // spent elsewhere while the wheel was hidden
@@ -518,7 +519,7 @@ TEST(StoreOpening, TheMerchantGreetsThenTheStoreOpensAndClosingLeavesItsEffect) 
     s.seconds(0.1);
     EXPECT_EQ(s.audio(from), (Strings{"voice:0", "music:2"}));
     EXPECT_TRUE(s.panels.mStoreMenu->activeSelf());
-    EXPECT_EQ(s.shownTotal(CurrencyDisplay::CoinsInHandTag)->text, "1,234");
+    EXPECT_EQ(s.shownTotal(tags::CoinsInHand)->text, "1,234");
 
     const Vec3 at = s.merchant->position();
     const size_t closing = s.mark();
@@ -553,7 +554,7 @@ TEST(StoreOpening, TheMenuStoreOpensSilentlyOverTheMainMenuAndClosesBackToIt) {
     EXPECT_TRUE(s.host->isStoreOpened);
     EXPECT_TRUE(s.panels.mStoreMenu->activeSelf());
     EXPECT_FALSE(s.backdrop->activeSelf());
-    Text* coins = s.shownTotal(CurrencyDisplay::CoinsInHandTag);
+    Text* coins = s.shownTotal(tags::CoinsInHand);
     EXPECT_EQ(coins->text, "1,500");
     s.seconds(0.25);
     EXPECT_EQ(coins->object().localScale(), Vec3(1));  // the menu does not pulse
@@ -687,7 +688,7 @@ TEST(StorePanels, AMenuVisitByButtons) {
     ASSERT_TRUE(s.engine.ui().press("AddWeaponOnGems", "1"));
     EXPECT_TRUE(GameConstants::unlockedWeapons[1]);
     EXPECT_EQ(s.saved("Weapon1"), 1);
-    EXPECT_EQ(s.shownTotal(CurrencyDisplay::GemsInHandTag)->text, "10");
+    EXPECT_EQ(s.shownTotal(tags::GemsInHand)->text, "10");
     ASSERT_TRUE(s.engine.ui().press("HideCurrentDialog"));
     EXPECT_TRUE(s.panels.mStoreMenu->activeSelf());
     ASSERT_TRUE(s.engine.ui().press("ShowConverGemsIntoCoinsDialog"));

@@ -20,6 +20,7 @@
 #include "scenes/StorePanels.h"
 #include "scenes/WheelPanel.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
 #include "store/FortuneWheelManager.h"
 #include "store/Store.h"
 #include "support/GameTestScene.h"
@@ -157,7 +158,7 @@ class StoreScene : public test_support::GameTestScene {
     }
 
     int saved(std::string_view key, int fallback = -1) { return engine.preferences().getInt(key, fallback); }
-    Text* shownTotal(const char* tag) {
+    Text* shownTotal(platform::Tag tag) {
         for (Object* o : engine.findAllTagged(tag))
             if (auto* t = o->getComponent<Text>()) return t;
         return nullptr;

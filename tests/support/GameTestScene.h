@@ -62,7 +62,7 @@ class GameTestScene {
     // The camera the game's rules look for: tagged "MainCamera", with a Camera.
     platform::Object& addMainCamera(const std::string& name = "Main Camera") {
         platform::Object& o = engine.createObject(name);
-        o.setTag("MainCamera");
+        o.setTag(platform::kMainCameraTag);
         o.addComponent<platform::Camera>();
         return o;
     }

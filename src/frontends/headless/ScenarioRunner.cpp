@@ -70,7 +70,7 @@ std::string ScenarioRunner::perform(const ScenarioStep& step, const ScreenshotTa
     switch (step.kind) {
         case StepKind::Warp: {
             platform::Object* o =
-                step.object.empty() ? engine.findTagged(step.tag) : engine.find(step.object);
+                step.object.empty() ? engine.findTagged(engine.tag(step.tag)) : engine.find(step.object);
             if (!o)
                 return step.object.empty() ? "no active object is tagged '" + step.tag + "'"
                                            : "no active object is named '" + step.object + "'";

@@ -98,7 +98,7 @@ void AnimationPlayer::changedTo(const AnimationState& target, float fade) {
     // Named after the character, chest or coffin the model belongs to: the nearest tagged object.
     const Object* owner = &object();
     for (const Object* o = owner; o; o = o->parent())
-        if (o->tag() != "Untagged") {
+        if (o->tag() != kUntagged) {
             owner = o;
             break;
         }

@@ -30,13 +30,9 @@ const void* thisThread() {
     return &tCurrent;
 }
 
-struct TagTable {
-    std::vector<std::string> names{"Untagged"};
-    std::unordered_map<std::string, uint16_t> ids{{"Untagged", 0}};
-};
-TagTable& tags() {
-    static TagTable t;
-    return t;
+[[noreturn]] void tagsCollide(std::string_view first, std::string_view second) {
+    fatalMisuse("the tags '" + std::string(first) + "' and '" + std::string(second) +
+                "' have the same value: rename one of them");
 }
 }  // namespace
 
@@ -122,18 +118,35 @@ bool Engine::firstTime(std::string_view key) {
     return true;
 }
 
-uint16_t Engine::tagId(std::string_view tag) {
-    auto& t = tags();
-    auto it = t.ids.find(std::string(tag));
-    if (it != t.ids.end()) return it->second;
-    uint16_t id = static_cast<uint16_t>(t.names.size());
-    t.names.emplace_back(tag);
-    t.ids.emplace(std::string(tag), id);
-    return id;
+// ---- tags ------------------------------------------------------------------------------------------
+// A tag named in the code views one literal wherever it is used, so the name check is a pointer
+// comparison; the text is compared only when the views differ (a tag first met in a level file).
+
+Tag Engine::tag(std::string_view name) {
+    const Tag probe(name);
+    auto it = byTag_.find(probe.value());
+    if (it != byTag_.end()) {
+        if (it->second.name != name) tagsCollide(it->second.name, name);
+        return Tag(it->second.name);
+    }
+    const std::string_view kept = tagNames_.emplace_back(name);
+    byTag_.emplace(probe.value(), TagEntry{kept, {}});
+    return Tag(kept);
 }
 
-const std::string& Engine::tagName(uint16_t id) {
-    return tags().names[id];
+Engine::TagEntry& Engine::tagEntry(Tag tag) {
+    auto [it, added] = byTag_.try_emplace(tag.value(), TagEntry{tag.name(), {}});
+    const std::string_view known = it->second.name;
+    if (!added && known.data() != tag.name().data() && known != tag.name()) tagsCollide(known, tag.name());
+    return it->second;
+}
+
+const Engine::TagEntry* Engine::findTagEntry(Tag tag) const {
+    auto it = byTag_.find(tag.value());
+    if (it == byTag_.end()) return nullptr;
+    const std::string_view known = it->second.name;
+    if (known.data() != tag.name().data() && known != tag.name()) tagsCollide(known, tag.name());
+    return &it->second;
 }
 
 // ---- objects ---------------------------------------------------------------------------------------
@@ -233,7 +246,7 @@ Object& Engine::instantiate(const Object& original, Vec3 position, Quat rotation
         Object& copy(const Object& src, Object* parent) {
             Object& o = e.newObject(src.name_, parent, src.activeSelf_, false);
             o.tag_ = src.tag_;
-            if (o.inScene_ && src.tag_ != 0) {
+            if (o.inScene_ && src.tag_ != kUntagged) {
                 e.unindexObject(o);
                 e.indexObject(o);
             }
@@ -476,8 +489,7 @@ void Engine::setParent(Object& o, Object* parent) {
 
 void Engine::indexObject(Object& o) {
     byName_[o.name_].push_back(&o);
-    if (byTag_.size() <= o.tag_) byTag_.resize(o.tag_ + 1u);
-    byTag_[o.tag_].push_back(&o);
+    tagEntry(o.tag_).objects.push_back(&o);
 }
 
 void Engine::unindexObject(Object& o) {
@@ -486,7 +498,8 @@ void Engine::unindexObject(Object& o) {
         std::erase(it->second, &o);
         if (it->second.empty()) byName_.erase(it);
     }
-    if (o.tag_ < byTag_.size()) std::erase(byTag_[o.tag_], &o);
+    auto tagged = byTag_.find(o.tag_.value());
+    if (tagged != byTag_.end()) std::erase(tagged->second.objects, &o);
 }
 
 void Engine::renameObject(Object& o, std::string name) {
@@ -495,7 +508,8 @@ void Engine::renameObject(Object& o, std::string name) {
     if (o.inScene_ && !o.destroyed_) indexObject(o);
 }
 
-void Engine::retagObject(Object& o, uint16_t tag) {
+void Engine::retagObject(Object& o, Tag tag) {
+    tagEntry(tag);  // the name is checked for templates too
     if (o.inScene_ && !o.destroyed_) unindexObject(o);
     o.tag_ = tag;
     if (o.inScene_ && !o.destroyed_) indexObject(o);
@@ -509,19 +523,19 @@ Object* Engine::find(std::string_view name) const {
     return nullptr;
 }
 
-Object* Engine::findTagged(std::string_view tag) const {
-    uint16_t id = tagId(tag);
-    if (id >= byTag_.size()) return nullptr;
-    for (Object* o : byTag_[id])
+Object* Engine::findTagged(Tag tag) const {
+    const TagEntry* entry = findTagEntry(tag);
+    if (!entry) return nullptr;
+    for (Object* o : entry->objects)
         if (o->activeInHierarchy_) return o;
     return nullptr;
 }
 
-std::vector<Object*> Engine::findAllTagged(std::string_view tag) const {
+std::vector<Object*> Engine::findAllTagged(Tag tag) const {
     std::vector<Object*> out;
-    uint16_t id = tagId(tag);
-    if (id >= byTag_.size()) return out;
-    for (Object* o : byTag_[id])
+    const TagEntry* entry = findTagEntry(tag);
+    if (!entry) return out;
+    for (Object* o : entry->objects)
         if (o->activeInHierarchy_) out.push_back(o);
     return out;
 }
@@ -532,7 +546,7 @@ Camera* Engine::mainCamera() const {
     Camera* first = nullptr;
     for (Camera* c : cameras_) {
         if (!c->isActiveAndEnabled()) continue;
-        if (c->object().compareTag("MainCamera")) return c;
+        if (c->object().compareTag(kMainCameraTag)) return c;
         if (!first) first = c;
     }
     return first;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Random.h"
+#include "platform/core/Tag.h"
 #include "platform/core/Time.h"
 #include "platform/sequence/SequenceScheduler.h"
 
@@ -100,8 +102,8 @@ class Engine {
 
     // Finds see only scene objects that are active in the hierarchy.
     Object* find(std::string_view name) const;
-    Object* findTagged(std::string_view tag) const;
-    std::vector<Object*> findAllTagged(std::string_view tag) const;
+    Object* findTagged(Tag tag) const;
+    std::vector<Object*> findAllTagged(Tag tag) const;
     const std::vector<Object*>& roots() const { return roots_; }
     size_t objectCount() const { return objects_.size(); }
 
@@ -133,9 +135,11 @@ class Engine {
     void registerCamera(Camera* camera);
     void unregisterCamera(Camera* camera);
 
-    // Interned tags: objects store a small id.
-    static uint16_t tagId(std::string_view tag);
-    static const std::string& tagName(uint16_t id);
+    // The tag of this name, for a name read from text (a level file, a scenario); the code names its
+    // tags as constants (Tag.h). The engine keeps the first name it meets for each tag value: a second
+    // name with the same value is a fault that stops the game with both names, here, in setTag and in
+    // the finds. Its name is readable while this engine lives.
+    Tag tag(std::string_view name);
 
     // Scene changes (used by SceneManager): objects built while staging stay outside the scene until
     // the staged scene is swapped in at the end of a frame.
@@ -166,7 +170,14 @@ class Engine {
     void indexObject(Object& object);
     void unindexObject(Object& object);
     void renameObject(Object& object, std::string name);
-    void retagObject(Object& object, uint16_t tag);
+    void retagObject(Object& object, Tag tag);
+    // The tag's index entry; a name other than the one first met for its value stops the game.
+    struct TagEntry {
+        std::string_view name;
+        std::vector<Object*> objects;
+    };
+    TagEntry& tagEntry(Tag tag);
+    const TagEntry* findTagEntry(Tag tag) const;
     void setParent(Object& object, Object* parent);
     void addTick(Component& c, int kind);
     void removeTick(Component& c, int kind);
@@ -201,7 +212,8 @@ class Engine {
     std::vector<Object*> templates_;                  // root templates
     std::vector<Object*> staged_;                     // objects built for a scene not yet swapped in
     std::unordered_map<std::string, std::vector<Object*>> byName_;
-    std::vector<std::vector<Object*>> byTag_;
+    std::unordered_map<uint64_t, TagEntry> byTag_;  // by tag value: the name met first, the objects
+    std::deque<std::string> tagNames_;              // names of the tags made from text
     std::vector<Component*> ticks_[3];
     size_t tickHoles_[3] = {0, 0, 0};
     std::vector<Component*> startQueue_;

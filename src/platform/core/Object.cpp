@@ -18,12 +18,8 @@ void Object::setName(std::string name) {
     engine_->renameObject(*this, std::move(name));
 }
 
-const std::string& Object::tag() const {
-    return Engine::tagName(tag_);
-}
-
-void Object::setTag(std::string_view tag) {
-    engine_->retagObject(*this, Engine::tagId(tag));
+void Object::setTag(Tag tag) {
+    engine_->retagObject(*this, tag);
 }
 
 void Object::setActive(bool active) {

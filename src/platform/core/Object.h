@@ -10,6 +10,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Tag.h"
 
 namespace platform {
 
@@ -26,9 +27,9 @@ class Object {
 
     const std::string& name() const { return name_; }
     void setName(std::string name);
-    const std::string& tag() const;
-    void setTag(std::string_view tag);
-    bool compareTag(std::string_view tag) const { return this->tag() == tag; }
+    Tag tag() const { return tag_; }
+    void setTag(Tag tag);
+    bool compareTag(Tag tag) const { return tag_ == tag; }
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -144,7 +145,7 @@ class Object {
     Engine* engine_;
     Handle handle_;
     std::string name_;
-    uint16_t tag_ = 0;
+    Tag tag_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool template_ = false;

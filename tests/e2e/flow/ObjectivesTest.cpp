@@ -7,13 +7,14 @@
 
 #include "e2e/LevelRoute.h"
 #include "platform/core/ObjectAccess.h"
+#include "state/GameTags.h"
 
 namespace e2e {
 namespace {
 
 std::vector<Vec3> enemyPlaces(Engine& engine) {
     std::vector<Vec3> places;
-    for (Object* enemy : engine.findAllTagged("Enemy")) places.push_back(enemy->position());
+    for (Object* enemy : engine.findAllTagged(tags::Enemy)) places.push_back(enemy->position());
     return places;
 }
 
@@ -27,7 +28,7 @@ TEST(LevelObjectives, TheLevelStandsStillWhileTheyAreReadAndPlayStartsWhenTheyCl
         HUD* hud = nullptr;
         for (int i = 0; i < 1000 && !(hud && shown(hud->mObjectiveMenu)); ++i) {
             game.runner.step();
-            Object* root = game.engine.findTagged("HUD");
+            Object* root = game.engine.findTagged(tags::HUD);
             hud = root ? root->getComponent<HUD>() : nullptr;
         }
         ASSERT_TRUE(hud && shown(hud->mObjectiveMenu));

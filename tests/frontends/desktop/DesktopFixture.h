@@ -61,7 +61,7 @@ class DesktopTest : public ::testing::Test {
     }
     platform::Camera& camera(platform::Vec3 position = {0, 0, 0}) {
         platform::Object& o = engine_.createObject("Main Camera");
-        o.setTag("MainCamera");
+        o.setTag(platform::kMainCameraTag);
         o.setPosition(position);
         return o.addComponent<platform::Camera>();
     }

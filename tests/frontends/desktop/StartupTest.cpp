@@ -50,7 +50,7 @@ void registerRoom(Engine& engine) {
     engine.scenes().registerScene(kRoom, [](SceneBuild& build) {
         Engine& e = build.engine();
         Object& camera = e.createObject("Main Camera");
-        camera.setTag("MainCamera");
+        camera.setTag(platform::kMainCameraTag);
         camera.addComponent<Camera>();
         e.createObject("Ambient").addComponent<Light>(Light::Kind::Ambient, Color{1, 1, 1, 1}, 0.4f);
         Object& torch = e.createObject("Torch");

@@ -112,8 +112,9 @@ class ScenarioRun : public testing::Test {
   protected:
     void SetUp() override {
         platform::Log::setQuiet(true);
-        engine.scenes().registerScene(
-            "Tiny", [](platform::SceneBuild& b) { b.engine().createObject("Crate").setTag("Player"); });
+        engine.scenes().registerScene("Tiny", [](platform::SceneBuild& b) {
+            b.engine().createObject("Crate").setTag(platform::Tag("Player"));
+        });
     }
     void TearDown() override { platform::Log::setQuiet(false); }
     Scenario parse(const char* text) {
@@ -138,7 +139,7 @@ TEST_F(ScenarioRun, StepsHappenAtTheirGameTimeAndTheRunEndsWithASnapshot) {
     EXPECT_EQ(r.exitStatus, kExitOk);
     ASSERT_TRUE(event("step", 1));
     EXPECT_EQ(event("step", 1)->frame, 30u);  // 30 frames of 1/60 s reach 0.5 s
-    EXPECT_EQ(engine.findTagged("Player")->position(), platform::Vec3(1, 2, 3));
+    EXPECT_EQ(engine.findTagged(platform::Tag("Player"))->position(), platform::Vec3(1, 2, 3));
     EXPECT_EQ(engine.frameCount(), 60u);
     const auto& events = engine.trace().events();
     ASSERT_FALSE(events.empty());

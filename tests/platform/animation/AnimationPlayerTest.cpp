@@ -240,7 +240,7 @@ TEST(AnimationPlayer, EachChangeOfClipIsTracedOnceUnderItsCharacter) {
     Engine engine;
     engine.trace().setKeepInMemory(true);
     Object& mummy = engine.createObject("Mummy");
-    mummy.setTag("Enemy");
+    mummy.setTag(platform::Tag("Enemy"));
     Model m = makeModel(engine, &mummy);
     m.player.addClip(strike(WrapMode::Loop, "Walk"));
     m.player.addClip(strike(WrapMode::Once, "Attack"));

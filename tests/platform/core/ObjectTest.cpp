@@ -79,12 +79,12 @@ TEST(ObjectTest, FindsSeeOnlyObjectsActiveInTheHierarchy) {
     Engine engine;
     Object& room = engine.createObject("Room");
     Object& enemy = engine.createObject("Mummy", &room);
-    enemy.setTag("Enemy");
-    EXPECT_EQ(engine.findTagged("Enemy"), &enemy);
+    enemy.setTag(platform::Tag("Enemy"));
+    EXPECT_EQ(engine.findTagged(platform::Tag("Enemy")), &enemy);
     room.setActive(false);
-    EXPECT_EQ(engine.findTagged("Enemy"), nullptr);
+    EXPECT_EQ(engine.findTagged(platform::Tag("Enemy")), nullptr);
     EXPECT_EQ(engine.find("Mummy"), nullptr);
-    EXPECT_TRUE(engine.findAllTagged("Enemy").empty());
+    EXPECT_TRUE(engine.findAllTagged(platform::Tag("Enemy")).empty());
     room.setActive(true);
     EXPECT_EQ(engine.find("Mummy"), &enemy);
 }

@@ -220,7 +220,7 @@ TEST(Triggers, HandlersMayDestroyDeactivateOrCreateDuringDelivery) {
         {"disable what it touched", [](Engine&, Collider& o, Object&) { o.setEnabled(false); }, 0, 0, 0},
         {"destroy every coin",
          [](Engine& e, Collider&, Object&) {
-             for (Object* c : e.findAllTagged("Coin")) e.destroy(*c);
+             for (Object* c : e.findAllTagged(platform::Tag("Coin"))) e.destroy(*c);
          },
          0, 0, 0},
         {"destroy itself", [](Engine& e, Collider&, Object& x) { e.destroy(x); }, 0, 0, 0},
@@ -244,7 +244,7 @@ TEST(Triggers, HandlersMayDestroyDeactivateOrCreateDuringDelivery) {
         std::vector<Object*> coins;
         for (int i = 0; i < 3; ++i) {
             coins.push_back(&s.coin("coin" + std::to_string(i), Vec3(0.2f * static_cast<float>(i), 0, 0)));
-            coins.back()->setTag("Coin");
+            coins.back()->setTag(platform::Tag("Coin"));
         }
         std::vector<Ref<Recorder>> coinRecorders;
         for (Object* o : coins) coinRecorders.emplace_back(o->getComponent<Recorder>());

@@ -21,7 +21,7 @@ struct RenderListTest : ::testing::Test {
 
     RenderListTest() {
         Object& cam = engine.createObject("Main Camera");
-        cam.setTag("MainCamera");
+        cam.setTag(platform::kMainCameraTag);
         cam.addComponent<Camera>();  // at the origin, looking along +z
     }
     Object& shape(Vec3 at, MaterialRef m, Shape kind = Shape::Box) {

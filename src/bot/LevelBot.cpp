@@ -28,6 +28,7 @@ namespace {
 
 constexpr float kCoffinClearance = 0.7f;    // kept between the explorer's contact and a coffin's touch
 constexpr float kMerchantClearance = 1.6f;  // from a merchant, so his store stays shut
+constexpr int kCoinCounts = 100;            // a coin picked up adds this to the level's coins
 
 Vec3 flat(Vec3 v) {
     return Vec3(v.x, 0, v.z);
@@ -205,130 +206,145 @@ bool LevelBot::handleDialogs() {
 // or fuel runs low, what lies right by the way, then the level's own order: enemies (and the coffins
 // that hold them when those out are too few) until the quota is counted, then the chest's spill.
 void LevelBot::choose(PlayerController& player) {
-    nextChoice_ = now() + 0.4;
-    const Vec3 me = at();
+    nextChoice_ = now() + kChooseEvery;
     const int quota = levelEntry(GameConstants::totalEnemiesKillInEachLevel);
     const int kills = GameConstants::totalEnemiesKilledInCurrentLevel;
+    Choice c = survey();
+    defend(c);
+    if (c.best.kind == Goal::Kind::None) refill(c, player);
+    if (c.best.kind == Goal::Kind::None) pickUpOnTheWay(c, player);
+    const int needed = quota - kills - c.dying;
+    if (c.best.kind == Goal::Kind::None && needed > 0) hunt(c, needed);
+    if (c.best.kind == Goal::Kind::None && needed <= 0) goForTheChest(c, player);
+    if (c.best.object.get() != goal_.object.get() || c.best.kind != goal_.kind) {
+        bestDistance_ = kFarAway;
+        path_.clear();
+        plannedFor_ = Vec3(kFarAway);
+    }
+    goal_ = c.best;
+    doing_ = goal_.what;
+}
 
-    std::vector<Object*> enemies;
-    int dying = 0;
+// The enemies that can be struck, those falling, and the closed coffins with enemies inside.
+LevelBot::Choice LevelBot::survey() const {
+    Choice c;
+    c.me = at();
     for (Object* o : engine_.findAllTagged(tags::Enemy)) {
         EnemyAI* ai = o->getComponent<EnemyAI>();
         if (!ai || !o->activeInHierarchy()) continue;
         if (ai->isDied)
-            ++dying;
+            ++c.dying;
         else if (strikable(o))
-            enemies.push_back(o);
+            c.enemies.push_back(o);
     }
-    int rising = 0;  // still inside coffins that have opened
-    std::vector<Object*> coffins;
-    for (Object* c : engine_.findAllTagged(tags::Coffin)) {
-        const int inside = waitingInside(*c);
-        if (closed(*c)) {
-            if (inside > 0) coffins.push_back(c);
+    for (Object* coffin : engine_.findAllTagged(tags::Coffin)) {
+        const int inside = waitingInside(*coffin);
+        if (closed(*coffin)) {
+            if (inside > 0) c.coffins.push_back(coffin);
         } else {
-            rising += inside;
+            c.rising += inside;
         }
     }
+    return c;
+}
 
-    Goal best;
-    float bestCost = 1e9f;
-    auto consider = [&](Object* o, Goal::Kind kind, const std::string& what, float extra, float limit) {
-        float missBy = 0;
-        const float length = pathLength(flat(o->position()), missBy);
-        const float reach = kind == Goal::Kind::Open ? touchRadius(*o) + 1.f : 1.5f;
-        if (missBy > reach) return;  // not reachable from here
-        if (length > limit) return;
-        const float cost = length + extra;
-        // The goal held keeps its place unless another is clearly nearer: no dithering between two.
-        const float hold = goal_.object.get() == o ? -1.5f : 0.f;
-        if (cost + hold < bestCost) {
-            bestCost = cost + hold;
-            best = {kind, o, what, flat(o->position())};
-        }
-    };
+// `o` becomes the best goal yet if the explorer can reach it within `limit` metres of walking.
+void LevelBot::consider(Choice& c, Object* o, Goal::Kind kind, const std::string& what, float limit) {
+    float missBy = 0;
+    const float length = pathLength(flat(o->position()), missBy);
+    const float reach = kind == Goal::Kind::Open ? touchRadius(*o) + kCoffinReach : kGoalReach;
+    if (missBy > reach) return;  // not reachable from here
+    if (length > limit) return;
+    // The goal held keeps its place unless another is clearly nearer: no dithering between two.
+    const float hold = goal_.object.get() == o ? -kHoldGoal : 0.f;
+    if (length + hold < c.bestCost) {
+        c.bestCost = length + hold;
+        c.best = {kind, o, what, flat(o->position())};
+    }
+}
 
-    // Self-defence: an enemy that pursues and is nearly on the explorer is fought first.
-    for (Object* o : enemies) {
+// Self-defence: an enemy that pursues and is nearly on the explorer is fought first.
+void LevelBot::defend(Choice& c) {
+    for (Object* o : c.enemies) {
         EnemyAI* ai = o->getComponent<EnemyAI>();
-        if (ai->isAlwaysTracking && flatDistance(o->position(), me) < 2.2f)
-            consider(o, Goal::Kind::Fight, "fight " + o->name(), 0, 1e9f);
+        if (ai->isAlwaysTracking && flatDistance(o->position(), c.me) < kDefendWithin)
+            consider(c, o, Goal::Kind::Fight, "fight " + o->name(), kFarAway);
     }
-    if (best.kind == Goal::Kind::None) {
-        const float fullHealth = static_cast<float>(levelEntry(GameConstants::playerHealthInEachLevel));
-        const float fullFuel = static_cast<float>(levelEntry(GameConstants::playerTorchInEachLevel));
-        if (player.mPlayerHealth < fullHealth * kLowHealth)
-            for (Object* o : engine_.findAllTagged(tags::Potion))
-                consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kRefillDetour);
-        if (player.mPlayerTorchFuel < fullFuel * kLowFuel)
-            for (Object* o : engine_.findAllTagged(tags::TorchPickUp))
-                consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kRefillDetour);
-    }
-    if (best.kind == Goal::Kind::None) {
-        // What lies right by the way: coins and gems always count, refills when they are not wasted.
-        for (platform::Tag tag : {tags::Coin, tags::Gem, tags::Key, tags::Mask, tags::Scroll,
-                                  tags::TreasureChest, tags::BerserkerDoll})
-            for (Object* o : engine_.findAllTagged(tag))
-                consider(o, Goal::Kind::Collect, "pick up " + std::string(tag.name()), 0, kPassingDetour);
-        if (player.mPlayerHealth < levelEntry(GameConstants::playerHealthInEachLevel))
-            for (Object* o : engine_.findAllTagged(tags::Potion))
-                consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kPassingDetour);
-        if (player.mPlayerTorchFuel < levelEntry(GameConstants::playerTorchInEachLevel) * 0.8f)
-            for (Object* o : engine_.findAllTagged(tags::TorchPickUp))
-                consider(o, Goal::Kind::Collect, "pick up " + o->name(), 0, kPassingDetour);
-    }
+}
 
-    const int needed = quota - kills - dying;
-    if (best.kind == Goal::Kind::None && needed > 0) {
-        for (Object* o : enemies) consider(o, Goal::Kind::Fight, "fight " + o->name(), 0, 1e9f);
-        if (static_cast<int>(enemies.size()) + rising < needed)
-            for (Object* c : coffins) consider(c, Goal::Kind::Open, "open " + c->name(), 0, 1e9f);
-        if (best.kind == Goal::Kind::None) {
-            char what[120];
-            std::snprintf(what, sizeof what, "%s: %d more kill%s needed",
-                          rising > 0 ? "wait for the coffins' enemies" : "no enemy or coffin within reach",
-                          needed, needed == 1 ? "" : "s");
-            best.what = what;
+// Health or fuel running low: a potion or a torch within a detour.
+void LevelBot::refill(Choice& c, const PlayerController& player) {
+    const float fullHealth = static_cast<float>(levelEntry(GameConstants::playerHealthInEachLevel));
+    const float fullFuel = static_cast<float>(levelEntry(GameConstants::playerTorchInEachLevel));
+    if (player.mPlayerHealth < fullHealth * kLowHealth)
+        for (Object* o : engine_.findAllTagged(tags::Potion))
+            consider(c, o, Goal::Kind::Collect, "pick up " + o->name(), kRefillDetour);
+    if (player.mPlayerTorchFuel < fullFuel * kLowFuel)
+        for (Object* o : engine_.findAllTagged(tags::TorchPickUp))
+            consider(c, o, Goal::Kind::Collect, "pick up " + o->name(), kRefillDetour);
+}
+
+// What lies right by the way: coins and gems always count, refills when they are not wasted.
+void LevelBot::pickUpOnTheWay(Choice& c, const PlayerController& player) {
+    for (platform::Tag tag : {tags::Coin, tags::Gem, tags::Key, tags::Mask, tags::Scroll, tags::TreasureChest,
+                              tags::BerserkerDoll})
+        for (Object* o : engine_.findAllTagged(tag))
+            consider(c, o, Goal::Kind::Collect, "pick up " + std::string(tag.name()), kPassingDetour);
+    if (player.mPlayerHealth < levelEntry(GameConstants::playerHealthInEachLevel))
+        for (Object* o : engine_.findAllTagged(tags::Potion))
+            consider(c, o, Goal::Kind::Collect, "pick up " + o->name(), kPassingDetour);
+    if (player.mPlayerTorchFuel < levelEntry(GameConstants::playerTorchInEachLevel) * kTopUpFuel)
+        for (Object* o : engine_.findAllTagged(tags::TorchPickUp))
+            consider(c, o, Goal::Kind::Collect, "pick up " + o->name(), kPassingDetour);
+}
+
+// Kills still needed: the enemies that are out, and the coffins too when those are too few. With
+// none in reach the bot says what it waits for.
+void LevelBot::hunt(Choice& c, int needed) {
+    for (Object* o : c.enemies) consider(c, o, Goal::Kind::Fight, "fight " + o->name(), kFarAway);
+    if (static_cast<int>(c.enemies.size()) + c.rising < needed)
+        for (Object* coffin : c.coffins)
+            consider(c, coffin, Goal::Kind::Open, "open " + coffin->name(), kFarAway);
+    if (c.best.kind == Goal::Kind::None) {
+        char what[120];
+        std::snprintf(what, sizeof what, "%s: %d more kill%s needed",
+                      c.rising > 0 ? "wait for the coffins' enemies" : "no enemy or coffin within reach",
+                      needed, needed == 1 ? "" : "s");
+        c.best.what = what;
+    }
+}
+
+// The quota is counted: to the chest, and once it has spilled, after what it held.
+void LevelBot::goForTheChest(Choice& c, const PlayerController& player) {
+    Object* chestObject = engine_.findTagged(tags::Chest);
+    const Chest* chest = chestObject ? chestObject->getComponent<Chest>() : player.mChest.get();
+    if (chest) {
+        chestCoins_ = chest->coinsHold;
+        chestGems_ = chest->gemsHold;
+        chestItems_ = chest->isExtraItemsExist;
+        chestAt_ = flat(chest->object().position());
+        chestKnown_ = true;
+    }
+    if (player.isLevelCompleted) {
+        if (chestItems_) {
+            for (platform::Tag tag : tags::kTreasures)
+                for (Object* o : engine_.findAllTagged(tag))
+                    consider(c, o, Goal::Kind::Collect, "pick up " + std::string(tag.name()), kFarAway);
+        } else {
+            if (GameConstants::collectCoinsInLevel / kCoinCounts < chestCoins_)
+                for (Object* o : engine_.findAllTagged(tags::Coin))
+                    consider(c, o, Goal::Kind::Collect, "pick up Coin", kFarAway);
+            if (GameConstants::collectGemsInLevel < chestGems_)
+                for (Object* o : engine_.findAllTagged(tags::Gem))
+                    consider(c, o, Goal::Kind::Collect, "pick up Gem", kFarAway);
         }
     }
-    if (best.kind == Goal::Kind::None && needed <= 0) {
-        Object* chestObject = engine_.findTagged(tags::Chest);
-        const Chest* chest = chestObject ? chestObject->getComponent<Chest>() : player.mChest.get();
-        if (chest) {
-            chestCoins_ = chest->coinsHold;
-            chestGems_ = chest->gemsHold;
-            chestItems_ = chest->isExtraItemsExist;
-            chestAt_ = flat(chest->object().position());
-            chestKnown_ = true;
-        }
-        if (player.isLevelCompleted) {
-            if (chestItems_) {
-                for (platform::Tag tag : tags::kTreasures)
-                    for (Object* o : engine_.findAllTagged(tag))
-                        consider(o, Goal::Kind::Collect, "pick up " + std::string(tag.name()), 0, 1e9f);
-            } else {
-                if (GameConstants::collectCoinsInLevel / 100 < chestCoins_)
-                    for (Object* o : engine_.findAllTagged(tags::Coin))
-                        consider(o, Goal::Kind::Collect, "pick up Coin", 0, 1e9f);
-                if (GameConstants::collectGemsInLevel < chestGems_)
-                    for (Object* o : engine_.findAllTagged(tags::Gem))
-                        consider(o, Goal::Kind::Collect, "pick up Gem", 0, 1e9f);
-            }
-        }
-        if (best.kind == Goal::Kind::None && chestKnown_) {
-            best.kind = Goal::Kind::Approach;
-            best.object = chestObject;
-            best.at = chestAt_;
-            best.what = player.isLevelCompleted ? "wait by the chest for its spill" : "go to the chest";
-        }
+    if (c.best.kind == Goal::Kind::None && chestKnown_) {
+        c.best.kind = Goal::Kind::Approach;
+        c.best.object = chestObject;
+        c.best.at = chestAt_;
+        c.best.what = player.isLevelCompleted ? "wait by the chest for its spill" : "go to the chest";
     }
-    if (best.object.get() != goal_.object.get() || best.kind != goal_.kind) {
-        bestDistance_ = 1e9f;
-        path_.clear();
-        plannedFor_ = Vec3(1e9f);
-    }
-    goal_ = best;
-    doing_ = goal_.what;
 }
 
 void LevelBot::act(PlayerController& player) {
@@ -553,7 +569,7 @@ int LevelBot::progressScore(const PlayerController& player) const {
             healthTaken -= ai->enemyHealth;
         }
     return GameConstants::totalEnemiesKilledInCurrentLevel * 4 + fallen * 2 + opened + healthTaken +
-           GameConstants::collectCoinsInLevel / 100 + GameConstants::collectGemsInLevel * 3 +
+           GameConstants::collectCoinsInLevel / kCoinCounts + GameConstants::collectGemsInLevel * 3 +
            (player.isLevelCompleted ? 1 : 0) - player.mExtraItemsCount;
 }
 

@@ -39,8 +39,22 @@ class LevelBot {
     static constexpr float kLowHealth = 0.45f;
     static constexpr float kLowFuel = 0.4f;
     static constexpr float kRefillDetour = 25.f;
-    // Loose coins, gems and refills this close along the way are picked up on the way past.
+    // Loose coins, gems and refills this close along the way are picked up on the way past; a torch
+    // only while the fuel is below this part of the full amount.
     static constexpr float kPassingDetour = 2.5f;
+    static constexpr float kTopUpFuel = 0.8f;
+    // A pursuing enemy this near the explorer is fought before anything else.
+    static constexpr float kDefendWithin = 2.2f;
+    // The goal is chosen again this often (and at once when it is gone).
+    static constexpr double kChooseEvery = 0.4;
+    // A goal counts as reachable when the way along the grid ends this near it; a coffin's when it ends
+    // within its touch and this much more.
+    static constexpr float kGoalReach = 1.5f;
+    static constexpr float kCoffinReach = 1.f;
+    // The goal held wins over another unless that one is this many metres nearer.
+    static constexpr float kHoldGoal = 1.5f;
+    // Further than any way in a level: a goal taken however far it is, a distance not yet known.
+    static constexpr float kFarAway = 1e9f;
     // With nothing won (a kill, a pick-up, a coffin opened, a step nearer the goal) for this long, the
     // bot gives up; so it does when the level has not started this long after the bot did.
     static constexpr double kGiveUpAfter = 40;
@@ -89,7 +103,7 @@ class LevelBot {
     std::vector<platform::Vec3> path_;
     size_t corner_ = 0;
     double nextPlan_ = 0;
-    platform::Vec3 plannedFor_{1e9f};
+    platform::Vec3 plannedFor_{kFarAway};
 
     // The enemy fought, and how it moves.
     platform::ObjectRef fightTarget_;
@@ -104,7 +118,7 @@ class LevelBot {
     double nextPress_ = 0;
 
     // Blocked by something that is not on the grid (a body, the chest): a side step.
-    platform::Vec3 progressPlace_{1e9f};
+    platform::Vec3 progressPlace_{kFarAway};
     double progressAt_ = 0;
     platform::Vec3 sidestep_{0};
     double sidestepUntil_ = -1;
@@ -118,7 +132,7 @@ class LevelBot {
 
     // Progress, for giving up.
     double lastProgress_ = 0;
-    float bestDistance_ = 1e9f;
+    float bestDistance_ = kFarAway;
     int lastScore_ = -1;
 
     double now() const;  // the unscaled clock: dialogs and the store stop the game's
@@ -127,7 +141,26 @@ class LevelBot {
 
     bool handleDialogs();
     void finish(Outcome outcome, const std::string& why);
+
+    // The choice of the next goal, decision by decision: what the scene holds, then each kind of goal
+    // in its turn while none is found.
+    struct Choice {
+        platform::Vec3 me{0};
+        std::vector<platform::Object*> enemies;  // those that can be struck
+        int dying = 0;                           // fallen, not yet counted
+        std::vector<platform::Object*> coffins;  // closed, with enemies inside
+        int rising = 0;                          // still inside coffins that have opened
+        Goal best;
+        float bestCost = kFarAway;
+    };
     void choose(PlayerController& player);
+    Choice survey() const;
+    void consider(Choice& choice, platform::Object* o, Goal::Kind kind, const std::string& what, float limit);
+    void defend(Choice& choice);
+    void refill(Choice& choice, const PlayerController& player);
+    void pickUpOnTheWay(Choice& choice, const PlayerController& player);
+    void hunt(Choice& choice, int needed);
+    void goForTheChest(Choice& choice, const PlayerController& player);
     void act(PlayerController& player);
     bool fight(PlayerController& player, platform::Object& enemy);
     void walkTo(platform::Vec3 target, bool replanNow);

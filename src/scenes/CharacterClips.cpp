@@ -176,61 +176,48 @@ void strike(AnimationClip& c, const char* arm, Vec3 shoulder, float lunge,
     t.position(0, shoulder).position(peak * L, shoulder + Vec3(0, 0, lunge)).position(0.86f * L, shoulder);
 }
 
-void shape(AnimationClip& c, Motion m, const HumanoidRig& r) {
+// Standing: a breath at the hips, and for the long idle a look to each side.
+void stand(AnimationClip& c, Motion m, const HumanoidRig& r) {
     const float L = c.length();
     const Vec3 body(0, r.hip, 0);
+    c.track(part::kBody).position(0, body).position(L / 2, body - Vec3(0, 0.02f, 0)).position(L, body);
+    if (m == Motion::LookAround)
+        c.track(part::kHead)
+            .rotation(0, kRest)
+            .rotation(0.25f * L, yaw(-40))
+            .rotation(0.5f * L, kRest)
+            .rotation(0.75f * L, yaw(40))
+            .rotation(L, kRest);
+}
+
+// Walking and running: legs and arms swing in opposition; a runner leans into it.
+void stride(AnimationClip& c, Motion m) {
+    const float L = c.length();
+    const float leg = m == Motion::Walk ? 25.f : 40.f, arm = m == Motion::Walk ? 20.f : 35.f;
+    c.track(part::kLegLeft).rotation(0, pitch(-leg)).rotation(L / 2, pitch(leg)).rotation(L, pitch(-leg));
+    c.track(part::kLegRight).rotation(0, pitch(leg)).rotation(L / 2, pitch(-leg)).rotation(L, pitch(leg));
+    c.track(part::kArmLeft).rotation(0, pitch(arm)).rotation(L / 2, pitch(-arm)).rotation(L, pitch(arm));
+    c.track(part::kArmRight).rotation(0, pitch(-arm)).rotation(L / 2, pitch(arm)).rotation(L, pitch(-arm));
+    if (m == Motion::Run) c.track(part::kBody).rotation(0, pitch(10)).rotation(L, pitch(10));
+}
+
+void jump(AnimationClip& c, const HumanoidRig& r) {
+    const float L = c.length();
+    const Vec3 body(0, r.hip, 0);
+    c.track(part::kBody)
+        .position(0, body)
+        .position(0.35f * L, body + Vec3(0, 0.5f, 0))
+        .position(0.7f * L, body + Vec3(0, 0.2f, 0))
+        .position(L, body);
+    c.track(part::kLegLeft).rotation(0, kRest).rotation(0.4f * L, pitch(-35)).rotation(L, kRest);
+    c.track(part::kLegRight).rotation(0, kRest).rotation(0.4f * L, pitch(-20)).rotation(L, kRest);
+}
+
+// Strikes: the arm (and the fist or weapon at its end) swings out in front and back to rest.
+void attack(AnimationClip& c, Motion m, const HumanoidRig& r) {
+    const float L = c.length();
     const Vec3 left(-r.shoulderX, r.shoulderY, 0), right(r.shoulderX, r.shoulderY, 0);
     switch (m) {
-        case Motion::Breathe:
-            c.track(part::kBody)
-                .position(0, body)
-                .position(L / 2, body - Vec3(0, 0.02f, 0))
-                .position(L, body);
-            break;
-        case Motion::LookAround:
-            c.track(part::kBody)
-                .position(0, body)
-                .position(L / 2, body - Vec3(0, 0.02f, 0))
-                .position(L, body);
-            c.track(part::kHead)
-                .rotation(0, kRest)
-                .rotation(0.25f * L, yaw(-40))
-                .rotation(0.5f * L, kRest)
-                .rotation(0.75f * L, yaw(40))
-                .rotation(L, kRest);
-            break;
-        case Motion::Walk:
-        case Motion::Run: {
-            const float leg = m == Motion::Walk ? 25.f : 40.f, arm = m == Motion::Walk ? 20.f : 35.f;
-            c.track(part::kLegLeft)
-                .rotation(0, pitch(-leg))
-                .rotation(L / 2, pitch(leg))
-                .rotation(L, pitch(-leg));
-            c.track(part::kLegRight)
-                .rotation(0, pitch(leg))
-                .rotation(L / 2, pitch(-leg))
-                .rotation(L, pitch(leg));
-            c.track(part::kArmLeft)
-                .rotation(0, pitch(arm))
-                .rotation(L / 2, pitch(-arm))
-                .rotation(L, pitch(arm));
-            c.track(part::kArmRight)
-                .rotation(0, pitch(-arm))
-                .rotation(L / 2, pitch(arm))
-                .rotation(L, pitch(-arm));
-            if (m == Motion::Run) c.track(part::kBody).rotation(0, pitch(10)).rotation(L, pitch(10));
-            break;
-        }
-        case Motion::Jump:
-            c.track(part::kBody)
-                .position(0, body)
-                .position(0.35f * L, body + Vec3(0, 0.5f, 0))
-                .position(0.7f * L, body + Vec3(0, 0.2f, 0))
-                .position(L, body);
-            c.track(part::kLegLeft).rotation(0, kRest).rotation(0.4f * L, pitch(-35)).rotation(L, kRest);
-            c.track(part::kLegRight).rotation(0, kRest).rotation(0.4f * L, pitch(-20)).rotation(L, kRest);
-            break;
-        // Strikes: the arm (and the fist or weapon at its end) swings out in front and back to rest.
         case Motion::PunchLeft:
             strike(c, part::kArmLeft, left, r.lunge, {{0, kRest}, {0.43f, pitch(-90)}, {0.86f, kRest}},
                    0.43f);
@@ -272,52 +259,74 @@ void shape(AnimationClip& c, Motion m, const HumanoidRig& r) {
                    {{0, kRest}, {0.12f, pitch(60)}, {0.28f, pitch(170)}, {0.5f, pitch(-90)}, {0.86f, kRest}},
                    0.5f);
             break;
-        case Motion::Draw:
-            // Out to the side and back: the weapon appears in the hand without reaching forward.
-            c.track(part::kArmRight).rotation(0, kRest).rotation(0.5f * L, roll(65)).rotation(L, kRest);
+        default:
             break;
-        case Motion::Recoil:
-            c.track(part::kBody).rotation(0, kRest).rotation(0.2f * L, pitch(-15)).rotation(0.8f * L, kRest);
-            c.track(part::kHead).rotation(0, kRest).rotation(0.2f * L, pitch(-20)).rotation(0.8f * L, kRest);
-            break;
-        case Motion::FallBack:
-        case Motion::FallForward: {
-            const float side = m == Motion::FallBack ? -1.f : 1.f;
-            const Vec3 lying(0, 0.15f, 0.2f * side);
-            c.track(part::kBody)
-                .rotation(0, kRest)
-                .rotation(0.6f * L, pitch(90 * side))
-                .rotation(L, pitch(90 * side))
-                .position(0, body)
-                .position(0.6f * L, lying)
-                .position(L, lying);
-            break;
-        }
-        case Motion::StepOut:
-            c.track(part::kBody)
-                .position(0, body + Vec3(0, 0, -0.3f))
-                .position(0.5f * L, body + Vec3(0, 0, 0.1f))
-                .position(L, body);
-            c.track(part::kArmLeft).rotation(0, kRest).rotation(0.3f * L, pitch(-120)).rotation(L, kRest);
-            c.track(part::kArmRight).rotation(0, kRest).rotation(0.4f * L, pitch(-120)).rotation(L, kRest);
-            break;
-        case Motion::RiseUp:
-            c.track(part::kBody)
-                .rotation(0, pitch(-90))
-                .rotation(0.7f * L, kRest)
-                .rotation(L, kRest)
-                .position(0, Vec3(0, 0.2f, 0))
-                .position(0.7f * L, body)
-                .position(L, body);
-            break;
-        case Motion::Gesture:
-            c.track(part::kArmRight)
-                .rotation(0, kRest)
-                .rotation(0.25f * L, yaw(-20) * pitch(-70))
-                .rotation(0.5f * L, pitch(-50))
-                .rotation(0.75f * L, yaw(20) * pitch(-70))
-                .rotation(L, kRest);
-            break;
+    }
+}
+
+// Out to the side and back: the weapon appears in the hand without reaching forward.
+void drawWeapon(AnimationClip& c) {
+    const float L = c.length();
+    c.track(part::kArmRight).rotation(0, kRest).rotation(0.5f * L, roll(65)).rotation(L, kRest);
+}
+
+// Struck: a flinch back; killed: a fall onto the back or the face, held lying.
+void hurt(AnimationClip& c, Motion m, const HumanoidRig& r) {
+    const float L = c.length();
+    if (m == Motion::Recoil) {
+        c.track(part::kBody).rotation(0, kRest).rotation(0.2f * L, pitch(-15)).rotation(0.8f * L, kRest);
+        c.track(part::kHead).rotation(0, kRest).rotation(0.2f * L, pitch(-20)).rotation(0.8f * L, kRest);
+        return;
+    }
+    const Vec3 body(0, r.hip, 0);
+    const float side = m == Motion::FallBack ? -1.f : 1.f;
+    const Vec3 lying(0, 0.15f, 0.2f * side);
+    c.track(part::kBody)
+        .rotation(0, kRest)
+        .rotation(0.6f * L, pitch(90 * side))
+        .rotation(L, pitch(90 * side))
+        .position(0, body)
+        .position(0.6f * L, lying)
+        .position(L, lying);
+}
+
+// Out of a coffin: stepping out of an upright one, or rising from a lying one.
+void emerge(AnimationClip& c, Motion m, const HumanoidRig& r) {
+    const float L = c.length();
+    const Vec3 body(0, r.hip, 0);
+    if (m == Motion::StepOut) {
+        c.track(part::kBody)
+            .position(0, body + Vec3(0, 0, -0.3f))
+            .position(0.5f * L, body + Vec3(0, 0, 0.1f))
+            .position(L, body);
+        c.track(part::kArmLeft).rotation(0, kRest).rotation(0.3f * L, pitch(-120)).rotation(L, kRest);
+        c.track(part::kArmRight).rotation(0, kRest).rotation(0.4f * L, pitch(-120)).rotation(L, kRest);
+        return;
+    }
+    c.track(part::kBody)
+        .rotation(0, pitch(-90))
+        .rotation(0.7f * L, kRest)
+        .rotation(L, kRest)
+        .position(0, Vec3(0, 0.2f, 0))
+        .position(0.7f * L, body)
+        .position(L, body);
+}
+
+// The merchant's wares shown with a sweep of the hand.
+void gesture(AnimationClip& c) {
+    const float L = c.length();
+    c.track(part::kArmRight)
+        .rotation(0, kRest)
+        .rotation(0.25f * L, yaw(-20) * pitch(-70))
+        .rotation(0.5f * L, pitch(-50))
+        .rotation(0.75f * L, yaw(20) * pitch(-70))
+        .rotation(L, kRest);
+}
+
+// Lids: the chest's swings open, an upright coffin's falls forward, a lying one's slides off.
+void lid(AnimationClip& c, Motion m) {
+    const float L = c.length();
+    switch (m) {
         case Motion::LidOpen:
             c.track(part::kLid).rotation(0, kRest).rotation(L, pitch(-110));
             break;
@@ -338,20 +347,67 @@ void shape(AnimationClip& c, Motion m, const HumanoidRig& r) {
                 .rotation(L, yaw(25));
             break;
         }
+        default:
+            break;
+    }
+}
+
+// A treasure item turns while it hovers, and pops up with a half turn when taken.
+void treasure(AnimationClip& c, Motion m) {
+    const float L = c.length();
+    if (m == Motion::Spin) {
+        c.track(part::kItem)
+            .rotation(0, kRest)
+            .rotation(L / 3, yaw(120))
+            .rotation(2 * L / 3, yaw(240))
+            .rotation(L, yaw(360));
+        return;
+    }
+    c.track(part::kItem)
+        .rotation(0, kRest)
+        .rotation(L, yaw(180))
+        .position(0, Vec3(0, kItemHeight, 0))
+        .position(L, Vec3(0, kItemHeight + 0.5f, 0));
+}
+
+void shape(AnimationClip& c, Motion m, const HumanoidRig& r) {
+    switch (m) {
+        case Motion::Breathe:
+        case Motion::LookAround:
+            return stand(c, m, r);
+        case Motion::Walk:
+        case Motion::Run:
+            return stride(c, m);
+        case Motion::Jump:
+            return jump(c, r);
+        case Motion::PunchLeft:
+        case Motion::PunchRight:
+        case Motion::HookLeft:
+        case Motion::Thrust:
+        case Motion::Slash:
+        case Motion::Chop:
+        case Motion::Claw:
+        case Motion::Cast:
+        case Motion::Smash:
+            return attack(c, m, r);
+        case Motion::Draw:
+            return drawWeapon(c);
+        case Motion::Recoil:
+        case Motion::FallBack:
+        case Motion::FallForward:
+            return hurt(c, m, r);
+        case Motion::StepOut:
+        case Motion::RiseUp:
+            return emerge(c, m, r);
+        case Motion::Gesture:
+            return gesture(c);
+        case Motion::LidOpen:
+        case Motion::LidFall:
+        case Motion::LidSlide:
+            return lid(c, m);
         case Motion::Spin:
-            c.track(part::kItem)
-                .rotation(0, kRest)
-                .rotation(L / 3, yaw(120))
-                .rotation(2 * L / 3, yaw(240))
-                .rotation(L, yaw(360));
-            break;
         case Motion::Pop:
-            c.track(part::kItem)
-                .rotation(0, kRest)
-                .rotation(L, yaw(180))
-                .position(0, Vec3(0, kItemHeight, 0))
-                .position(L, Vec3(0, kItemHeight + 0.5f, 0));
-            break;
+            return treasure(c, m);
     }
 }
 

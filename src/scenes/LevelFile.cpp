@@ -242,106 +242,126 @@ bool amountSuffixOk(std::string_view name) {
     return true;
 }
 
-bool readDocument(Reader& r, const json& doc, LevelDescription& level) {
-    if (!r.object(doc, "",
-                  {"name", "description", "floorHeight", "cellSize", "floor", "walls", "start", "waypoints",
-                   "enemies", "coffins", "chest", "pickUps", "merchants"}))
-        return false;
-    if (!r.text(doc, "", "name", level.name, true)) return false;
-    if (doc.contains("description") && !doc["description"].is_string())
-        return r.fail("description", "must be a string");
-    if (!r.real(doc, "", "floorHeight", level.floorHeight, false)) return false;
-    if (!r.real(doc, "", "cellSize", level.cellSize, false, 0.25f, 0.5f)) return false;
+// Reads a level document part by part, in the order the file lists them; a part that names another
+// (an enemy's waypoints, its coffin) finds it by the name kept when that part was read.
+struct DocumentReader {
+    Reader& r;
+    const json& doc;
+    LevelDescription& level;
+    std::unordered_map<std::string, int> waypointByName;
+    std::unordered_map<std::string, int> coffinByName;
 
-    bool ok;
-    // Geometry.
-    const json* floors = r.array(doc, "", "floor", true, ok);
-    if (!ok) return false;
-    if (floors->empty()) return r.fail("floor", "needs at least one box");
-    for (size_t i = 0; i < floors->size(); ++i) {
-        LevelBox b;
-        if (!r.box((*floors)[i], at("floor", i), b)) return false;
-        const float top = b.center.y + b.size.y * 0.5f;
-        if (std::fabs(top - level.floorHeight) > 1e-3f)
-            return r.fail(at(at("floor", i), "center"), "the top of the box is at " + number(top) +
-                                                            ", not at the floor height " +
-                                                            number(level.floorHeight));
-        level.floors.push_back(b);
+    bool read() {
+        return heading() && floors() && walls() && start() && waypoints() && coffins() && enemies() &&
+               chest() && pickUps() && merchants();
     }
-    const json* walls = r.array(doc, "", "walls", false, ok);
-    if (!ok) return false;
-    for (size_t i = 0; walls && i < walls->size(); ++i) {
-        LevelBox b;
-        if (!r.box((*walls)[i], at("walls", i), b)) return false;
-        level.walls.push_back(b);
-    }
-    auto placeOk = [&](Vec3 p, const std::string& path) {
+
+    bool placeOk(Vec3 p, const std::string& path) {
         return onFloor(level, p) || r.fail(at(path, "position"), "lies on no floor box");
-    };
+    }
+
+    // Each entry of an array field the document may leave out, in order, until one fails.
+    template <class ReadEntry>
+    bool each(const char* name, ReadEntry readEntry) {
+        bool ok;
+        const json* list = r.array(doc, "", name, false, ok);
+        if (!ok) return false;
+        for (size_t i = 0; list && i < list->size(); ++i)
+            if (!readEntry((*list)[i], at(name, i), i)) return false;
+        return true;
+    }
+
+    // The document's own fields: its name and the level's measures.
+    bool heading() {
+        if (!r.object(doc, "",
+                      {"name", "description", "floorHeight", "cellSize", "floor", "walls", "start",
+                       "waypoints", "enemies", "coffins", "chest", "pickUps", "merchants"}))
+            return false;
+        if (!r.text(doc, "", "name", level.name, true)) return false;
+        if (doc.contains("description") && !doc["description"].is_string())
+            return r.fail("description", "must be a string");
+        if (!r.real(doc, "", "floorHeight", level.floorHeight, false)) return false;
+        return r.real(doc, "", "cellSize", level.cellSize, false, 0.25f, 0.5f);
+    }
+
+    // Geometry: the floor boxes, each with its top at the floor height.
+    bool floors() {
+        bool ok;
+        const json* floors = r.array(doc, "", "floor", true, ok);
+        if (!ok) return false;
+        if (floors->empty()) return r.fail("floor", "needs at least one box");
+        for (size_t i = 0; i < floors->size(); ++i) {
+            LevelBox b;
+            if (!r.box((*floors)[i], at("floor", i), b)) return false;
+            const float top = b.center.y + b.size.y * 0.5f;
+            if (std::fabs(top - level.floorHeight) > 1e-3f)
+                return r.fail(at(at("floor", i), "center"), "the top of the box is at " + number(top) +
+                                                                ", not at the floor height " +
+                                                                number(level.floorHeight));
+            level.floors.push_back(b);
+        }
+        return true;
+    }
+
+    bool walls() {
+        return each("walls", [&](const json& w, const std::string& path, size_t) {
+            LevelBox b;
+            if (!r.box(w, path, b)) return false;
+            level.walls.push_back(b);
+            return true;
+        });
+    }
 
     // The explorers' start.
-    const json* start = r.field(doc, "", "start", true);
-    if (!start) return false;
-    if (!r.object(*start, "start", {"position", "facing"}) || !r.placement(*start, "start", level.start) ||
-        !placeOk(level.start.position, "start"))
-        return false;
+    bool start() {
+        const json* start = r.field(doc, "", "start", true);
+        if (!start) return false;
+        return r.object(*start, "start", {"position", "facing"}) &&
+               r.placement(*start, "start", level.start) && placeOk(level.start.position, "start");
+    }
 
     // Waypoints, named so that enemies can list them.
-    std::unordered_map<std::string, int> waypointByName;
-    const json* waypoints = r.array(doc, "", "waypoints", false, ok);
-    if (!ok) return false;
-    for (size_t i = 0; waypoints && i < waypoints->size(); ++i) {
-        const json& w = (*waypoints)[i];
-        const std::string path = at("waypoints", i);
-        LevelWaypoint wp;
-        if (!r.object(w, path, {"name", "position"}) || !r.text(w, path, "name", wp.name, true) ||
-            !r.vec3(w, path, "position", wp.position, true) || !placeOk(wp.position, path))
-            return false;
-        if (!waypointByName.emplace(wp.name, static_cast<int>(i)).second)
-            return r.fail(at(path, "name"), inQuotes(wp.name) + " is used by an earlier waypoint");
-        level.waypoints.push_back(wp);
+    bool waypoints() {
+        return each("waypoints", [&](const json& w, const std::string& path, size_t i) {
+            LevelWaypoint wp;
+            if (!r.object(w, path, {"name", "position"}) || !r.text(w, path, "name", wp.name, true) ||
+                !r.vec3(w, path, "position", wp.position, true) || !placeOk(wp.position, path))
+                return false;
+            if (!waypointByName.emplace(wp.name, static_cast<int>(i)).second)
+                return r.fail(at(path, "name"), inQuotes(wp.name) + " is used by an earlier waypoint");
+            level.waypoints.push_back(wp);
+            return true;
+        });
     }
 
     // Coffins before enemies: an enemy names the coffin it lies in.
-    std::unordered_map<std::string, int> coffinByName;
-    const json* coffins = r.array(doc, "", "coffins", false, ok);
-    if (!ok) return false;
-    for (size_t i = 0; coffins && i < coffins->size(); ++i) {
-        const json& c = (*coffins)[i];
-        const std::string path = at("coffins", i);
-        LevelCoffin coffin;
-        if (!r.object(c, path, {"name", "position", "facing", "upright", "exists"}) ||
-            !r.text(c, path, "name", coffin.name, true) || !r.placement(c, path, coffin.at) ||
-            !placeOk(coffin.at.position, path) || !r.boolean(c, path, "upright", coffin.upright, true) ||
-            !r.boolean(c, path, "exists", coffin.exists, false))
-            return false;
-        if (!coffinByName.emplace(coffin.name, static_cast<int>(i)).second)
-            return r.fail(at(path, "name"), inQuotes(coffin.name) + " is used by an earlier coffin");
-        level.coffins.push_back(coffin);
+    bool coffins() {
+        return each("coffins", [&](const json& c, const std::string& path, size_t i) {
+            LevelCoffin coffin;
+            if (!r.object(c, path, {"name", "position", "facing", "upright", "exists"}) ||
+                !r.text(c, path, "name", coffin.name, true) || !r.placement(c, path, coffin.at) ||
+                !placeOk(coffin.at.position, path) || !r.boolean(c, path, "upright", coffin.upright, true) ||
+                !r.boolean(c, path, "exists", coffin.exists, false))
+                return false;
+            if (!coffinByName.emplace(coffin.name, static_cast<int>(i)).second)
+                return r.fail(at(path, "name"), inQuotes(coffin.name) + " is used by an earlier coffin");
+            level.coffins.push_back(coffin);
+            return true;
+        });
     }
 
-    const json* enemies = r.array(doc, "", "enemies", false, ok);
-    if (!ok) return false;
-    for (size_t i = 0; enemies && i < enemies->size(); ++i) {
-        const json& e = (*enemies)[i];
-        const std::string path = at("enemies", i);
+    bool enemies() {
+        return each("enemies",
+                    [&](const json& e, const std::string& path, size_t i) { return enemy(e, path, i); });
+    }
+
+    bool enemy(const json& e, const std::string& path, size_t i) {
         LevelEnemy enemy;
-        std::string kind;
         if (!r.object(e, path,
                       {"name", "kind", "position", "facing", "health", "hittingPower", "tracking",
                        "disappearCount", "waypoints", "coins", "gems", "extraItems", "coffin"}) ||
-            !r.text(e, path, "kind", kind, true))
+            !kind(e, path, enemy))
             return false;
-        int k = 0;
-        while (k < 4 && kind != kKindNames[k]) ++k;
-        if (k == 4)
-            return r.fail(at(path, "kind"),
-                          "unknown kind " + inQuotes(kind) + " (one of " + listOf(kKindNames) + ")");
-        enemy.kind = static_cast<EnemyKind>(k);
-        enemy.name = kind == "mummy"    ? "Mummy"
-                     : kind == "witch"  ? "Witch"
-                     : kind == "jackal" ? "Jackal"
-                                        : "Golem";
         std::string coffin;
         if (!r.text(e, path, "coffin", coffin, false)) return false;
         // An enemy in a coffin waits where the coffin stands unless the file places it.
@@ -363,8 +383,39 @@ bool readDocument(Reader& r, const json& doc, LevelDescription& level) {
             !r.boolean(e, path, "tracking", enemy.tracking, false) ||
             !r.integer(e, path, "disappearCount", enemy.disappearCount, false, 0, 1000) ||
             !r.integer(e, path, "coins", enemy.coins, false, 0, 1000) ||
-            !r.integer(e, path, "gems", enemy.gems, false, 0, 1000) || !r.items(e, path, enemy.extraItems))
+            !r.integer(e, path, "gems", enemy.gems, false, 0, 1000) || !r.items(e, path, enemy.extraItems) ||
+            !route(e, path, enemy))
             return false;
+        if (home) {
+            // An enemy waits in its coffin without a route: the empty route is what marks it.
+            if (!enemy.waypoints.empty())
+                return r.fail(at(path, "waypoints"), "an enemy in a coffin has no waypoints");
+            level.coffins[static_cast<size_t>(enemy.coffin)].enemies.push_back(static_cast<int>(i));
+        }
+        level.enemies.push_back(enemy);
+        return true;
+    }
+
+    // The enemy's kind, and the name it goes by unless the file names it.
+    bool kind(const json& e, const std::string& path, LevelEnemy& enemy) {
+        std::string kind;
+        if (!r.text(e, path, "kind", kind, true)) return false;
+        int k = 0;
+        while (k < 4 && kind != kKindNames[k]) ++k;
+        if (k == 4)
+            return r.fail(at(path, "kind"),
+                          "unknown kind " + inQuotes(kind) + " (one of " + listOf(kKindNames) + ")");
+        enemy.kind = static_cast<EnemyKind>(k);
+        enemy.name = kind == "mummy"    ? "Mummy"
+                     : kind == "witch"  ? "Witch"
+                     : kind == "jackal" ? "Jackal"
+                                        : "Golem";
+        return true;
+    }
+
+    // The waypoints the enemy walks between, by name.
+    bool route(const json& e, const std::string& path, LevelEnemy& enemy) {
+        bool ok;
         const json* route = r.array(e, path, "waypoints", false, ok);
         if (!ok) return false;
         for (size_t w = 0; route && w < route->size(); ++w) {
@@ -375,62 +426,54 @@ bool readDocument(Reader& r, const json& doc, LevelDescription& level) {
             if (found == waypointByName.end()) return r.fail(where, inQuotes(name) + " names no waypoint");
             enemy.waypoints.push_back(found->second);
         }
-        if (home) {
-            // An enemy waits in its coffin without a route: the empty route is what marks it.
-            if (!enemy.waypoints.empty())
-                return r.fail(at(path, "waypoints"), "an enemy in a coffin has no waypoints");
-            level.coffins[static_cast<size_t>(enemy.coffin)].enemies.push_back(static_cast<int>(i));
-        }
-        level.enemies.push_back(enemy);
+        return true;
     }
 
     // The chest.
-    const json* chest = r.field(doc, "", "chest", true);
-    if (!chest) return false;
-    if (!r.object(*chest, "chest", {"position", "facing", "coins", "gems", "extraItems"}) ||
-        !r.placement(*chest, "chest", level.chest.at) || !placeOk(level.chest.at.position, "chest") ||
-        !r.integer(*chest, "chest", "coins", level.chest.coins, false, 0, 1000) ||
-        !r.integer(*chest, "chest", "gems", level.chest.gems, false, 0, 1000) ||
-        !r.items(*chest, "chest", level.chest.extraItems))
-        return false;
-
-    const json* pickUps = r.array(doc, "", "pickUps", false, ok);
-    if (!ok) return false;
-    for (size_t i = 0; pickUps && i < pickUps->size(); ++i) {
-        const json& p = (*pickUps)[i];
-        const std::string path = at("pickUps", i);
-        LevelPickUp pickUp;
-        if (!r.object(p, path, {"tag", "name", "position"}) || !r.text(p, path, "tag", pickUp.tag, true))
-            return false;
-        if (!LevelFile::isPickUpTag(pickUp.tag))
-            return r.fail(at(path, "tag"), "unknown pick-up tag " + inQuotes(pickUp.tag) + " (one of " +
-                                               listOf(kPickUpTags) + ")");
-        pickUp.name = pickUp.tag;
-        if (!r.text(p, path, "name", pickUp.name, false) ||
-            !r.vec3(p, path, "position", pickUp.position, true) || !placeOk(pickUp.position, path))
-            return false;
-        if (LevelFile::takesAmount(pickUp.tag) && !amountSuffixOk(pickUp.name))
-            return r.fail(at(path, "name"),
-                          inQuotes(pickUp.name) +
-                              ": the amount after \"-\" must be the last three characters, all digits");
-        level.pickUps.push_back(pickUp);
+    bool chest() {
+        const json* chest = r.field(doc, "", "chest", true);
+        if (!chest) return false;
+        return r.object(*chest, "chest", {"position", "facing", "coins", "gems", "extraItems"}) &&
+               r.placement(*chest, "chest", level.chest.at) && placeOk(level.chest.at.position, "chest") &&
+               r.integer(*chest, "chest", "coins", level.chest.coins, false, 0, 1000) &&
+               r.integer(*chest, "chest", "gems", level.chest.gems, false, 0, 1000) &&
+               r.items(*chest, "chest", level.chest.extraItems);
     }
 
-    const json* merchants = r.array(doc, "", "merchants", false, ok);
-    if (!ok) return false;
-    for (size_t i = 0; merchants && i < merchants->size(); ++i) {
-        const json& m = (*merchants)[i];
-        const std::string path = at("merchants", i);
-        LevelMerchant merchant;
-        merchant.name = "Merchant";
-        if (!r.object(m, path, {"name", "position", "facing"}) ||
-            !r.text(m, path, "name", merchant.name, false) || !r.placement(m, path, merchant.at) ||
-            !placeOk(merchant.at.position, path))
-            return false;
-        level.merchants.push_back(merchant);
+    bool pickUps() {
+        return each("pickUps", [&](const json& p, const std::string& path, size_t) {
+            LevelPickUp pickUp;
+            if (!r.object(p, path, {"tag", "name", "position"}) || !r.text(p, path, "tag", pickUp.tag, true))
+                return false;
+            if (!LevelFile::isPickUpTag(pickUp.tag))
+                return r.fail(at(path, "tag"), "unknown pick-up tag " + inQuotes(pickUp.tag) + " (one of " +
+                                                   listOf(kPickUpTags) + ")");
+            pickUp.name = pickUp.tag;
+            if (!r.text(p, path, "name", pickUp.name, false) ||
+                !r.vec3(p, path, "position", pickUp.position, true) || !placeOk(pickUp.position, path))
+                return false;
+            if (LevelFile::takesAmount(pickUp.tag) && !amountSuffixOk(pickUp.name))
+                return r.fail(at(path, "name"),
+                              inQuotes(pickUp.name) +
+                                  ": the amount after \"-\" must be the last three characters, all digits");
+            level.pickUps.push_back(pickUp);
+            return true;
+        });
     }
-    return true;
-}
+
+    bool merchants() {
+        return each("merchants", [&](const json& m, const std::string& path, size_t) {
+            LevelMerchant merchant;
+            merchant.name = "Merchant";
+            if (!r.object(m, path, {"name", "position", "facing"}) ||
+                !r.text(m, path, "name", merchant.name, false) || !r.placement(m, path, merchant.at) ||
+                !placeOk(merchant.at.position, path))
+                return false;
+            level.merchants.push_back(merchant);
+            return true;
+        });
+    }
+};
 
 }  // namespace
 
@@ -449,7 +492,7 @@ std::optional<LevelDescription> LevelFile::parse(const json& document, std::stri
     Reader reader(file, problem);
     LevelDescription level;
     level.file = std::string(file);
-    if (!readDocument(reader, document, level)) return std::nullopt;
+    if (!DocumentReader{reader, document, level, {}, {}}.read()) return std::nullopt;
     return level;
 }
 

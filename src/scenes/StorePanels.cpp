@@ -20,6 +20,8 @@ using platform::Object;
 using platform::Text;
 using platform::TextAlign;
 using platform::Vec2;
+using Frame = StorePanels::Frame;
+using Panels = StorePanels::Panels;
 using Style = StorePanels::Style;
 
 namespace {
@@ -196,175 +198,196 @@ StorePanels::Panels StorePanels::buildMenu(Engine& engine, Object& parent) {
     return build(engine, parent, false);
 }
 
-StorePanels::Panels StorePanels::build(Engine& engine, Object& parent, bool level) {
-    Panels p;
+namespace {
 
-    // The store panel: a tile per dialog.
-    {
-        const Vec2 size = level ? Vec2(1080, 560) : Vec2(760, 560);
-        Frame f = frame(engine, "StoreMenu", parent, size, level ? "The Merchant" : "Store",
-                        level ? "Gems buy weapons and invisibility, coins buy torch fuel and health"
-                              : "Gems buy weapons and invisibility, and turn into coins",
-                        false);
-        p.mStoreMenu = f.dialog;
-        p.closeStore = f.close;
-        const int count = level ? 5 : 3;
-        int i = 0;
-        auto at = [&] { return Vec2(column(i++, count, 176, 24), -4); };
-        p.showWeapons =
-            &categoryTile(engine, "Weapons", *f.card, "sword", {1, 1, 1, 1}, "Weapons", "for gems", at());
-        p.showInvisiblePower = &categoryTile(engine, "Invisibility", *f.card, "ring", kInvisibleBlue,
-                                             "Invisibility", "for gems", at());
-        if (level) {
-            p.showFuel = &categoryTile(engine, "TorchFuel", *f.card, "torch", {1, 1, 1, 1}, "Torch Fuel",
-                                       "for coins", at());
-            p.showHealth =
-                &categoryTile(engine, "Health", *f.card, "heart", {1, 1, 1, 1}, "Health", "for coins", at());
-        }
-        p.showConvert = &categoryTile(engine, "Exchange", *f.card, "gem", {1, 1, 1, 1}, "Exchange",
-                                      "gems to coins", at());
-        p.leaveStore = &button(engine, "Leave", *f.card, level ? "LEAVE THE STORE" : "BACK",
-                               Style::kQuietButton, {300, 62}, {0, 56}, kBottom);
+// The store panel: a tile per dialog.
+void storeMenu(Engine& engine, Object& parent, bool level, Panels& p) {
+    const Vec2 size = level ? Vec2(1080, 560) : Vec2(760, 560);
+    Frame f = StorePanels::frame(engine, "StoreMenu", parent, size, level ? "The Merchant" : "Store",
+                                 level ? "Gems buy weapons and invisibility, coins buy torch fuel and health"
+                                       : "Gems buy weapons and invisibility, and turn into coins",
+                                 false);
+    p.mStoreMenu = f.dialog;
+    p.closeStore = f.close;
+    const int count = level ? 5 : 3;
+    int i = 0;
+    auto at = [&] { return Vec2(column(i++, count, 176, 24), -4); };
+    p.showWeapons =
+        &categoryTile(engine, "Weapons", *f.card, "sword", {1, 1, 1, 1}, "Weapons", "for gems", at());
+    p.showInvisiblePower = &categoryTile(engine, "Invisibility", *f.card, "ring", kInvisibleBlue,
+                                         "Invisibility", "for gems", at());
+    if (level) {
+        p.showFuel = &categoryTile(engine, "TorchFuel", *f.card, "torch", {1, 1, 1, 1}, "Torch Fuel",
+                                   "for coins", at());
+        p.showHealth =
+            &categoryTile(engine, "Health", *f.card, "heart", {1, 1, 1, 1}, "Health", "for coins", at());
     }
+    p.showConvert =
+        &categoryTile(engine, "Exchange", *f.card, "gem", {1, 1, 1, 1}, "Exchange", "gems to coins", at());
+    p.leaveStore = &StorePanels::button(engine, "Leave", *f.card, level ? "LEAVE THE STORE" : "BACK",
+                                        Style::kQuietButton, {300, 62}, {0, 56}, kBottom);
+}
 
-    // Weapons: child i of the offers' parent is weapon i; its child 0 (the price) shows while the
-    // weapon is not owned, child 2 (the buy ribbon) covers child 1's "owned" badge until it is bought.
-    {
-        Frame f = frame(engine, "WeaponsMenu", parent, {900, 520}, "Weapons",
-                        "A weapon hits harder than bare hands", true);
-        p.mWeaponsMenu = f.dialog;
-        p.closeWeapons = f.close;
-        Object& offers = element(engine, "Weapons", *f.card, kCentre, {840, 320}, {0, -40});
-        p.mWeapons = &offers;
-        for (int i = 0; i < 3; ++i) {
-            Button& offer = offerTile(engine, offers, i, 3);
-            offer.object().addComponent<ButtonAnimation>();
-            Object& tile = offer.object();
-            priceTag(engine, "Price", tile, true,
-                     GameConstants::Required_Gems_For_Weapon[static_cast<size_t>(i)], {170, 50}, {0, 36},
-                     kBottom);
-            Object& art = element(engine, "Weapon", tile, kCentre, {236, 292});
-            Object& icon = element(engine, "Icon", art, kCentre, {112, 112}, {0, 50});
-            image(icon, kWeaponSprites[i], {1, 1, 1, 1});
-            label(engine, "Name", art, kWeaponNames[i], 30, Style::kGold, kCentre, {220, 40}, {0, -28});
-            label(engine, "Power", art,
-                  "Power " + std::to_string(GameConstants::weaponPowers[static_cast<size_t>(i)]), 18,
-                  Style::kSand, kCentre, {220, 26}, {0, -60});
-            Object& owned = element(engine, "Owned", art, {1, 1}, {96, 34}, {-56, -26});
-            image(owned, "panel", Style::kInset);
-            label(engine, "Caption", owned, "OWNED", 18, Style::kOwned, kCentre, {88, 28});
-            Object& ribbon = element(engine, "Buy", tile, {1, 1}, {96, 34}, {-56, -26});
-            image(ribbon, "panel", Style::kButton);
-            label(engine, "Caption", ribbon, "BUY", 18, Style::kDark, kCentre, {88, 28});
-            p.weaponOffers[static_cast<size_t>(i)] = &offer;
-        }
+// Weapon i's tile: its child 0 (the price) shows while the weapon is not owned, child 2 (the buy
+// ribbon) covers child 1's "owned" badge until it is bought.
+Button& weaponOffer(Engine& engine, Object& offers, int i) {
+    Button& offer = offerTile(engine, offers, i, 3);
+    offer.object().addComponent<ButtonAnimation>();
+    Object& tile = offer.object();
+    StorePanels::priceTag(engine, "Price", tile, true,
+                          GameConstants::Required_Gems_For_Weapon[static_cast<size_t>(i)], {170, 50}, {0, 36},
+                          kBottom);
+    Object& art = element(engine, "Weapon", tile, kCentre, {236, 292});
+    Object& icon = element(engine, "Icon", art, kCentre, {112, 112}, {0, 50});
+    StorePanels::image(icon, kWeaponSprites[i], {1, 1, 1, 1});
+    StorePanels::label(engine, "Name", art, kWeaponNames[i], 30, Style::kGold, kCentre, {220, 40}, {0, -28});
+    StorePanels::label(engine, "Power", art,
+                       "Power " + std::to_string(GameConstants::weaponPowers[static_cast<size_t>(i)]), 18,
+                       Style::kSand, kCentre, {220, 26}, {0, -60});
+    Object& owned = element(engine, "Owned", art, {1, 1}, {96, 34}, {-56, -26});
+    StorePanels::image(owned, "panel", Style::kInset);
+    StorePanels::label(engine, "Caption", owned, "OWNED", 18, Style::kOwned, kCentre, {88, 28});
+    Object& ribbon = element(engine, "Buy", tile, {1, 1}, {96, 34}, {-56, -26});
+    StorePanels::image(ribbon, "panel", Style::kButton);
+    StorePanels::label(engine, "Caption", ribbon, "BUY", 18, Style::kDark, kCentre, {88, 28});
+    return offer;
+}
+
+// A sliding dialog of three offers: the parent of the offer tiles, named `offersName`, on its card.
+Object& offerDialog(Engine& engine, Object& parent, const char* name, std::string title, std::string subtitle,
+                    const char* offersName, Object*& dialog, Button*& close) {
+    Frame f =
+        StorePanels::frame(engine, name, parent, {900, 520}, std::move(title), std::move(subtitle), true);
+    dialog = f.dialog;
+    close = f.close;
+    return element(engine, offersName, *f.card, kCentre, {840, 320}, {0, -40});
+}
+
+// Weapons: child i of the offers' parent is weapon i.
+void weaponsMenu(Engine& engine, Object& parent, Panels& p) {
+    Object& offers =
+        offerDialog(engine, parent, "WeaponsMenu", "Weapons", "A weapon hits harder than bare hands",
+                    "Weapons", p.mWeaponsMenu, p.closeWeapons);
+    p.mWeapons = &offers;
+    for (int i = 0; i < 3; ++i) p.weaponOffers[static_cast<size_t>(i)] = &weaponOffer(engine, offers, i);
+}
+
+// Invisibility time for gems.
+void invisibilityMenu(Engine& engine, Object& parent, Panels& p) {
+    Object& offers = offerDialog(engine, parent, "VisiblePowerMenu", "Invisibility",
+                                 "Enemies cannot see you while it lasts; spend it in any level", "Offers",
+                                 p.mVisiblePowerMenu, p.closeVisiblePower);
+    for (int i = 0; i < 3; ++i) {
+        const auto k = static_cast<size_t>(i);
+        Button& offer = offerTile(engine, offers, i, 3);
+        offerContent(engine, offer.object(), "ring", kInvisibleBlue,
+                     std::to_string(GameConstants::Get_Invisible_Power_On_Gems[k]) + " s", "of invisibility",
+                     true, GameConstants::Required_Gems_For_Invisible_Power[k]);
+        p.visiblePowerOffers[k] = &offer;
     }
+}
 
-    // Invisibility time for gems.
-    {
-        Frame f = frame(engine, "VisiblePowerMenu", parent, {900, 520}, "Invisibility",
-                        "Enemies cannot see you while it lasts; spend it in any level", true);
-        p.mVisiblePowerMenu = f.dialog;
-        p.closeVisiblePower = f.close;
-        Object& offers = element(engine, "Offers", *f.card, kCentre, {840, 320}, {0, -40});
+// Torch fuel and health for coins, in percent of the level's full amount.
+void coinMenus(Engine& engine, Object& parent, Panels& p) {
+    const struct {
+        const char* name;
+        const char* title;
+        const char* subtitle;
+        const char* sprite;
+        const char* caption;
+        const std::array<int, 3>& percent;
+        const std::array<int, 3>& price;
+        Object** dialog;
+        Button** close;
+        std::array<Button*, 3>* offers;
+    } kinds[] = {
+        {"FuelMenu", "Torch Fuel", "Refill the torch before its light goes out", "torch",
+         "of the torch's fuel", GameConstants::Get_Fuel_On_Coins,
+         GameConstants::Required_Coins_For_Fuel_Percent, &p.mFuelMenu, &p.closeFuel, &p.fuelOffers},
+        {"HealthMenu", "Health", "Heal your wounds for the rest of the level", "heart", "of full health",
+         GameConstants::Get_Health_On_Coins, GameConstants::Required_Coins_For_Health_Percent, &p.mHealthMenu,
+         &p.closeHealth, &p.healthOffers},
+    };
+    for (const auto& kind : kinds) {
+        Object& offers = offerDialog(engine, parent, kind.name, kind.title, kind.subtitle, "Offers",
+                                     *kind.dialog, *kind.close);
         for (int i = 0; i < 3; ++i) {
             const auto k = static_cast<size_t>(i);
             Button& offer = offerTile(engine, offers, i, 3);
-            offerContent(engine, offer.object(), "ring", kInvisibleBlue,
-                         std::to_string(GameConstants::Get_Invisible_Power_On_Gems[k]) + " s",
-                         "of invisibility", true, GameConstants::Required_Gems_For_Invisible_Power[k]);
-            p.visiblePowerOffers[k] = &offer;
+            offerContent(engine, offer.object(), kind.sprite, {1, 1, 1, 1},
+                         "+" + std::to_string(kind.percent[k]) + "%", kind.caption, false, kind.price[k]);
+            (*kind.offers)[k] = &offer;
         }
     }
+}
 
-    // Torch fuel and health for coins, in percent of the level's full amount.
-    if (level) {
-        const struct {
-            const char* name;
-            const char* title;
-            const char* subtitle;
-            const char* sprite;
-            const char* caption;
-            const std::array<int, 3>& percent;
-            const std::array<int, 3>& price;
-            Object** dialog;
-            Button** close;
-            std::array<Button*, 3>* offers;
-        } kinds[] = {
-            {"FuelMenu", "Torch Fuel", "Refill the torch before its light goes out", "torch",
-             "of the torch's fuel", GameConstants::Get_Fuel_On_Coins,
-             GameConstants::Required_Coins_For_Fuel_Percent, &p.mFuelMenu, &p.closeFuel, &p.fuelOffers},
-            {"HealthMenu", "Health", "Heal your wounds for the rest of the level", "heart", "of full health",
-             GameConstants::Get_Health_On_Coins, GameConstants::Required_Coins_For_Health_Percent,
-             &p.mHealthMenu, &p.closeHealth, &p.healthOffers},
-        };
-        for (const auto& kind : kinds) {
-            Frame f = frame(engine, kind.name, parent, {900, 520}, kind.title, kind.subtitle, true);
-            *kind.dialog = f.dialog;
-            *kind.close = f.close;
-            Object& offers = element(engine, "Offers", *f.card, kCentre, {840, 320}, {0, -40});
-            for (int i = 0; i < 3; ++i) {
-                const auto k = static_cast<size_t>(i);
-                Button& offer = offerTile(engine, offers, i, 3);
-                offerContent(engine, offer.object(), kind.sprite, {1, 1, 1, 1},
-                             "+" + std::to_string(kind.percent[k]) + "%", kind.caption, false, kind.price[k]);
-                (*kind.offers)[k] = &offer;
-            }
-        }
-    }
+// The exchange's row: a gem count in, and the coins it gives out.
+void exchangeRow(Engine& engine, Object& card, Panels& p) {
+    Object& row = element(engine, "Exchange", card, kCentre, {700, 90}, {0, 16});
+    StorePanels::image(row, "panel", Style::kInset);
+    Object& gem = element(engine, "GemIcon", row, kCentre, {56, 56}, {-300, 0});
+    StorePanels::image(gem, "gem", {1, 1, 1, 1});
+    Object& field = element(engine, "GemsForConvert", row, kCentre, {200, 62}, {-160, 0});
+    auto& input = field.addComponent<platform::InputField>();
+    input.keyboardType = platform::InputField::KeyboardType::NumberPad;
+    input.validation = platform::InputField::Validation::Integer;
+    input.characterLimit = 9;
+    input.fontSize = 32;
+    input.backgroundColor = Style::kSand;
+    input.textColor = Style::kDark;
+    input.placeholder = "gems";
+    p.mGemsForConvert = &field;
+    StorePanels::label(engine, "Arrow", row, "\u2192", 44, Style::kGold, kCentre, {60, 60}, {0, 0});
+    Object& coin = element(engine, "CoinIcon", row, kCentre, {56, 56}, {70, 0});
+    StorePanels::image(coin, "coin", {1, 1, 1, 1});
+    Text& coins = StorePanels::label(engine, "CoinsForConvert", row, "0", 36, Style::kGold, kCentre,
+                                     {220, 60}, {220, 0});
+    coins.alignment = TextAlign::MiddleLeft;
+    coins.wrap = false;
+    p.mCoinsForConvert = &coins.object();
+}
 
-    // The exchange: a gem count in, the coins it gives out, and the limit message under them.
-    {
-        Frame f = frame(
-            engine, "ConvertGemsIntoCoinsMenu", parent, {800, 440}, "Exchange Gems",
-            "Every gem is worth " + std::to_string(GameConstants::Default_Gems_In_Coins_Rate) + " coins",
-            true);
-        p.mConvertGemsIntoCoinsMenu = f.dialog;
-        p.closeConvert = f.close;
-        Object& row = element(engine, "Exchange", *f.card, kCentre, {700, 90}, {0, 16});
-        image(row, "panel", Style::kInset);
-        Object& gem = element(engine, "GemIcon", row, kCentre, {56, 56}, {-300, 0});
-        image(gem, "gem", {1, 1, 1, 1});
-        Object& field = element(engine, "GemsForConvert", row, kCentre, {200, 62}, {-160, 0});
-        auto& input = field.addComponent<platform::InputField>();
-        input.keyboardType = platform::InputField::KeyboardType::NumberPad;
-        input.validation = platform::InputField::Validation::Integer;
-        input.characterLimit = 9;
-        input.fontSize = 32;
-        input.backgroundColor = Style::kSand;
-        input.textColor = Style::kDark;
-        input.placeholder = "gems";
-        p.mGemsForConvert = &field;
-        label(engine, "Arrow", row, "\u2192", 44, Style::kGold, kCentre, {60, 60}, {0, 0});
-        Object& coin = element(engine, "CoinIcon", row, kCentre, {56, 56}, {70, 0});
-        image(coin, "coin", {1, 1, 1, 1});
-        Text& coins =
-            label(engine, "CoinsForConvert", row, "0", 36, Style::kGold, kCentre, {220, 60}, {220, 0});
-        coins.alignment = TextAlign::MiddleLeft;
-        coins.wrap = false;
-        p.mCoinsForConvert = &coins.object();
-        Text& limit = label(engine, "GemsLimitInConvertion", *f.card, "", 22, Style::kWarning, kCentre,
-                            {700, 36}, {0, -56});
-        p.mGemsLimitInConvertion = &limit.object();
-        p.convert =
-            &button(engine, "Convert", *f.card, "EXCHANGE", Style::kButton, {280, 66}, {0, 62}, kBottom);
-    }
+// The exchange: its row, and the limit message under it.
+void exchangeMenu(Engine& engine, Object& parent, Panels& p) {
+    Frame f = StorePanels::frame(
+        engine, "ConvertGemsIntoCoinsMenu", parent, {800, 440}, "Exchange Gems",
+        "Every gem is worth " + std::to_string(GameConstants::Default_Gems_In_Coins_Rate) + " coins", true);
+    p.mConvertGemsIntoCoinsMenu = f.dialog;
+    p.closeConvert = f.close;
+    exchangeRow(engine, *f.card, p);
+    Text& limit = StorePanels::label(engine, "GemsLimitInConvertion", *f.card, "", 22, Style::kWarning,
+                                     kCentre, {700, 36}, {0, -56});
+    p.mGemsLimitInConvertion = &limit.object();
+    p.convert = &StorePanels::button(engine, "Convert", *f.card, "EXCHANGE", Style::kButton, {280, 66},
+                                     {0, 62}, kBottom);
+}
 
-    // Too few coins or gems: close, or try the fortune wheel.
-    {
-        Frame f = frame(engine, "NeedToBuyCoinsAndGemsDialog", parent, {680, 360}, "Not Enough Coins or Gems",
-                        "", true, false);
-        p.mNeedToBuyCoinsAndGemsDialog = f.dialog;
-        p.closeShortage = f.close;
-        Text& body = label(
-            engine, "Message", *f.card,
-            "Collect more in the tombs, exchange gems for coins, or try your luck on the fortune wheel.", 24,
-            Style::kSand, kCentre, {560, 100}, {0, 28});
-        body.bestFit = false;
-        p.dismissShortage =
-            &button(engine, "Dismiss", *f.card, "CLOSE", Style::kQuietButton, {220, 64}, {-130, 60}, kBottom);
-        p.shortageToWheel = &button(engine, "SpinTheWheel", *f.card, "FORTUNE WHEEL", Style::kButton,
-                                    {260, 64}, {120, 60}, kBottom);
-    }
+// Too few coins or gems: close, or try the fortune wheel.
+void shortageDialog(Engine& engine, Object& parent, Panels& p) {
+    Frame f = StorePanels::frame(engine, "NeedToBuyCoinsAndGemsDialog", parent, {680, 360},
+                                 "Not Enough Coins or Gems", "", true, false);
+    p.mNeedToBuyCoinsAndGemsDialog = f.dialog;
+    p.closeShortage = f.close;
+    Text& body = StorePanels::label(
+        engine, "Message", *f.card,
+        "Collect more in the tombs, exchange gems for coins, or try your luck on the fortune wheel.", 24,
+        Style::kSand, kCentre, {560, 100}, {0, 28});
+    body.bestFit = false;
+    p.dismissShortage = &StorePanels::button(engine, "Dismiss", *f.card, "CLOSE", Style::kQuietButton,
+                                             {220, 64}, {-130, 60}, kBottom);
+    p.shortageToWheel = &StorePanels::button(engine, "SpinTheWheel", *f.card, "FORTUNE WHEEL", Style::kButton,
+                                             {260, 64}, {120, 60}, kBottom);
+}
+
+}  // namespace
+
+StorePanels::Panels StorePanels::build(Engine& engine, Object& parent, bool level) {
+    Panels p;
+    storeMenu(engine, parent, level, p);
+    weaponsMenu(engine, parent, p);
+    invisibilityMenu(engine, parent, p);
+    if (level) coinMenus(engine, parent, p);
+    exchangeMenu(engine, parent, p);
+    shortageDialog(engine, parent, p);
     return p;
 }

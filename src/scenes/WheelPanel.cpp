@@ -28,6 +28,7 @@ constexpr float kSectorRadius = 140;
 constexpr float kBulbRadius = 206;
 constexpr float kSpokeLength = 216;
 constexpr float kHalfSector = 22.5f;
+constexpr float kRightHalf = 258;  // the x of the title, the counters and spin button 2
 
 enum class Outcome { Coins, Gems, Video, Nothing };
 
@@ -83,23 +84,35 @@ Object& disc(Engine& engine, std::string name, Object& parent, float size, Color
     return o;
 }
 
-}  // namespace
+// The sector drawn at `angle`, with what it pays.
+Object& sector(Engine& engine, Object& circle, float angle) {
+    const Look look = lookOf(outcomeAt(angle));
+    Object& sector = disc(engine, "Sector" + std::to_string(static_cast<int>(angle)), circle, 94, look.badge,
+                          polar(angle, kSectorRadius));
+    // Everything in a sector is centred on it. The wheel carries its pieces round with it but text
+    // stays upright, so a label set below its icon would end up beside or over it after a turn.
+    if (look.icon) {
+        disc(engine, "Icon", sector, 64, {1, 1, 1, 1}, {0, 0}, look.icon);
+        Text& value =
+            StorePanels::label(engine, "Label", sector, look.label, 24, look.text, kCentre, {80, 30});
+        value.wrap = false;
+    } else {
+        // The glyph at the top of a box centred on the sector, the word at its bottom.
+        StorePanels::label(engine, "Icon", sector, look.glyph, 24, look.text, kCentre, {84, 54}).alignment =
+            platform::TextAlign::UpperCenter;
+        Text& word =
+            StorePanels::label(engine, "Label", sector, look.label, 18, look.text, kCentre, {84, 54});
+        word.alignment = platform::TextAlign::LowerCenter;
+        word.wrap = false;
+    }
+    return sector;
+}
 
-WheelPanel::Panel WheelPanel::build(Engine& engine, Object& parent) {
-    Panel p;
-    StorePanels::Frame f = StorePanels::frame(engine, "SpinMenu", parent, {1010, 610}, "", "", false, false);
-    p.spinMenu = f.dialog;
-    p.close = f.close;
-    Object& card = *f.card;
-    FortuneWheelManager& wheel = f.dialog->addComponent<FortuneWheelManager>();
-    p.wheel = &wheel;
-
-    // The wheel, on the left half.
-    Object& group = element(engine, "Wheel", card, kCentre, {500, 500}, {-228, -8});
+// The wheel's face: rims, spokes with a bulb between each two sectors, and the sectors.
+Object& wheelFace(Engine& engine, Object& group, WheelPanel::Panel& p) {
     disc(engine, "Rim", group, kWheelSize + 36, Style::kRim);
     disc(engine, "RimShade", group, kWheelSize + 14, {0.10f, 0.06f, 0.03f, 1});
     Object& circle = disc(engine, "Circle", group, kWheelSize, {0.27f, 0.16f, 0.08f, 1});
-    wheel.Circle = circle;
     p.circle = &circle;
     disc(engine, "Ring", circle, kWheelSize - 6, {0.84f, 0.63f, 0.27f, 0.45f}, {0, 0}, "ring");
     for (int k = 0; k < 8; ++k) {
@@ -110,53 +123,32 @@ WheelPanel::Panel WheelPanel::build(Engine& engine, Object& parent) {
         StorePanels::image(spoke, "solid", {0.84f, 0.63f, 0.27f, 0.8f}).raycastTarget = false;
         disc(engine, "Bulb", circle, 16, {1.f, 0.94f, 0.72f, 1}, polar(between, kBulbRadius));
     }
-    for (size_t k = 0; k < FortuneWheelManager::kSectorAngles.size(); ++k) {
-        const float angle = FortuneWheelManager::kSectorAngles[k];
-        const Look look = lookOf(outcomeAt(angle));
-        Object& sector = disc(engine, "Sector" + std::to_string(static_cast<int>(angle)), circle, 94,
-                              look.badge, polar(angle, kSectorRadius));
-        // Everything in a sector is centred on it. The wheel carries its pieces round with it but text
-        // stays upright, so a label set below its icon would end up beside or over it after a turn.
-        if (look.icon) {
-            disc(engine, "Icon", sector, 64, {1, 1, 1, 1}, {0, 0}, look.icon);
-            Text& value =
-                StorePanels::label(engine, "Label", sector, look.label, 24, look.text, kCentre, {80, 30});
-            value.wrap = false;
-        } else {
-            // The glyph at the top of a box centred on the sector, the word at its bottom.
-            StorePanels::label(engine, "Icon", sector, look.glyph, 24, look.text, kCentre, {84, 54})
-                .alignment = platform::TextAlign::UpperCenter;
-            Text& word =
-                StorePanels::label(engine, "Label", sector, look.label, 18, look.text, kCentre, {84, 54});
-            word.alignment = platform::TextAlign::LowerCenter;
-            word.wrap = false;
-        }
-        p.sectors[k] = &sector;
-    }
+    for (size_t k = 0; k < FortuneWheelManager::kSectorAngles.size(); ++k)
+        p.sectors[k] = &sector(engine, circle, FortuneWheelManager::kSectorAngles[k]);
+    return circle;
+}
 
-    // The pointer stays at the top: a diamond whose lower corner reaches into the wheel.
+// The pointer stays at the top: a diamond whose lower corner reaches into the wheel.
+Object& pointer(Engine& engine, Object& group) {
     Object& pointer = element(engine, "Pointer", group, kCentre, {40, 40}, {0, kWheelSize * 0.5f + 12});
     pointer.setLocalRotation(platform::eulerDegrees(0, 0, 45));
     StorePanels::image(pointer, "solid", Style::kGold).raycastTarget = false;
     disc(engine, "PointerCap", group, 22, Style::kDark, {0, kWheelSize * 0.5f + 16});
-    p.pointer = &pointer;
+    return pointer;
+}
 
-    // Spin button 1: the hub. The wheel tints the button images white, so the hub is a coin.
+// Spin button 1: the hub. The wheel tints the button images white, so the hub is a coin.
+Button& hub(Engine& engine, Object& group) {
     Object& hub = element(engine, "Hub", group, kCentre, {118, 118});
     StorePanels::image(hub, "coin", {1, 1, 1, 1});
     Button& hubButton = hub.addComponent<Button>();
     StorePanels::label(engine, "Caption", hub, "SPIN", 24, Style::kDark, kCentre, {90, 36}).wrap = false;
-    wheel.TurnButton1 = hubButton;
+    return hubButton;
+}
 
-    // The right half: title, the panel's own counters and spin button 2 with its price.
-    const float x = 258;
-    Text& title = StorePanels::label(engine, "WheelTitle", card, "Fortune Wheel", 44, Style::kGold, kCentre,
-                                     {430, 56}, {x, 214});
-    title.wrap = false;
-    StorePanels::label(engine, "WheelSubtitle", card, "Spin for coins, gems or a reward video", 19,
-                       Style::kSand, kCentre, {430, 28}, {x, 170});
-
-    Object& counters = element(engine, "Counters", card, kCentre, {360, 58}, {x, 92});
+// The panel's own coin and gem counters.
+void counters(Engine& engine, Object& card, FortuneWheelManager& wheel) {
+    Object& counters = element(engine, "Counters", card, kCentre, {360, 58}, {kRightHalf, 92});
     StorePanels::image(counters, "panel", Style::kInset);
     const struct {
         const char* name;
@@ -172,24 +164,59 @@ WheelPanel::Panel WheelPanel::build(Engine& engine, Object& parent) {
         figure.wrap = false;
         *t.field = figure;
     }
+}
 
-    Object& spin = element(engine, "Spin", card, kCentre, {320, 88}, {x, -40});
+// Spin button 2, with its price.
+Button& spinButton(Engine& engine, Object& card, const FortuneWheelManager& wheel) {
+    Object& spin = element(engine, "Spin", card, kCentre, {320, 88}, {kRightHalf, -40});
     StorePanels::image(spin, "panel", {1, 1, 1, 1});
-    Button& spinButton = spin.addComponent<Button>();
+    Button& button = spin.addComponent<Button>();
     StorePanels::label(engine, "Caption", spin, "SPIN", 36, Style::kDark, kCentre, {130, 50}, {-62, 0}).wrap =
         false;
     disc(engine, "CoinIcon", spin, 40, {1, 1, 1, 1}, {40, 0}, "coin");
     StorePanels::label(engine, "Cost", spin, std::to_string(wheel.TurnCost), 30, Style::kDark, kCentre,
                        {80, 44}, {100, 0})
         .wrap = false;
-    wheel.TurnButton2 = spinButton;
+    return button;
+}
 
+// The right half: title, the counters, spin button 2 and what the wheel pays.
+Button& rightHalf(Engine& engine, Object& card, FortuneWheelManager& wheel) {
+    Text& title = StorePanels::label(engine, "WheelTitle", card, "Fortune Wheel", 44, Style::kGold, kCentre,
+                                     {430, 56}, {kRightHalf, 214});
+    title.wrap = false;
+    StorePanels::label(engine, "WheelSubtitle", card, "Spin for coins, gems or a reward video", 19,
+                       Style::kSand, kCentre, {430, 28}, {kRightHalf, 170});
+    counters(engine, card, wheel);
+    Button& spin = spinButton(engine, card, wheel);
+    wheel.TurnButton2 = spin;
     StorePanels::label(engine, "Prizes", card, "Win 500 coins, 5 gems or a reward video", 19, Style::kSand,
-                       kCentre, {430, 28}, {x, -136});
+                       kCentre, {430, 28}, {kRightHalf, -136});
     StorePanels::label(engine, "VideoPrize", card,
                        "Watch a reward video to the end for " + std::to_string(wheel.TurnCost) + " coins", 17,
-                       Style::kSand, kCentre, {430, 26}, {x, -170});
+                       Style::kSand, kCentre, {430, 26}, {kRightHalf, -170});
+    return spin;
+}
 
-    for (Button* b : {&hubButton, &spinButton}) b->bind("TurnWheel", wheel, &FortuneWheelManager::TurnWheel);
+}  // namespace
+
+WheelPanel::Panel WheelPanel::build(Engine& engine, Object& parent) {
+    Panel p;
+    StorePanels::Frame f = StorePanels::frame(engine, "SpinMenu", parent, {1010, 610}, "", "", false, false);
+    p.spinMenu = f.dialog;
+    p.close = f.close;
+    Object& card = *f.card;
+    FortuneWheelManager& wheel = f.dialog->addComponent<FortuneWheelManager>();
+    p.wheel = &wheel;
+
+    // The wheel, on the left half.
+    Object& group = element(engine, "Wheel", card, kCentre, {500, 500}, {-228, -8});
+    wheel.Circle = wheelFace(engine, group, p);
+    p.pointer = &pointer(engine, group);
+    Button& hubButton = hub(engine, group);
+    wheel.TurnButton1 = hubButton;
+
+    Button& spin = rightHalf(engine, card, wheel);
+    for (Button* b : {&hubButton, &spin}) b->bind("TurnWheel", wheel, &FortuneWheelManager::TurnWheel);
     return p;
 }

@@ -336,14 +336,24 @@ void WorldRenderer::draw(const RenderList& list) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!list.hasCamera) return;
 
+    const InstanceLayout layout = uploadInstances(list);
+    drawOpaque(list, layout);
+    drawTranslucent(list, layout.firstTranslucent);
+    drawSprites(list);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+}
+
+WorldRenderer::InstanceLayout WorldRenderer::uploadInstances(const RenderList& list) {
     // One upload per frame: every opaque kind, then the translucent ones in their drawing order.
+    InstanceLayout layout;
     staging_.clear();
-    std::array<size_t, platform::kShapeCount * RenderList::kDetailLevels> firstOf{};
     for (size_t k = 0; k < list.opaque.size(); ++k) {
-        firstOf[k] = staging_.size();
+        layout.firstOf[k] = staging_.size();
         staging_.insert(staging_.end(), list.opaque[k].begin(), list.opaque[k].end());
     }
-    const size_t firstTranslucent = staging_.size();
+    layout.firstTranslucent = staging_.size();
     for (const auto& t : list.translucent) staging_.push_back(t.instance);
     if (!staging_.empty()) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -355,7 +365,10 @@ void WorldRenderer::draw(const RenderList& list) {
         }
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), staging_.data());
     }
+    return layout;
+}
 
+void WorldRenderer::drawOpaque(const RenderList& list, const InstanceLayout& layout) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -374,88 +387,92 @@ void WorldRenderer::draw(const RenderList& list) {
                 if (run.large != (pass == 2)) continue;
                 useShapeProgram(list, vertexLit && !run.large, run.lights);
                 glBindVertexArray(meshes_[k].vao);
-                bindInstances(firstOf[k] + run.from);
+                bindInstances(layout.firstOf[k] + run.from);
                 glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
                                         static_cast<GLsizei>(run.to - run.from));
                 ++drawCalls_;
             }
         }
+}
 
-    if (!list.translucent.empty()) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        // Runs of the same kind in the back-to-front order share a draw call.
-        size_t i = 0;
-        while (i < list.translucent.size()) {
-            size_t j = i + 1;
-            const auto& first = list.translucent[i];
-            while (j < list.translucent.size() && list.translucent[j].shape == first.shape &&
-                   list.translucent[j].detail == first.detail && list.translucent[j].lights == first.lights)
-                ++j;
-            const auto& mesh = meshes_[RenderList::bucket(first.shape, first.detail)];
-            useShapeProgram(list, vertexLitDetail(first.detail), first.lights);
-            glBindVertexArray(mesh.vao);
-            bindInstances(firstTranslucent + i);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                                    static_cast<GLsizei>(j - i));
-            ++drawCalls_;
-            i = j;
-        }
-        glDepthMask(GL_TRUE);
+void WorldRenderer::drawTranslucent(const RenderList& list, size_t firstTranslucent) {
+    if (list.translucent.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // Runs of the same kind in the back-to-front order share a draw call.
+    size_t i = 0;
+    while (i < list.translucent.size()) {
+        size_t j = i + 1;
+        const auto& first = list.translucent[i];
+        while (j < list.translucent.size() && list.translucent[j].shape == first.shape &&
+               list.translucent[j].detail == first.detail && list.translucent[j].lights == first.lights)
+            ++j;
+        const auto& mesh = meshes_[RenderList::bucket(first.shape, first.detail)];
+        useShapeProgram(list, vertexLitDetail(first.detail), first.lights);
+        glBindVertexArray(mesh.vao);
+        bindInstances(firstTranslucent + i);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(j - i));
+        ++drawCalls_;
+        i = j;
     }
+    glDepthMask(GL_TRUE);
+}
 
+void WorldRenderer::uploadSprites(const RenderList& list, size_t spriteCount) {
+    spriteStaging_.clear();
+    auto put = [&](const std::vector<RenderList::Sprite>& v) {
+        for (const auto& s : v)
+            spriteStaging_.insert(spriteStaging_.end(), {s.position.x, s.position.y, s.position.z, s.size,
+                                                         s.color.x, s.color.y, s.color.z, s.color.w});
+    };
+    put(list.blendedSprites);
+    put(list.glowSprites);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    if (spriteCount > spriteCapacity_) {
+        spriteCapacity_ = spriteCount * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity_ * 8 * sizeof(float)), nullptr,
+                     GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(spriteStaging_.size() * sizeof(float)),
+                    spriteStaging_.data());
+}
+
+void WorldRenderer::drawSprites(const RenderList& list) {
     const size_t spriteCount = list.blendedSprites.size() + list.glowSprites.size();
-    if (spriteCount > 0) {
-        spriteStaging_.clear();
-        auto put = [&](const std::vector<RenderList::Sprite>& v) {
-            for (const auto& s : v)
-                spriteStaging_.insert(spriteStaging_.end(), {s.position.x, s.position.y, s.position.z, s.size,
-                                                             s.color.x, s.color.y, s.color.z, s.color.w});
-        };
-        put(list.blendedSprites);
-        put(list.glowSprites);
-        glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
-        if (spriteCount > spriteCapacity_) {
-            spriteCapacity_ = spriteCount * 2;
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteCapacity_ * 8 * sizeof(float)),
-                         nullptr, GL_STREAM_DRAW);
-        }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(spriteStaging_.size() * sizeof(float)),
-                        spriteStaging_.data());
-        glUseProgram(sprites_.id());
-        glUniformMatrix4fv(spriteUniforms_.viewProjection, 1, GL_FALSE, &list.viewProjection[0][0]);
-        // The camera's right and up axes in world space: rows of the view matrix.
-        const platform::Vec3 right(list.view[0][0], list.view[1][0], list.view[2][0]);
-        const platform::Vec3 up(list.view[0][1], list.view[1][1], list.view[2][1]);
-        glUniform3fv(spriteUniforms_.right, 1, &right[0]);
-        glUniform3fv(spriteUniforms_.up, 1, &up[0]);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glDepthMask(GL_FALSE);
-        glBindVertexArray(spriteVao_);
-        auto drawRun = [&](size_t first, size_t n, bool glow) {
-            if (n == 0) return;
-            glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
-            const size_t base = first * 8 * sizeof(float);
-            glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(base));
-            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                                  reinterpret_cast<void*>(base + 4 * sizeof(float)));
-            glUniform1f(spriteUniforms_.glow, glow ? 1.f : 0.f);
-            if (glow)
-                glBlendFunc(GL_ONE, GL_ONE);
-            else
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(n));
-            ++drawCalls_;
-        };
-        drawRun(0, list.blendedSprites.size(), false);
-        drawRun(list.blendedSprites.size(), list.glowSprites.size(), true);
-        glDepthMask(GL_TRUE);
-    }
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
+    if (spriteCount == 0) return;
+    uploadSprites(list, spriteCount);
+    glUseProgram(sprites_.id());
+    glUniformMatrix4fv(spriteUniforms_.viewProjection, 1, GL_FALSE, &list.viewProjection[0][0]);
+    // The camera's right and up axes in world space: rows of the view matrix.
+    const platform::Vec3 right(list.view[0][0], list.view[1][0], list.view[2][0]);
+    const platform::Vec3 up(list.view[0][1], list.view[1][1], list.view[2][1]);
+    glUniform3fv(spriteUniforms_.right, 1, &right[0]);
+    glUniform3fv(spriteUniforms_.up, 1, &up[0]);
     glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(spriteVao_);
+    drawSpriteRun(0, list.blendedSprites.size(), false);
+    drawSpriteRun(list.blendedSprites.size(), list.glowSprites.size(), true);
+    glDepthMask(GL_TRUE);
+}
+
+void WorldRenderer::drawSpriteRun(size_t first, size_t n, bool glow) {
+    if (n == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, spriteBuffer_);
+    const size_t base = first * 8 * sizeof(float);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(base));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                          reinterpret_cast<void*>(base + 4 * sizeof(float)));
+    glUniform1f(spriteUniforms_.glow, glow ? 1.f : 0.f);
+    if (glow)
+        glBlendFunc(GL_ONE, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(n));
+    ++drawCalls_;
 }
 
 }  // namespace gl

@@ -48,6 +48,20 @@ class WorldRenderer {
     void bindInstances(size_t firstInstance);
     static bool vertexLitDetail(int detail) { return detail == platform::RenderList::kObjectLitDetail; }
 
+    // The passes of a frame, in their order. Where each kind's opaque instances start in the frame's one
+    // upload, and where the translucent ones start after them.
+    struct InstanceLayout {
+        std::array<size_t, platform::kShapeCount * platform::RenderList::kDetailLevels> firstOf{};
+        size_t firstTranslucent = 0;
+    };
+    InstanceLayout uploadInstances(const platform::RenderList& list);
+    void drawOpaque(const platform::RenderList& list, const InstanceLayout& layout);
+    void drawTranslucent(const platform::RenderList& list, size_t firstTranslucent);
+    // Particles: the blended ones, then the glowing ones adding their light.
+    void drawSprites(const platform::RenderList& list);
+    void uploadSprites(const platform::RenderList& list, size_t spriteCount);
+    void drawSpriteRun(size_t first, size_t count, bool glow);
+
     // [vertex lit][point lights]
     std::array<std::array<ShapeProgram, platform::RenderList::kMaxPointLights + 1>, 2> shapePrograms_;
     ShapeProgram* current_ = nullptr;

@@ -76,20 +76,7 @@ bool PathFinder::search(const NavGrid& grid, int start, int goal, std::vector<in
         cells.push_back(start);
         return true;
     }
-    const size_t n = grid.cellCount();
-    if (seen_.size() != n) {
-        seen_.assign(n, 0);
-        closed_.assign(n, 0);
-        g_.resize(n);
-        parent_.resize(n);
-        generation_ = 0;
-    }
-    if (++generation_ == 0) {  // the stamps wrapped: start them afresh
-        std::fill(seen_.begin(), seen_.end(), 0u);
-        std::fill(closed_.begin(), closed_.end(), 0u);
-        generation_ = 1;
-    }
-    const uint32_t gen = generation_;
+    const uint32_t gen = nextGeneration(grid.cellCount());
     const int pitch = grid.stride();
     const int gx = goal % pitch, gz = goal / pitch;
     Search s{grid.walkableCells(),
@@ -122,55 +109,83 @@ bool PathFinder::search(const NavGrid& grid, int start, int goal, std::vector<in
             found = true;
             break;
         }
-        const int cx = c % pitch, cz = c / pitch;
-        // Directions worth following from here, given the direction we came in by (all eight at the
-        // start): straight on, the two sides (forced openings) and the two forward diagonals after a
-        // straight run; the diagonal and its two straight parts after a diagonal run.
-        int dirs[8][2];
-        int count = 0;
-        const int p = parent_[size_t(c)];
-        if (p < 0) {
-            const int all[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-            for (auto& d : all) dirs[count][0] = d[0], dirs[count][1] = d[1], ++count;
-        } else {
-            const int dx = (cx > p % pitch) - (cx < p % pitch), dz = (cz > p / pitch) - (cz < p / pitch);
-            auto add = [&](int x, int z) { dirs[count][0] = x, dirs[count][1] = z, ++count; };
-            if (dx != 0 && dz != 0) {
-                add(dx, 0), add(0, dz), add(dx, dz);
-            } else if (dx != 0) {
-                add(dx, 0), add(0, 1), add(0, -1), add(dx, 1), add(dx, -1);
-            } else {
-                add(0, dz), add(1, 0), add(-1, 0), add(1, dz), add(-1, dz);
-            }
-        }
-        const float gc = g_[size_t(c)];
-        for (int k = 0; k < count; ++k) {
-            const int dx = dirs[k][0], dz = dirs[k][1];
-            int j;
-            if (dx != 0 && dz != 0)
-                j = runDiagonal(s, c, cx, cz, dx, dz);
-            else
-                j = runStraight(s, c, cx, cz,
-                                dx > 0   ? NavGrid::kPlusX
-                                : dx < 0 ? NavGrid::kMinusX
-                                : dz > 0 ? NavGrid::kPlusZ
-                                         : NavGrid::kMinusZ);
-            if (j < 0 || closed_[size_t(j)] == gen) continue;
-            const int jx = j % pitch, jz = j / pitch;
-            const float gj = gc + octile(jx - cx, jz - cz);
-            if (seen_[size_t(j)] == gen && gj >= g_[size_t(j)]) continue;
-            seen_[size_t(j)] = gen;
-            g_[size_t(j)] = gj;
-            parent_[size_t(j)] = c;
-            const float h = octile(jx - gx, jz - gz);
-            open_.push_back({gj + h, h, j});
-            std::push_heap(open_.begin(), open_.end(), Later{});
-        }
+        expand(s, c, gen);
     }
     if (!found) return false;
     for (int c = goal; c >= 0; c = parent_[size_t(c)]) cells.push_back(c);
     std::reverse(cells.begin(), cells.end());
     return true;
+}
+
+uint32_t PathFinder::nextGeneration(size_t n) {
+    if (seen_.size() != n) {
+        seen_.assign(n, 0);
+        closed_.assign(n, 0);
+        g_.resize(n);
+        parent_.resize(n);
+        generation_ = 0;
+    }
+    if (++generation_ == 0) {  // the stamps wrapped: start them afresh
+        std::fill(seen_.begin(), seen_.end(), 0u);
+        std::fill(closed_.begin(), closed_.end(), 0u);
+        generation_ = 1;
+    }
+    return generation_;
+}
+
+// Directions worth following from cell c, given the direction we came in by from its parent (all eight
+// at the start): straight on, the two sides (forced openings) and the two forward diagonals after a
+// straight run; the diagonal and its two straight parts after a diagonal run.
+int PathFinder::directions(int pitch, int c, int parent, int (&dirs)[8][2]) {
+    int count = 0;
+    if (parent < 0) {
+        const int all[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+        for (auto& d : all) dirs[count][0] = d[0], dirs[count][1] = d[1], ++count;
+        return count;
+    }
+    const int cx = c % pitch, cz = c / pitch;
+    const int dx = (cx > parent % pitch) - (cx < parent % pitch),
+              dz = (cz > parent / pitch) - (cz < parent / pitch);
+    auto add = [&](int x, int z) { dirs[count][0] = x, dirs[count][1] = z, ++count; };
+    if (dx != 0 && dz != 0) {
+        add(dx, 0), add(0, dz), add(dx, dz);
+    } else if (dx != 0) {
+        add(dx, 0), add(0, 1), add(0, -1), add(dx, 1), add(dx, -1);
+    } else {
+        add(0, dz), add(1, 0), add(-1, 0), add(1, dz), add(-1, dz);
+    }
+    return count;
+}
+
+// The jump points reached from c along its directions enter the open list, or cheapen their place in it.
+void PathFinder::expand(const Search& s, int c, uint32_t gen) {
+    const int pitch = s.pitch;
+    const int cx = c % pitch, cz = c / pitch;
+    int dirs[8][2];
+    const int count = directions(pitch, c, parent_[size_t(c)], dirs);
+    const float gc = g_[size_t(c)];
+    for (int k = 0; k < count; ++k) {
+        const int dx = dirs[k][0], dz = dirs[k][1];
+        int j;
+        if (dx != 0 && dz != 0)
+            j = runDiagonal(s, c, cx, cz, dx, dz);
+        else
+            j = runStraight(s, c, cx, cz,
+                            dx > 0   ? NavGrid::kPlusX
+                            : dx < 0 ? NavGrid::kMinusX
+                            : dz > 0 ? NavGrid::kPlusZ
+                                     : NavGrid::kMinusZ);
+        if (j < 0 || closed_[size_t(j)] == gen) continue;
+        const int jx = j % pitch, jz = j / pitch;
+        const float gj = gc + octile(jx - cx, jz - cz);
+        if (seen_[size_t(j)] == gen && gj >= g_[size_t(j)]) continue;
+        seen_[size_t(j)] = gen;
+        g_[size_t(j)] = gj;
+        parent_[size_t(j)] = c;
+        const float h = octile(jx - s.goalX, jz - s.goalZ);
+        open_.push_back({gj + h, h, j});
+        std::push_heap(open_.begin(), open_.end(), Later{});
+    }
 }
 
 void PathFinder::smooth(const NavGrid& grid, Vec3 from, const std::vector<int>& cells, Vec3 to,

@@ -36,6 +36,10 @@ class PathFinder {
     };
     static int runStraight(const Search& s, int cell, int x, int z, int dir);
     static int runDiagonal(const Search& s, int cell, int x, int z, int dx, int dz);
+    // The stamp of a new search over `cells` cells (the node arrays grow to the grid's size first).
+    uint32_t nextGeneration(size_t cells);
+    static int directions(int pitch, int cell, int parent, int (&dirs)[8][2]);
+    void expand(const Search& s, int cell, uint32_t generation);
     struct Entry {
         float f;
         float h;

@@ -63,6 +63,72 @@ bool parseStore(const std::string& text, Values& out, std::string& error, std::s
     return true;
 }
 
+// Reading the store or its backup, and what was wrong with them. A damaged file is moved aside, never
+// overwritten, so whatever was in it can still be recovered by hand; one that cannot be moved leaves
+// `keepFile` false.
+enum class Outcome { Missing, Loaded, Repaired, Damaged };
+
+struct Recovery {
+    SaveFile& file;
+    Values& values;
+    std::string problem;
+    bool keepFile = true;
+
+    void keepAside(const std::string& path, const char* label) {
+        if (auto aside = file.moveAside(path, label)) {
+            problem += ", kept as " + *aside;
+        } else {
+            problem += " and cannot be moved aside";
+            keepFile = false;
+        }
+    }
+
+    Outcome attempt(const std::string& path) {
+        SaveFile::ReadResult r = file.read(path);
+        if (r.status == SaveFile::ReadResult::Status::Missing) return Outcome::Missing;
+        std::string why, dropped;
+        const char* label = "corrupt";
+        if (r.status == SaveFile::ReadResult::Status::Unreadable) {
+            why = "cannot be read (" + r.error + ")";
+            label = "unreadable";
+        } else if (parseStore(r.text, values, why, dropped)) {
+            if (dropped.empty()) return Outcome::Loaded;
+            // Only the bad keys are lost; the file as it was is kept aside for whoever wants to look.
+            if (!problem.empty()) problem += "; ";
+            problem += path + " has values the game cannot use, left out: " + dropped + "; " +
+                       std::to_string(values.size()) + " good value(s) kept";
+            keepAside(path, label);
+            return Outcome::Repaired;
+        } else {
+            why = "is damaged (" + why + ")";
+        }
+        if (!problem.empty()) problem += "; ";
+        problem += path + " " + why;
+        keepAside(path, label);
+        return Outcome::Damaged;
+    }
+
+    // The backup, unless the store came to hand: what was used in the end.
+    Outcome backupUnless(Outcome store) {
+        if (store == Outcome::Loaded) return store;
+        // A store that vanished while its backup stayed means a damaged store was moved aside before.
+        const bool movedAside = store == Outcome::Missing &&
+                                file.read(file.backupPath()).status != SaveFile::ReadResult::Status::Missing;
+        if (store != Outcome::Damaged && !movedAside) return store;
+        if (movedAside) problem = file.path() + " is missing";
+        const Outcome used = attempt(file.backupPath());
+        if (used == Outcome::Loaded)
+            problem += "; restored the backup " + file.backupPath();
+        else if (used == Outcome::Repaired)
+            problem += "; restored the good values of the backup";
+        else if (used == Outcome::Missing)
+            problem += "; there is no backup, so the defaults are used";
+        else
+            problem += "; the defaults are used";
+        return used;
+    }
+};
+
 std::string serialise(const Values& values) {
     nlohmann::json doc = {{"version", kFormatVersion}, {"values", nlohmann::json::object()}};
     for (const auto& [k, v] : values) doc["values"][k] = v;
@@ -112,63 +178,13 @@ bool PreferenceStore::open(const std::string& directory) {
     }
     file->discardTemp();
 
-    // The store first; if it is missing or damaged, the backup. A damaged file is moved aside, never
-    // overwritten, so whatever was in it can still be recovered by hand.
-    enum class Outcome { Missing, Loaded, Repaired, Damaged };
-    std::string problem;
-    bool keepFile = true;
-    auto keepAside = [&](const std::string& path, const char* label) {
-        if (auto aside = file->moveAside(path, label)) {
-            problem += ", kept as " + *aside;
-        } else {
-            problem += " and cannot be moved aside";
-            keepFile = false;
-        }
-    };
-    auto attempt = [&](const std::string& path) -> Outcome {
-        SaveFile::ReadResult r = file->read(path);
-        if (r.status == SaveFile::ReadResult::Status::Missing) return Outcome::Missing;
-        std::string why, dropped;
-        const char* label = "corrupt";
-        if (r.status == SaveFile::ReadResult::Status::Unreadable) {
-            why = "cannot be read (" + r.error + ")";
-            label = "unreadable";
-        } else if (parseStore(r.text, values_, why, dropped)) {
-            if (dropped.empty()) return Outcome::Loaded;
-            // Only the bad keys are lost; the file as it was is kept aside for whoever wants to look.
-            if (!problem.empty()) problem += "; ";
-            problem += path + " has values the game cannot use, left out: " + dropped + "; " +
-                       std::to_string(values_.size()) + " good value(s) kept";
-            keepAside(path, label);
-            return Outcome::Repaired;
-        } else {
-            why = "is damaged (" + why + ")";
-        }
-        if (!problem.empty()) problem += "; ";
-        problem += path + " " + why;
-        keepAside(path, label);
-        return Outcome::Damaged;
-    };
-
-    const Outcome store = attempt(file->path());
-    Outcome used = store;
-    if (store == Outcome::Loaded) {
-        storeTrusted_ = true;
-    } else if (store == Outcome::Damaged ||
-               (store == Outcome::Missing &&
-                file->read(file->backupPath()).status != SaveFile::ReadResult::Status::Missing)) {
-        // A store that vanished while its backup stayed means a damaged store was moved aside before.
-        if (store == Outcome::Missing) problem = file->path() + " is missing";
-        used = attempt(file->backupPath());
-        if (used == Outcome::Loaded)
-            problem += "; restored the backup " + file->backupPath();
-        else if (used == Outcome::Repaired)
-            problem += "; restored the good values of the backup";
-        else if (used == Outcome::Missing)
-            problem += "; there is no backup, so the defaults are used";
-        else
-            problem += "; the defaults are used";
-    }
+    // The store first; if it is missing or damaged, the backup.
+    Recovery recovery{*file, values_, {}, true};
+    const Outcome store = recovery.attempt(file->path());
+    if (store == Outcome::Loaded) storeTrusted_ = true;
+    const Outcome used = recovery.backupUnless(store);
+    std::string& problem = recovery.problem;
+    const bool keepFile = recovery.keepFile;
     if (used == Outcome::Repaired && keepFile) {
         // Written back at once: with the damaged file moved aside, a start before the next save would
         // find no store and lose the good values. (A file that could not be moved aside keeps them in

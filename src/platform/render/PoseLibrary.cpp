@@ -40,6 +40,91 @@ float keys(float u, const float (&k)[N][2]) {
 JointPose& at(BodyPose& p, Joint j) {
     return p[static_cast<size_t>(j)];
 }
+// The poses, by kind, each into a pose of its own at full weight: t is the clip's time, u its part
+// played (0 .. 1).
+
+// Breathing, and for the long idle a look round.
+void idle(BodyPose& p, PoseKind kind, float t) {
+    const float breath = std::sin(kTau * t / 2.4f);
+    at(p, Joint::Body).offset.y = 0.012f * breath;
+    at(p, Joint::Head).angles.x = 2.f * breath;
+    at(p, Joint::LeftArm).angles.z = -3.f - 2.f * breath;
+    at(p, Joint::RightArm).angles.z = 3.f + 2.f * breath;
+    if (kind == PoseKind::IdleLong) {
+        at(p, Joint::Head).angles.y = 28.f * std::sin(kTau * t / 5.f);
+        at(p, Joint::Body).angles.y = 6.f * std::sin(kTau * t / 5.f + 0.6f);
+    }
+}
+
+void stride(BodyPose& p, PoseKind kind, float t) {
+    const bool run = kind == PoseKind::Run;
+    const float phase = kTau * t * (run ? 1.35f : 0.9f);  // strides (two steps) per second
+    const float s = std::sin(phase);
+    const float legs = run ? 42.f : 28.f, arms = run ? 38.f : 22.f;
+    // Forward is a negative pitch for a limb that hangs down.
+    at(p, Joint::LeftLeg).angles.x = -legs * s;
+    at(p, Joint::RightLeg).angles.x = legs * s;
+    at(p, Joint::LeftArm).angles.x = arms * s - (run ? 20.f : 0.f);
+    at(p, Joint::RightArm).angles.x = -arms * s - (run ? 20.f : 0.f);
+    at(p, Joint::Body).offset.y = (run ? 0.06f : 0.035f) * std::fabs(std::sin(phase));
+    at(p, Joint::Body).angles.x = run ? 10.f : 2.f;
+    at(p, Joint::Body).angles.y = (run ? 6.f : 4.f) * s;
+}
+
+void strike(BodyPose& p, PoseKind kind, float u) {
+    // Wind up, punch, hold, recover.
+    static const float arm[][2] = {{0, 0}, {0.25f, 35}, {0.45f, -95}, {0.65f, -90}, {1, 0}};
+    static const float twist[][2] = {{0, 0}, {0.25f, -12}, {0.45f, 18}, {0.65f, 15}, {1, 0}};
+    const float side = kind == PoseKind::StrikeRight ? 1.f : -1.f;
+    at(p, kind == PoseKind::StrikeRight ? Joint::RightArm : Joint::LeftArm).angles.x = keys(u, arm);
+    at(p, Joint::Body).angles.y = side * keys(u, twist);
+    at(p, Joint::Body).angles.x = 0.1f * -keys(u, arm) * 0.5f;
+    at(p, kind == PoseKind::StrikeRight ? Joint::LeftLeg : Joint::RightLeg).angles.x = -0.15f * -keys(u, arm);
+}
+
+void heavyStrike(BodyPose& p, float u) {
+    static const float arms[][2] = {{0, 0}, {0.35f, -165}, {0.55f, -60}, {0.75f, -55}, {1, 0}};
+    static const float lean[][2] = {{0, 0}, {0.35f, -8}, {0.55f, 20}, {0.75f, 18}, {1, 0}};
+    at(p, Joint::LeftArm).angles.x = keys(u, arms);
+    at(p, Joint::RightArm).angles.x = keys(u, arms);
+    at(p, Joint::Body).angles.x = keys(u, lean);
+}
+
+void weaponSwitch(BodyPose& p, float u) {
+    static const float arm[][2] = {{0, 0}, {0.45f, -125}, {0.6f, -120}, {1, 0}};
+    at(p, Joint::RightArm).angles.x = keys(u, arm);
+    at(p, Joint::Head).angles.x = 0.08f * -keys(u, arm);
+}
+
+void hit(BodyPose& p, float t) {
+    // A recoil that peaks early and settles, whatever the clip's length.
+    const float k = t < 0.45f ? std::sin(kPi * t / 0.45f) : 0.f;
+    at(p, Joint::Body).angles.x = -18.f * k;
+    at(p, Joint::Head).angles.x = -14.f * k;
+    at(p, Joint::LeftArm).angles.x = 25.f * k;
+    at(p, Joint::RightArm).angles.x = 25.f * k;
+    at(p, Joint::Root).offset.y = 0.02f * k;
+}
+
+void death(BodyPose& p, float t) {
+    // Falls backwards about the feet, faster as it goes, and lies there.
+    const float f = std::min(1.f, (t / 0.8f) * (t / 0.8f));
+    at(p, Joint::Root).angles.x = -88.f * f;
+    at(p, Joint::Root).angles.z = 8.f * f;
+    at(p, Joint::LeftArm).angles.z = -40.f * f;
+    at(p, Joint::RightArm).angles.z = 40.f * f;
+    at(p, Joint::Head).angles.x = -10.f * f;
+}
+
+void jump(BodyPose& p, float t) {
+    const float h = std::sin(kPi * std::clamp(t / 0.6f, 0.f, 1.f));
+    at(p, Joint::Root).offset.y = 0.45f * h;
+    at(p, Joint::LeftLeg).angles.x = -35.f * h;
+    at(p, Joint::RightLeg).angles.x = -20.f * h;
+    at(p, Joint::LeftArm).angles.x = -60.f * h;
+    at(p, Joint::RightArm).angles.x = -60.f * h;
+}
+
 }  // namespace
 
 void PoseLibrary::assign(std::string clip, PoseKind kind) {
@@ -84,90 +169,32 @@ void PoseLibrary::add(PoseKind kind, double time, float length, float weight, Bo
         case PoseKind::None:
             break;
         case PoseKind::Idle:
-        case PoseKind::IdleLong: {
-            const float breath = std::sin(kTau * t / 2.4f);
-            at(p, Joint::Body).offset.y = 0.012f * breath;
-            at(p, Joint::Head).angles.x = 2.f * breath;
-            at(p, Joint::LeftArm).angles.z = -3.f - 2.f * breath;
-            at(p, Joint::RightArm).angles.z = 3.f + 2.f * breath;
-            if (kind == PoseKind::IdleLong) {
-                at(p, Joint::Head).angles.y = 28.f * std::sin(kTau * t / 5.f);
-                at(p, Joint::Body).angles.y = 6.f * std::sin(kTau * t / 5.f + 0.6f);
-            }
+        case PoseKind::IdleLong:
+            idle(p, kind, t);
             break;
-        }
         case PoseKind::Walk:
-        case PoseKind::Run: {
-            const bool run = kind == PoseKind::Run;
-            const float phase = kTau * t * (run ? 1.35f : 0.9f);  // strides (two steps) per second
-            const float s = std::sin(phase);
-            const float legs = run ? 42.f : 28.f, arms = run ? 38.f : 22.f;
-            // Forward is a negative pitch for a limb that hangs down.
-            at(p, Joint::LeftLeg).angles.x = -legs * s;
-            at(p, Joint::RightLeg).angles.x = legs * s;
-            at(p, Joint::LeftArm).angles.x = arms * s - (run ? 20.f : 0.f);
-            at(p, Joint::RightArm).angles.x = -arms * s - (run ? 20.f : 0.f);
-            at(p, Joint::Body).offset.y = (run ? 0.06f : 0.035f) * std::fabs(std::sin(phase));
-            at(p, Joint::Body).angles.x = run ? 10.f : 2.f;
-            at(p, Joint::Body).angles.y = (run ? 6.f : 4.f) * s;
+        case PoseKind::Run:
+            stride(p, kind, t);
             break;
-        }
         case PoseKind::StrikeRight:
-        case PoseKind::StrikeLeft: {
-            // Wind up, punch, hold, recover.
-            static const float arm[][2] = {{0, 0}, {0.25f, 35}, {0.45f, -95}, {0.65f, -90}, {1, 0}};
-            static const float twist[][2] = {{0, 0}, {0.25f, -12}, {0.45f, 18}, {0.65f, 15}, {1, 0}};
-            const float side = kind == PoseKind::StrikeRight ? 1.f : -1.f;
-            at(p, kind == PoseKind::StrikeRight ? Joint::RightArm : Joint::LeftArm).angles.x = keys(u, arm);
-            at(p, Joint::Body).angles.y = side * keys(u, twist);
-            at(p, Joint::Body).angles.x = 0.1f * -keys(u, arm) * 0.5f;
-            at(p, kind == PoseKind::StrikeRight ? Joint::LeftLeg : Joint::RightLeg).angles.x =
-                -0.15f * -keys(u, arm);
+        case PoseKind::StrikeLeft:
+            strike(p, kind, u);
             break;
-        }
-        case PoseKind::StrikeHeavy: {
-            static const float arms[][2] = {{0, 0}, {0.35f, -165}, {0.55f, -60}, {0.75f, -55}, {1, 0}};
-            static const float lean[][2] = {{0, 0}, {0.35f, -8}, {0.55f, 20}, {0.75f, 18}, {1, 0}};
-            at(p, Joint::LeftArm).angles.x = keys(u, arms);
-            at(p, Joint::RightArm).angles.x = keys(u, arms);
-            at(p, Joint::Body).angles.x = keys(u, lean);
+        case PoseKind::StrikeHeavy:
+            heavyStrike(p, u);
             break;
-        }
-        case PoseKind::WeaponSwitch: {
-            static const float arm[][2] = {{0, 0}, {0.45f, -125}, {0.6f, -120}, {1, 0}};
-            at(p, Joint::RightArm).angles.x = keys(u, arm);
-            at(p, Joint::Head).angles.x = 0.08f * -keys(u, arm);
+        case PoseKind::WeaponSwitch:
+            weaponSwitch(p, u);
             break;
-        }
-        case PoseKind::Hit: {
-            // A recoil that peaks early and settles, whatever the clip's length.
-            const float k = t < 0.45f ? std::sin(kPi * t / 0.45f) : 0.f;
-            at(p, Joint::Body).angles.x = -18.f * k;
-            at(p, Joint::Head).angles.x = -14.f * k;
-            at(p, Joint::LeftArm).angles.x = 25.f * k;
-            at(p, Joint::RightArm).angles.x = 25.f * k;
-            at(p, Joint::Root).offset.y = 0.02f * k;
+        case PoseKind::Hit:
+            hit(p, t);
             break;
-        }
-        case PoseKind::Death: {
-            // Falls backwards about the feet, faster as it goes, and lies there.
-            const float f = std::min(1.f, (t / 0.8f) * (t / 0.8f));
-            at(p, Joint::Root).angles.x = -88.f * f;
-            at(p, Joint::Root).angles.z = 8.f * f;
-            at(p, Joint::LeftArm).angles.z = -40.f * f;
-            at(p, Joint::RightArm).angles.z = 40.f * f;
-            at(p, Joint::Head).angles.x = -10.f * f;
+        case PoseKind::Death:
+            death(p, t);
             break;
-        }
-        case PoseKind::Jump: {
-            const float h = std::sin(kPi * std::clamp(t / 0.6f, 0.f, 1.f));
-            at(p, Joint::Root).offset.y = 0.45f * h;
-            at(p, Joint::LeftLeg).angles.x = -35.f * h;
-            at(p, Joint::RightLeg).angles.x = -20.f * h;
-            at(p, Joint::LeftArm).angles.x = -60.f * h;
-            at(p, Joint::RightArm).angles.x = -60.f * h;
+        case PoseKind::Jump:
+            jump(p, t);
             break;
-        }
     }
     for (size_t j = 0; j < kJointCount; ++j) {
         pose[j].angles += p[j].angles * weight;

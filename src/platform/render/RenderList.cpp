@@ -92,18 +92,7 @@ Mat4 RenderList::worldMatrix(const Object& o) {
 }
 
 void RenderList::build(Engine& engine, int width, int height) {
-    for (auto& v : opaque) v.clear();
-    for (auto& v : sortKeys_) v.clear();
-    for (auto& v : opaqueRuns) v.clear();
-    translucent.clear();
-    blendedSprites.clear();
-    glowSprites.clear();
-    pointLights.clear();
-    posedCache_.clear();
-    culledShapes = 0;
-    ambient = Vec3(0);
-    sunColor = Vec3(0);
-
+    reset();
     Camera* camera = engine.mainCamera();
     hasCamera = camera != nullptr;
     if (!camera) {
@@ -117,62 +106,86 @@ void RenderList::build(Engine& engine, int width, int height) {
     projection = camera->projectionMatrix(aspect);
     viewProjection = projection * view;
     eye = camera->object().position();
-    const Vec3 viewAxis = camera->object().forward();
-    const auto planes = frustumPlanes(viewProjection);
-    // Pixels per world unit at unit distance along the view axis.
-    const float focal = projection[1][1] * static_cast<float>(height) * 0.5f;
+    const Sight sight{frustumPlanes(viewProjection), camera->object().forward(),
+                      projection[1][1] * static_cast<float>(height) * 0.5f, height};
 
-    chooseLights(engine, planes);
+    chooseLights(engine, sight.planes);
 
     RenderWorld& world = RenderWorld::of(engine);
     for (CharacterRig* rig : world.rigs()) rig->pose(*this);
-    for (MeshRenderer* r : world.renderers()) {
-        const Material* m = r->material.get();
-        if (!m) continue;
-        Mat4 model = r->shapeMatrix(worldMatrix(r->object()));
-        const float stretch = r->capsuleStretch();
-        const Vec3 centre(model[3]);
-        const float l0 = glm::length(Vec3(model[0])), l1 = glm::length(Vec3(model[1])),
-                    l2 = glm::length(Vec3(model[2]));
-        const float radius = 0.5f * std::sqrt(l0 * l0 + l1 * l1 + l2 * l2) + stretch * l1;
-        if (!sphereVisible(planes, centre, radius)) {
-            ++culledShapes;
-            continue;
-        }
-        const float depth = glm::dot(centre - eye, viewAxis);
-        const float extent = std::max({l0, l1, l2}) + 2.f * stretch * l1;
-        const float pixels = depth > 1e-3f ? extent * focal / depth : kFineDiameter;
-        const int detail = pixels >= kFineDiameter ? 0 : pixels >= kMediumDiameter ? 1 : 2;
-        ShapeInstance inst;
-        inst.row0 = row(model, 0);
-        inst.row1 = row(model, 1);
-        inst.row2 = row(model, 2);
-        inst.params = Vec4(stretch, m->emission, 0, 0);
-        inst.pointLightDirection = inst.pointLightColor = Vec4(0);
-        if (detail == kObjectLitDetail) lightAsAWhole(centre, inst);
-        const bool lit = detail != kObjectLitDetail;
-        if (m->shading() == Material::Shading::Opaque) {
-            inst.color = Vec4(toLinear(m->mainColor), 1);
-            const size_t b = bucket(r->shape, detail);
-            const bool large = pixels > 0.5f * static_cast<float>(height);
-            if (large && r->shape == Shape::Box) {
-                addTiles(b, model, inst);
-            } else {
-                addOpaque(
-                    b, inst,
-                    {large, lit ? lightsReaching(centre, radius) : 0, glm::dot(centre - eye, centre - eye)});
-            }
-        } else {
-            const Color& c = m->mainColor;
-            const Color& t = m->color;
-            Color tinted{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
-            inst.color = Vec4(toLinear(tinted), std::clamp(tinted.a, 0.f, 1.f));
-            if (inst.color.w <= 0) continue;
-            translucent.push_back({r->shape, detail, inst, depth, lit ? lightsReaching(centre, radius) : 0});
-        }
+    for (MeshRenderer* r : world.renderers()) addShape(*r, sight);
+    sortOpaqueRuns();
+    std::sort(translucent.begin(), translucent.end(),
+              [](const Translucent& a, const Translucent& b) { return a.depth > b.depth; });
+    addParticles(world, engine.time().time(), sight);
+    poses_.clear();
+}
+
+void RenderList::reset() {
+    for (auto& v : opaque) v.clear();
+    for (auto& v : sortKeys_) v.clear();
+    for (auto& v : opaqueRuns) v.clear();
+    translucent.clear();
+    blendedSprites.clear();
+    glowSprites.clear();
+    pointLights.clear();
+    posedCache_.clear();
+    culledShapes = 0;
+    ambient = Vec3(0);
+    sunColor = Vec3(0);
+}
+
+// One shape, unless it is out of sight: its detail by its size on the screen, into the opaque buckets
+// (large boxes in tiles) or among the translucent ones.
+void RenderList::addShape(const MeshRenderer& r, const Sight& sight) {
+    const Material* m = r.material.get();
+    if (!m) return;
+    Mat4 model = r.shapeMatrix(worldMatrix(r.object()));
+    const float stretch = r.capsuleStretch();
+    const Vec3 centre(model[3]);
+    const float l0 = glm::length(Vec3(model[0])), l1 = glm::length(Vec3(model[1])),
+                l2 = glm::length(Vec3(model[2]));
+    const float radius = 0.5f * std::sqrt(l0 * l0 + l1 * l1 + l2 * l2) + stretch * l1;
+    if (!sphereVisible(sight.planes, centre, radius)) {
+        ++culledShapes;
+        return;
     }
-    // Runs of the same lights, near to far within each, so that the depth test rejects hidden
-    // fragments early; the large ones after all the others.
+    const float depth = glm::dot(centre - eye, sight.axis);
+    const float extent = std::max({l0, l1, l2}) + 2.f * stretch * l1;
+    const float pixels = depth > 1e-3f ? extent * sight.focal / depth : kFineDiameter;
+    const int detail = pixels >= kFineDiameter ? 0 : pixels >= kMediumDiameter ? 1 : 2;
+    ShapeInstance inst;
+    inst.row0 = row(model, 0);
+    inst.row1 = row(model, 1);
+    inst.row2 = row(model, 2);
+    inst.params = Vec4(stretch, m->emission, 0, 0);
+    inst.pointLightDirection = inst.pointLightColor = Vec4(0);
+    if (detail == kObjectLitDetail) lightAsAWhole(centre, inst);
+    const bool lit = detail != kObjectLitDetail;
+    if (m->shading() == Material::Shading::Opaque) {
+        inst.color = Vec4(toLinear(m->mainColor), 1);
+        const size_t b = bucket(r.shape, detail);
+        const bool large = pixels > 0.5f * static_cast<float>(sight.height);
+        if (large && r.shape == Shape::Box) {
+            addTiles(b, model, inst);
+        } else {
+            addOpaque(
+                b, inst,
+                {large, lit ? lightsReaching(centre, radius) : 0, glm::dot(centre - eye, centre - eye)});
+        }
+    } else {
+        const Color& c = m->mainColor;
+        const Color& t = m->color;
+        Color tinted{c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+        inst.color = Vec4(toLinear(tinted), std::clamp(tinted.a, 0.f, 1.f));
+        if (inst.color.w <= 0) return;
+        translucent.push_back({r.shape, detail, inst, depth, lit ? lightsReaching(centre, radius) : 0});
+    }
+}
+
+// Runs of the same lights, near to far within each, so that the depth test rejects hidden
+// fragments early; the large ones after all the others.
+void RenderList::sortOpaqueRuns() {
     for (size_t b = 0; b < opaque.size(); ++b) {
         auto& list = opaque[b];
         const auto& keys = sortKeys_[b];
@@ -195,23 +208,22 @@ void RenderList::build(Engine& engine, int width, int height) {
         }
         list.swap(sorted_);
     }
-    std::sort(translucent.begin(), translucent.end(),
-              [](const Translucent& a, const Translucent& b) { return a.depth > b.depth; });
+}
 
-    const double now = engine.time().time();
+// The particles in sight as sprites, the blended ones far to near.
+void RenderList::addParticles(RenderWorld& world, double now, const Sight& sight) {
     for (ParticleBurst* b : world.bursts()) {
         particleScratch_.clear();
         b->particles(now, particleScratch_);
         auto& out = b->glow ? glowSprites : blendedSprites;
         for (const auto& p : particleScratch_) {
-            if (!sphereVisible(planes, p.position, p.size)) continue;
+            if (!sphereVisible(sight.planes, p.position, p.size)) continue;
             out.push_back({p.position, p.size, Vec4(toLinear(p.color), std::clamp(p.color.a, 0.f, 1.f))});
         }
     }
     std::sort(blendedSprites.begin(), blendedSprites.end(), [&](const Sprite& a, const Sprite& b) {
-        return glm::dot(a.position - eye, viewAxis) > glm::dot(b.position - eye, viewAxis);
+        return glm::dot(a.position - eye, sight.axis) > glm::dot(b.position - eye, sight.axis);
     });
-    poses_.clear();
 }
 
 void RenderList::addTiles(size_t b, const Mat4& model, const ShapeInstance& whole) {

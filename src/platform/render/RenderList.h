@@ -17,6 +17,7 @@ namespace platform {
 
 class Engine;
 class Object;
+class RenderWorld;
 
 // One shape to draw, as the shaders read it.
 struct ShapeInstance {
@@ -132,6 +133,18 @@ class RenderList {
     void addOpaque(size_t bucket, const ShapeInstance& instance, SortKey key);
     void addTiles(size_t bucket, const Mat4& model, const ShapeInstance& whole);
     void chooseLights(Engine& engine, const std::array<Vec4, 6>& planes);
+
+    // The parts of build(), in their order.
+    struct Sight {
+        std::array<Vec4, 6> planes;  // of the view's frustum
+        Vec3 axis;                   // the way the camera looks
+        float focal;                 // pixels per world unit at unit distance along the axis
+        int height;                  // of the screen, in pixels
+    };
+    void reset();
+    void addShape(const MeshRenderer& renderer, const Sight& sight);
+    void sortOpaqueRuns();
+    void addParticles(RenderWorld& world, double now, const Sight& sight);
 
     std::unordered_map<const Object*, Pose> poses_;
     std::array<std::vector<SortKey>, kShapeCount * kDetailLevels> sortKeys_;

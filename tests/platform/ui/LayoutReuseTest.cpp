@@ -99,21 +99,41 @@ TEST(LayoutReuse, AQueryAfterAChangeInTheSameFrameSeesItAsAFreshWalkWould) {
              s.dialog.setActive(true);
          }},
         {"the button disabled", [](LayoutScene& s) { s.play.getComponent<Button>()->setEnabled(false); }},
-        {"the button's image disabled", [](LayoutScene& s) { s.play.getComponent<Image>()->setEnabled(false); }},
+        {"the button's image disabled",
+         [](LayoutScene& s) { s.play.getComponent<Image>()->setEnabled(false); }},
         {"the panel's image made to catch pointers",
          [](LayoutScene& s) { s.panel.addComponent<Image>().raycastTarget = true; }},
         {"the row's caption made to catch pointers",
          [](LayoutScene& s) { s.row.getComponent<Text>()->raycastTarget = true; }},
-        {"a shown rect resized", [](LayoutScene& s) { s.row.getComponent<UiRect>()->setSizeDelta({900, 300}); }},
+        {"a shown rect resized",
+         [](LayoutScene& s) {
+             s.row.getComponent<UiRect>()->setSizeDelta({900, 300});
+         }},
         {"a shown rect's anchors moved",
-         [](LayoutScene& s) { s.cell.getComponent<UiRect>()->setAnchors({1, 0.5f}, {1, 0.5f}); }},
-        {"a shown rect's pivot moved", [](LayoutScene& s) { s.cell.getComponent<UiRect>()->setPivot({0, 0}); }},
+         [](LayoutScene& s) {
+             s.cell.getComponent<UiRect>()->setAnchors({1, 0.5f}, {1, 0.5f});
+         }},
+        {"a shown rect's pivot moved",
+         [](LayoutScene& s) {
+             s.cell.getComponent<UiRect>()->setPivot({0, 0});
+         }},
         {"a hidden rect resized deep in the dialog",
-         [](LayoutScene& s) { s.body.getComponent<UiRect>()->setSizeDelta({700, 500}); }},
-        {"a shown object moved (a tween)", [](LayoutScene& s) { s.cell.setLocalPosition({-200, 100, 0}); }},
-        {"a shown object scaled", [](LayoutScene& s) { s.row.setLocalScale({2, 2, 1}); }},
+         [](LayoutScene& s) {
+             s.body.getComponent<UiRect>()->setSizeDelta({700, 500});
+         }},
+        {"a shown object moved (a tween)",
+         [](LayoutScene& s) {
+             s.cell.setLocalPosition({-200, 100, 0});
+         }},
+        {"a shown object scaled",
+         [](LayoutScene& s) {
+             s.row.setLocalScale({2, 2, 1});
+         }},
         {"the screen resized", [](LayoutScene& s) { s.ui().setScreenSize(1920, 1080); }},
-        {"the safe area set", [](LayoutScene& s) { s.ui().setSafeArea({100, 50, 40, 0}); }},
+        {"the safe area set",
+         [](LayoutScene& s) {
+             s.ui().setSafeArea({100, 50, 40, 0});
+         }},
         {"the canvas scale changed",
          [](LayoutScene& s) {
              auto& canvas = *s.canvas.getComponent<Canvas>();
@@ -121,17 +141,25 @@ TEST(LayoutReuse, AQueryAfterAChangeInTheSameFrameSeesItAsAFreshWalkWould) {
              canvas.constantScale = 2;
          }},
         {"the lower canvas raised", [](LayoutScene& s) { s.under.getComponent<Canvas>()->sortOrder = 5; }},
-        {"the lower canvas disabled", [](LayoutScene& s) { s.under.getComponent<Canvas>()->setEnabled(false); }},
+        {"the lower canvas disabled",
+         [](LayoutScene& s) { s.under.getComponent<Canvas>()->setEnabled(false); }},
         {"a cover made over the button",
-         [](LayoutScene& s) { s.element("Cover", &s.row, {0, 0.5f}, {200, 200}).addComponent<Image>(); }},
+         [](LayoutScene& s) {
+             s.element("Cover", &s.row, {0, 0.5f}, {200, 200}).addComponent<Image>();
+         }},
         {"an element made in the hidden dialog, then the dialog shown",
          [](LayoutScene& s) {
-             s.element("Extra", &s.body, {0, 1}, {50, 50}, {40, -40}).addComponent<Button>().bind("Extra", [] {});
+             s.element("Extra", &s.body, {0, 1}, {50, 50}, {40, -40})
+                 .addComponent<Button>()
+                 .bind("Extra", [] {});
              s.dialog.setActive(true);
          }},
         {"an element made in the hidden row, left hidden",
-         [](LayoutScene& s) { s.element("Deep", &s.closeRow, {0, 0}, {30, 30}, {10, 10}); }},
-        {"a button added to a shown object", [](LayoutScene& s) { s.cell.addComponent<Button>().bind("Cell", [] {}); }},
+         [](LayoutScene& s) {
+             s.element("Deep", &s.closeRow, {0, 0}, {30, 30}, {10, 10});
+         }},
+        {"a button added to a shown object",
+         [](LayoutScene& s) { s.cell.addComponent<Button>().bind("Cell", [] {}); }},
         {"the button destroyed", [](LayoutScene& s) { s.engine.destroy(s.play); }},
         {"the button moved under the hidden dialog", [](LayoutScene& s) { s.play.setParent(&s.body); }},
         {"the button moved onto the other canvas", [](LayoutScene& s) { s.play.setParent(s.backdrop); }},

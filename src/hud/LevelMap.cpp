@@ -81,7 +81,7 @@ void LevelMap::buildPlan() {
         high = glm::max(high, b.centre + b.size * 0.5f);
     }
     const auto* rect = getComponent<platform::UiRect>();
-    const Vec2 room = (rect ? rect->sizeDelta : Vec2(200, 200)) - Vec2(2 * padding);
+    const Vec2 room = (rect ? rect->sizeDelta() : Vec2(200, 200)) - Vec2(2 * padding);
     const Vec2 extent = glm::max(high - low, Vec2(1e-3f));
     scale_ = std::max(std::min(room.x / extent.x, room.y / extent.y), 1e-3f);
     centre_ = (low + high) * 0.5f;

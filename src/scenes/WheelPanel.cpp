@@ -118,7 +118,7 @@ Object& wheelFace(Engine& engine, Object& group, WheelPanel::Panel& p) {
     for (int k = 0; k < 8; ++k) {
         const float between = kHalfSector + 45.f * static_cast<float>(k);
         Object& spoke = element(engine, "Spoke", circle, kCentre, {5, kSpokeLength});
-        spoke.getComponent<platform::UiRect>()->pivot = {0.5f, 0.f};
+        spoke.getComponent<platform::UiRect>()->setPivot({0.5f, 0.f});
         spoke.setLocalRotation(platform::eulerDegrees(0, 0, between));
         StorePanels::image(spoke, "solid", {0.84f, 0.63f, 0.27f, 0.8f}).raycastTarget = false;
         disc(engine, "Bulb", circle, 16, {1.f, 0.94f, 0.72f, 1}, polar(between, kBulbRadius));

@@ -65,9 +65,122 @@ Object& element(Engine& engine, std::string name, Object& parent, Vec2 anchor, V
 
 // ---- layout ----------------------------------------------------------------------------------------
 
+void Ui::readParts(const Object& o, Memo& memo) {
+    memo.components = o.components().size();
+    memo.rect = nullptr;
+    memo.button = nullptr;
+    memo.controlCount = memo.catcherCount = 0;
+    memo.overflow = false;
+    for (const auto& c : o.components()) {
+        Component* component = c.get();
+        if (auto* rect = dynamic_cast<UiRect*>(component)) {
+            if (!memo.rect) memo.rect = rect;
+        } else if (auto* control = dynamic_cast<Control*>(component)) {
+            if (!memo.button) memo.button = dynamic_cast<Button*>(control);
+            if (memo.controlCount < kSlots)
+                memo.controls[memo.controlCount++] = control;
+            else
+                memo.overflow = true;
+        } else if (auto* image = dynamic_cast<Image*>(component)) {
+            if (memo.catcherCount < kSlots)
+                memo.catchers[memo.catcherCount++] = {image, &image->raycastTarget};
+            else
+                memo.overflow = true;
+        } else if (auto* text = dynamic_cast<Text*>(component)) {
+            if (memo.catcherCount < kSlots)
+                memo.catchers[memo.catcherCount++] = {text, &text->raycastTarget};
+            else
+                memo.overflow = true;
+        }
+    }
+}
+
+Control* Ui::ownControl(const Object& o, const Memo& memo) {
+    if (memo.overflow) return enabledControl(o);
+    for (uint8_t i = 0; i < memo.controlCount; ++i)
+        if (memo.controls[i]->isActiveAndEnabled()) return memo.controls[i];
+    return nullptr;
+}
+
+bool Ui::catchesPointers(const Object& o, const Memo& memo, const Control* own) {
+    if (memo.overflow) return takesPointers(o, own);
+    if (own) return true;
+    for (uint8_t i = 0; i < memo.catcherCount; ++i)
+        if (memo.catchers[i].component->enabled() && *memo.catchers[i].raycastTarget) return true;
+    return false;
+}
+
+size_t Ui::recall(Object& o, size_t begin, size_t end, size_t& cursor) {
+    const auto same = [&](size_t i) {
+        return previous_[i].object == &o && previous_[i].handle == o.handle();
+    };
+    size_t found = kNoMemo;
+    if (cursor >= begin && cursor < end && same(cursor)) {
+        found = cursor;
+    } else {
+        for (size_t i = begin; i < end; i = previous_[i].end)
+            if (same(i)) {
+                found = i;
+                break;
+            }
+    }
+    Memo memo;
+    if (found != kNoMemo) {
+        cursor = previous_[found].end;
+        memo = previous_[found];
+        if (memo.components != o.components().size()) readParts(o, memo);
+    } else {
+        memo.object = &o;
+        memo.handle = o.handle();
+        readParts(o, memo);
+    }
+    memos_.push_back(memo);
+    return found;
+}
+
 void Ui::layout() {
-    nodes_.clear();
+    if (!laidOut()) walk();
     nodesFresh_ = true;
+}
+
+bool Ui::laidOut() const {
+    if (!walked_ || UiRect::changeEpoch() != walkedRects_ || width_ != walkedWidth_ ||
+        height_ != walkedHeight_ || !(safeArea_ == walkedSafeArea_) || canvases_ != walkedCanvases_)
+        return false;
+    for (const WalkedCanvas& c : walkedOrder_)
+        if (c.canvas->sortOrder != c.sortOrder || c.canvas->scaleFactor(c.width, c.height) != c.scale)
+            return false;
+    Registry& objects = Registry::objects();
+    for (const Watch& watch : watches_) {
+        if (objects.get(watch.handle) != watch.object) return false;  // released
+        const Object& o = *watch.object;
+        if (watch.node == kNoMemo) {  // hidden below a shown parent: everything in it stays hidden
+            if (o.activeInHierarchy() && !o.destroyed()) return false;
+            continue;
+        }
+        const Memo& memo = memos_[watch.memo];
+        const Node& node = nodes_[watch.node];
+        if (o.destroyed() || !o.activeInHierarchy() || o.transformVersion() != memo.transformVersion ||
+            o.components().size() != memo.components || o.childCount() != watch.children)
+            return false;
+        Control* own = ownControl(o, memo);
+        if (own != node.own || catchesPointers(o, memo, own) != node.takesPointers) return false;
+    }
+    return true;
+}
+
+void Ui::walk() {
+    nodes_.clear();
+    watches_.clear();
+    walked_ = true;
+    walkedRects_ = UiRect::changeEpoch();
+    walkedWidth_ = width_;
+    walkedHeight_ = height_;
+    walkedSafeArea_ = safeArea_;
+    walkedCanvases_ = canvases_;
+    walkedOrder_.clear();
+    previous_.swap(memos_);
+    memos_.clear();
     std::vector<Canvas*> order = canvases_;
     std::stable_sort(order.begin(), order.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
@@ -77,47 +190,59 @@ void Ui::layout() {
     if (inset.left + inset.right > fullWidth * 0.5f) inset.left = inset.right = 0;
     if (inset.bottom + inset.top > fullHeight * 0.5f) inset.bottom = inset.top = 0;
     const float w = fullWidth - inset.left - inset.right, h = fullHeight - inset.bottom - inset.top;
+    size_t rootCursor = 0;
     for (Canvas* canvas : order) {
         Object& root = canvas->object();
         const float s = canvas->scaleFactor(w, h);
+        walkedOrder_.push_back({canvas, canvas->sortOrder, w, h, s});
         root.setLocalPosition({inset.left + w * 0.5f, inset.bottom + h * 0.5f, 0.f});
         root.setLocalRotation(identityRotation());
         root.setLocalScale({s, s, 1.f});
         const Vec2 size{w / s, h / s};
         const ScreenRect screen{inset.left, inset.bottom, w, h};
         const SafeArea bleed{inset.left / s, inset.right / s, inset.bottom / s, inset.top / s};
-        if (auto* rect = root.getComponent<UiRect>()) {
-            rect->pivot = {0.5f, 0.5f};
+        const size_t before = recall(root, 0, previous_.size(), rootCursor);
+        const size_t m = memos_.size() - 1;
+        if (UiRect* rect = memos_[m].rect) {
+            rect->pivot_ = {0.5f, 0.5f};  // the walk's own, not a change of the rect's geometry
             rect->anchorPoint_ = {0, 0};
             rect->size_ = size;
             rect->screen_ = screen;
         }
-        Control* own = enabledControl(root);
-        addNode(root, screen, own, own);
-        layoutChildren(root, size, {0.5f, 0.5f}, own, true, bleed == SafeArea{} ? nullptr : &bleed);
+        Control* own = ownControl(root, memos_[m]);
+        memos_[m].transformVersion = root.transformVersion();
+        memos_[m].worldKnown = false;  // a root's world values are not kept
+        addNode(root, m, screen, own, own);
+        layoutChildren(root, before, size, {0.5f, 0.5f}, own, true, bleed == SafeArea{} ? nullptr : &bleed);
+        memos_[m].end = memos_.size();
     }
 }
 
-void Ui::layoutChildren(Object& parent, Vec2 parentSize, Vec2 parentPivot, Control* handler, bool shown,
-                        const SafeArea* bleed) {
+void Ui::layoutChildren(Object& parent, size_t previousMemo, Vec2 parentSize, Vec2 parentPivot,
+                        Control* handler, bool shown, const SafeArea* bleed) {
     const Vec2 parentMin = -parentPivot * parentSize;
+    // The last pass's memos of the parent's children: [begin, end), one subtree after another.
+    const size_t begin = previousMemo == kNoMemo ? 0 : previousMemo + 1;
+    const size_t end = previousMemo == kNoMemo ? 0 : previous_[previousMemo].end;
+    size_t cursor = begin;
     for (size_t i = 0; i < parent.childCount(); ++i) {
         Object& o = *parent.child(i);
         if (o.destroyed()) continue;
         const bool visible = shown && o.activeInHierarchy();
+        const size_t before = recall(o, begin, end, cursor);
+        const size_t m = memos_.size() - 1;
         Vec2 size{0, 0};
         Vec2 pivot{0.5f, 0.5f};  // an object without a rect is a point: its children anchor to it
-        UiRect* rect = o.getComponent<UiRect>();
-        if (rect) {
-            Vec2 a0 = parentMin + rect->anchorMin * parentSize;
-            Vec2 a1 = parentMin + rect->anchorMax * parentSize;
-            if (bleed && rect->anchorMin == Vec2{0, 0} && rect->anchorMax == Vec2{1, 1}) {
+        if (UiRect* rect = memos_[m].rect) {
+            Vec2 a0 = parentMin + rect->anchorMin_ * parentSize;
+            Vec2 a1 = parentMin + rect->anchorMax_ * parentSize;
+            if (bleed && rect->anchorMin_ == Vec2{0, 0} && rect->anchorMax_ == Vec2{1, 1}) {
                 a0 -= Vec2{bleed->left, bleed->bottom};
                 a1 += Vec2{bleed->right, bleed->top};
             }
-            size = (a1 - a0) + rect->sizeDelta;
-            pivot = rect->pivot;
-            const Vec2 anchorPoint = a0 + rect->pivot * (a1 - a0);
+            size = (a1 - a0) + rect->sizeDelta_;
+            pivot = rect->pivot_;
+            const Vec2 anchorPoint = a0 + rect->pivot_ * (a1 - a0);
             if (anchorPoint != rect->anchorPoint_) {
                 Vec3 p = o.localPosition();
                 const Vec2 moved = anchorPoint - rect->anchorPoint_;
@@ -128,21 +253,32 @@ void Ui::layoutChildren(Object& parent, Vec2 parentSize, Vec2 parentPivot, Contr
         }
         Control* own = nullptr;
         if (visible) {
-            const Vec2 world = xy(o.position());
-            const Vec2 scale = xy(o.lossyScale());
-            const Vec2 worldSize = size * scale;
-            const ScreenRect screen{world.x - pivot.x * worldSize.x, world.y - pivot.y * worldSize.y,
-                                    worldSize.x, worldSize.y};
-            if (rect) rect->screen_ = screen;
-            own = enabledControl(o);
-            addNode(o, screen, own ? own : handler, own);
+            Memo& memo = memos_[m];
+            if (!memo.worldKnown || memo.transformVersion != o.transformVersion()) {
+                memo.world = xy(o.position());
+                memo.scale = xy(o.lossyScale());
+                memo.transformVersion = o.transformVersion();
+                memo.worldKnown = true;
+            }
+            const Vec2 worldSize = size * memo.scale;
+            const ScreenRect screen{memo.world.x - pivot.x * worldSize.x,
+                                    memo.world.y - pivot.y * worldSize.y, worldSize.x, worldSize.y};
+            if (memo.rect) memo.rect->screen_ = screen;
+            own = ownControl(o, memo);
+            addNode(o, m, screen, own ? own : handler, own);
+        } else if (shown && !o.destroyed()) {
+            watches_.push_back({&o, o.handle(), m, kNoMemo, 0});
         }
-        layoutChildren(o, size, pivot, own ? own : handler, visible);
+        layoutChildren(o, before, size, pivot, own ? own : handler, visible);
+        memos_[m].end = memos_.size();
     }
 }
 
-void Ui::addNode(Object& object, const ScreenRect& rect, Control* handler, Control* own) {
-    nodes_.push_back(Node{&object, handler, rect, takesPointers(object, own)});
+void Ui::addNode(Object& object, size_t memoIndex, const ScreenRect& rect, Control* handler, Control* own) {
+    const Memo& memo = memos_[memoIndex];
+    watches_.push_back({&object, object.handle(), memoIndex, nodes_.size(), object.childCount()});
+    nodes_.push_back(
+        Node{&object, handler, own, memo.button, memo.rect, rect, catchesPointers(object, memo, own)});
 }
 
 // ---- pointers --------------------------------------------------------------------------------------
@@ -202,8 +338,11 @@ bool Ui::isPressed(const Control& control) const {
 // ---- the frame -------------------------------------------------------------------------------------
 
 void Ui::beginFrame() {
-    // Lay out first, so that a new screen size or new anchors apply before anything reads positions.
-    layout();
+    // Lay out first, so that a new screen size or new anchors apply before anything reads positions;
+    // a whole walk once a frame, so that whatever the quick check in layout() does not look at (a rect
+    // moved between hidden parents) is laid out by the next frame at the latest.
+    walk();
+    nodesFresh_ = true;
     for (const PointerEvent& e : engine_.input().pointerEvents()) dispatch(e);
     editFocusedField();
     driveJoystickFromKeyboard();
@@ -312,7 +451,7 @@ std::vector<Button*> Ui::shownButtons(std::string_view operation, std::string_vi
     std::vector<Button*> out;
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
         if (!objectName.empty() && it->object->name() != objectName) continue;
-        auto* button = it->object->getComponent<Button>();
+        Button* button = it->button;
         if (button && button->isActiveAndEnabled() && button->boundTo(operation)) out.push_back(button);
     }
     return out;
@@ -327,7 +466,7 @@ std::vector<std::string> Ui::shownOperations() {
     layout();
     std::vector<std::string> out;
     for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
-        auto* button = it->object->getComponent<Button>();
+        const Button* button = it->button;
         if (!button || !button->isActiveAndEnabled()) continue;
         for (auto& op : button->operations())
             if (std::find(out.begin(), out.end(), op) == out.end()) out.push_back(op);
@@ -411,13 +550,13 @@ const std::vector<DrawItem>& Ui::drawList() {
     items_.clear();
     for (const Node& node : nodes_) {
         const Object& o = *node.object;
-        const Control* control = enabledControl(o);
+        const Control* control = node.own;
         const Vec2 scale = xy(o.lossyScale());
-        const auto* rect = o.getComponent<UiRect>();
+        const UiRect* rect = node.uiRect;
         DrawItem base;
         base.object = &o;
         base.rect = node.rect;
-        base.pivot = rect ? rect->pivot : Vec2(0.5f, 0.5f);
+        base.pivot = rect ? rect->pivot() : Vec2(0.5f, 0.5f);
         const Quat q = o.rotation();
         if (q != identityRotation()) {
             float z = toEulerDegrees(q).z;

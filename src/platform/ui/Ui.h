@@ -12,6 +12,8 @@
 // are handled at step 1 of the frame (Engine calls beginFrame after Input::beginFrame).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,7 +73,9 @@ class Ui {
     // Step 1 of the frame: lays out, routes this frame's pointer events, drives the joystick from the
     // keyboard and hands typed text to the focused field.
     void beginFrame();
-    // Lays out every canvas now (idempotent); queries below do it themselves.
+    // Lays out every canvas now (idempotent); queries below do it themselves. A pass walks every
+    // object below the canvases but looks up an object's parts (its rect, controls, images and texts)
+    // only when its components changed, and its place in the world only when its transform changed.
     void layout();
 
     // A new scene object with a UiRect, for builders.
@@ -121,14 +125,54 @@ class Ui {
     struct Node {
         Object* object;
         Control* handler;  // nearest enabled control at or above the object
+        Control* own;      // the object's own enabled control
+        Button* button;    // the object's first button, enabled or not
+        UiRect* uiRect;
         ScreenRect rect;
         bool takesPointers;
     };
+    // What a layout pass keeps of each object below a canvas, shown or hidden, in the order of the
+    // walk, so that the next pass looks the object's parts up again only when its components changed
+    // and works out its place in the world again only when its transform changed. Everything else
+    // (activation, anchors, sizes, enabled flags, the pointer flags) is read afresh on every pass.
+    struct Catcher {
+        const Component* component;  // an image or a text
+        const bool* raycastTarget;
+    };
+    static constexpr size_t kSlots = 3;
+    struct Memo {
+        Object* object = nullptr;
+        Handle handle;
+        size_t end = 0;         // one past the last memo of the object's subtree
+        size_t components = 0;  // the object's component count when the parts below were read
+        UiRect* rect = nullptr;
+        Button* button = nullptr;
+        Control* controls[kSlots] = {};  // its controls in component order, enabled or not
+        Catcher catchers[kSlots] = {};
+        uint8_t controlCount = 0, catcherCount = 0;
+        bool overflow = false;  // more controls or catchers than the slots hold: read them each pass
+        bool worldKnown = false;
+        uint64_t transformVersion = 0;  // the world values below hold while the object's version is this
+        Vec2 world{0, 0}, scale{1, 1};
+    };
+    static constexpr size_t kNoMemo = static_cast<size_t>(-1);
+    // The object's memo for this pass, carried over from the last pass's memo of the same object among
+    // the siblings [begin, end) of the last pass (`cursor`: where the walk expects it; moves past it).
+    size_t recall(Object& object, size_t begin, size_t end, size_t& cursor);
+    static void readParts(const Object& object, Memo& memo);
+    static Control* ownControl(const Object& object, const Memo& memo);
+    static bool catchesPointers(const Object& object, const Memo& memo, const Control* own);
     // `bleed` (in the parent's units) widens children stretched over the whole parent: the canvas's
     // own children, out to the screen's edges past the safe area.
-    void layoutChildren(Object& parent, Vec2 parentSize, Vec2 parentPivot, Control* handler, bool shown,
-                        const SafeArea* bleed = nullptr);
-    void addNode(Object& object, const ScreenRect& rect, Control* handler, Control* own);
+    void layoutChildren(Object& parent, size_t previousMemo, Vec2 parentSize, Vec2 parentPivot,
+                        Control* handler, bool shown, const SafeArea* bleed = nullptr);
+    void addNode(Object& object, size_t memo, const ScreenRect& rect, Control* handler, Control* own);
+    // Lays every canvas out: the whole walk, noting what it depended on.
+    void walk();
+    // Whether the last walk still holds: no rect's geometry changed, nor the screen, the safe area or
+    // the canvases, and every shown object is still shown with the same transform, components, child
+    // count and own control, while the hidden children of shown objects are still hidden.
+    bool laidOut() const;
     const Node* topmostAt(Vec2 screen) const;
     void dispatch(const PointerEvent& event);
     void driveJoystickFromKeyboard();
@@ -144,7 +188,28 @@ class Ui {
     std::vector<Canvas*> canvases_;     // enabled canvases, in the order they were enabled
     std::vector<Joystick*> joysticks_;  // enabled joysticks, likewise
     std::vector<Node> nodes_;           // shown objects in draw order, as of the last layout
-    bool nodesFresh_ = false;           // no game code has run since the last layout
+    std::vector<Memo> memos_;           // every object below a canvas, as of the last layout
+    std::vector<Memo> previous_;        // the pass before (read while the next one is made)
+    struct Watch {
+        Object* object;
+        Handle handle;
+        size_t memo;
+        size_t node;      // kNoMemo: a hidden child of a shown object
+        size_t children;  // child count (shown objects)
+    };
+    std::vector<Watch> watches_;  // what laidOut() looks at
+    struct WalkedCanvas {
+        Canvas* canvas;
+        int sortOrder;
+        float width, height, scale;
+    };
+    bool walked_ = false;
+    uint64_t walkedRects_ = 0;
+    int walkedWidth_ = 0, walkedHeight_ = 0;
+    SafeArea walkedSafeArea_;
+    std::vector<Canvas*> walkedCanvases_;
+    std::vector<WalkedCanvas> walkedOrder_;
+    bool nodesFresh_ = false;  // no game code has run since the last layout
     std::vector<DrawItem> items_;
     std::vector<std::pair<int, Ref<Control>>> presses_;  // pointer id -> control it went down on
     Ref<InputField> focused_;

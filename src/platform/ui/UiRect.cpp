@@ -4,6 +4,37 @@
 
 namespace platform {
 
+UiRect::UiRect(const UiRect& other)
+    : ComponentOf<UiRect>(other),
+      anchorMin_(other.anchorMin_),
+      anchorMax_(other.anchorMax_),
+      pivot_(other.pivot_),
+      sizeDelta_(other.sizeDelta_),
+      anchorPoint_(other.anchorPoint_),
+      size_(other.size_),
+      screen_(other.screen_) {
+    changed();
+}
+
+void UiRect::setAnchors(Vec2 min, Vec2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    changed();
+}
+
+void UiRect::setPivot(Vec2 pivot) {
+    if (pivot == pivot_) return;
+    pivot_ = pivot;
+    changed();
+}
+
+void UiRect::setSizeDelta(Vec2 sizeDelta) {
+    if (sizeDelta == sizeDelta_) return;
+    sizeDelta_ = sizeDelta;
+    changed();
+}
+
 Vec2 UiRect::anchoredPosition() const {
     Vec3 p = object().localPosition();
     return Vec2(p.x, p.y) - anchorPoint_;
@@ -15,15 +46,13 @@ void UiRect::setAnchoredPosition(Vec2 position) {
 }
 
 void UiRect::stretch(Vec2 inset) {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
-    sizeDelta = -2.f * inset;
+    setAnchors({0, 0}, {1, 1});
+    setSizeDelta(-2.f * inset);
 }
 
 void UiRect::place(Vec2 anchor, Vec2 size, Vec2 position) {
-    anchorMin = anchor;
-    anchorMax = anchor;
-    sizeDelta = size;
+    setAnchors(anchor, anchor);
+    setSizeDelta(size);
     setAnchoredPosition(position);
 }
 

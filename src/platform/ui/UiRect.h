@@ -15,6 +15,8 @@
 // has local position (0, 0, 0) exactly when it rests at its anchor.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
@@ -29,22 +31,24 @@ struct ScreenRect {
 
 class UiRect : public ComponentOf<UiRect> {
   public:
+    UiRect() { changed(); }
+    UiRect(const UiRect& other);
+
     // Fractions of the parent's rectangle, (0, 0) its bottom-left corner and (1, 1) its top right.
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    void setAnchors(Vec2 min, Vec2 max);
     // The point of this rectangle that the position refers to, as a fraction of its size.
-    Vec2 pivot{0.5f, 0.5f};
+    Vec2 pivot() const { return pivot_; }
+    void setPivot(Vec2 pivot);
     // Size beyond the span between the anchors, in the parent's local units (reference pixels).
-    Vec2 sizeDelta{100.f, 100.f};
+    Vec2 sizeDelta() const { return sizeDelta_; }
+    void setSizeDelta(Vec2 sizeDelta);
 
     Vec2 anchoredPosition() const;
     void setAnchoredPosition(Vec2 position);
 
     // Shorthands for builders.
-    void setAnchors(Vec2 min, Vec2 max) {
-        anchorMin = min;
-        anchorMax = max;
-    }
     void stretch(Vec2 inset = {0, 0});  // fill the parent, `inset` reference pixels in from each edge
     void place(Vec2 anchor, Vec2 size, Vec2 position = {0, 0});  // one anchor point, fixed size
 
@@ -53,8 +57,20 @@ class UiRect : public ComponentOf<UiRect> {
     Vec2 size() const { return size_; }
     const ScreenRect& screenRect() const { return screen_; }
 
+    // Moves on whenever a rect is made or copied or its anchors, pivot or size delta change, on any
+    // engine of the thread: while it stands still, no rect's own geometry has changed (the layout
+    // lays hidden parts out again only then).
+    static uint64_t changeEpoch() { return changeEpoch_; }
+
   private:
     friend class Ui;
+    static void changed() { ++changeEpoch_; }
+    static inline thread_local uint64_t changeEpoch_ = 0;
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 sizeDelta_{100.f, 100.f};
     Vec2 anchorPoint_{0, 0};  // anchor point last applied, parent local units relative to its pivot
     Vec2 size_{0, 0};
     ScreenRect screen_;

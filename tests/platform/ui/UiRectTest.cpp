@@ -20,22 +20,22 @@ TEST(UiRect, AnchorsHoldAtEveryScreenSize) {
     Object& corner = s.ui().createElement("Corner", &s.canvas);
     auto& cornerRect = *corner.getComponent<UiRect>();
     cornerRect.setAnchors({1, 1}, {1, 1});
-    cornerRect.pivot = {1, 1};
-    cornerRect.sizeDelta = {100, 50};
+    cornerRect.setPivot({1, 1});
+    cornerRect.setSizeDelta({100, 50});
     cornerRect.setAnchoredPosition({-10, -10});
 
     Object& bar = s.ui().createElement("Bar", &s.canvas);
     auto& barRect = *bar.getComponent<UiRect>();
     barRect.setAnchors({0, 0}, {1, 0});
-    barRect.pivot = {0.5f, 0};
-    barRect.sizeDelta = {-40, 60};
+    barRect.setPivot({0.5f, 0});
+    barRect.setSizeDelta({-40, 60});
     barRect.setAnchoredPosition({0, 20});
 
     Object& icon = s.ui().createElement("Icon", &bar);
     auto& iconRect = *icon.getComponent<UiRect>();
     iconRect.setAnchors({0, 0.5f}, {0, 0.5f});
-    iconRect.pivot = {0, 0.5f};
-    iconRect.sizeDelta = {30, 30};
+    iconRect.setPivot({0, 0.5f});
+    iconRect.setSizeDelta({30, 30});
     iconRect.setAnchoredPosition({5, 0});
 
     struct Size {

@@ -204,6 +204,7 @@ void Engine::attachComponent(Object& owner, std::unique_ptr<Component> component
     c.object_ = &owner;
     c.handle_ = Registry::components().add(&c);
     owner.components_.push_back(std::move(component));
+    owner.forgetMisses();
     if (owner.activeInHierarchy_) {
         c.created_ = true;
         c.onCreate();
@@ -245,11 +246,8 @@ Object& Engine::instantiate(const Object& original, Vec3 position, Quat rotation
         std::vector<Component*>& copies;
         Object& copy(const Object& src, Object* parent) {
             Object& o = e.newObject(src.name_, parent, src.activeSelf_, false);
-            o.tag_ = src.tag_;
-            if (o.inScene_ && src.tag_ != kUntagged) {
-                e.unindexObject(o);
-                e.indexObject(o);
-            }
+            // Made untagged, it moves to its tag's list (it is the last of its name either way).
+            if (src.tag_ != o.tag_) e.retagObject(o, src.tag_);
             o.localPosition_ = src.localPosition_;
             o.localRotation_ = src.localRotation_;
             o.localScale_ = src.localScale_;
@@ -263,6 +261,7 @@ Object& Engine::instantiate(const Object& original, Vec3 position, Quat rotation
                 map.components[c->handle_.index] = {c->handle_, d.handle_};
                 copies.push_back(&d);
             }
+            o.forgetMisses();
             for (auto* child : src.children_) copy(*child, &o);
             return o;
         }
@@ -487,19 +486,46 @@ void Engine::setParent(Object& o, Object* parent) {
 
 // ---- finds -----------------------------------------------------------------------------------------
 
+void Engine::append(ObjectList& list, Object& o, Object::Links Object::*links) {
+    (o.*links).prev = list.last;
+    (o.*links).next = nullptr;
+    if (list.last)
+        (list.last->*links).next = &o;
+    else
+        list.first = &o;
+    list.last = &o;
+}
+
+void Engine::unlink(ObjectList& list, Object& o, Object::Links Object::*links) {
+    Object::Links& l = o.*links;
+    if (l.prev)
+        (l.prev->*links).next = l.next;
+    else
+        list.first = l.next;
+    if (l.next)
+        (l.next->*links).prev = l.prev;
+    else
+        list.last = l.prev;
+    l = {};
+}
+
 void Engine::indexObject(Object& o) {
-    byName_[o.name_].push_back(&o);
-    tagEntry(o.tag_).objects.push_back(&o);
+    if (o.indexed_) return;  // already in: it keeps its place
+    o.indexed_ = true;
+    append(byName_[o.name_], o, &Object::sameName_);
+    append(tagEntry(o.tag_).objects, o, &Object::sameTag_);
 }
 
 void Engine::unindexObject(Object& o) {
+    if (!o.indexed_) return;
+    o.indexed_ = false;
     auto it = byName_.find(o.name_);
     if (it != byName_.end()) {
-        std::erase(it->second, &o);
-        if (it->second.empty()) byName_.erase(it);
+        unlink(it->second, o, &Object::sameName_);
+        if (!it->second.first) byName_.erase(it);
     }
     auto tagged = byTag_.find(o.tag_.value());
-    if (tagged != byTag_.end()) std::erase(tagged->second.objects, &o);
+    if (tagged != byTag_.end()) unlink(tagged->second.objects, o, &Object::sameTag_);
 }
 
 void Engine::renameObject(Object& o, std::string name) {
@@ -515,10 +541,11 @@ void Engine::retagObject(Object& o, Tag tag) {
     if (o.inScene_ && !o.destroyed_) indexObject(o);
 }
 
+// Of several objects sharing a name or a tag, the finds answer the one that joined the list first.
 Object* Engine::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     if (it == byName_.end()) return nullptr;
-    for (Object* o : it->second)
+    for (Object* o = it->second.first; o; o = o->sameName_.next)
         if (o->activeInHierarchy_) return o;
     return nullptr;
 }
@@ -526,7 +553,7 @@ Object* Engine::find(std::string_view name) const {
 Object* Engine::findTagged(Tag tag) const {
     const TagEntry* entry = findTagEntry(tag);
     if (!entry) return nullptr;
-    for (Object* o : entry->objects)
+    for (Object* o = entry->objects.first; o; o = o->sameTag_.next)
         if (o->activeInHierarchy_) return o;
     return nullptr;
 }
@@ -535,7 +562,7 @@ std::vector<Object*> Engine::findAllTagged(Tag tag) const {
     std::vector<Object*> out;
     const TagEntry* entry = findTagEntry(tag);
     if (!entry) return out;
-    for (Object* o : entry->objects)
+    for (Object* o = entry->objects.first; o; o = o->sameTag_.next)
         if (o->activeInHierarchy_) out.push_back(o);
     return out;
 }

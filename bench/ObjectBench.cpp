@@ -100,7 +100,8 @@ void BM_SceneUnload(benchmark::State& state) {
         engine.scenes().loadScene("Hall");
         engine.frame(kFrame);  // swapped in at its end
         engine.frame(kFrame);  // its start hooks
-        if (engine.objectCount() != static_cast<size_t>(objects)) state.SkipWithError("the hall is not built");
+        if (engine.objectCount() != static_cast<size_t>(objects))
+            state.SkipWithError("the hall is not built");
         state.ResumeTiming();
         engine.scenes().loadScene("Empty");
         engine.frame(kFrame);

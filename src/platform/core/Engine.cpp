@@ -486,34 +486,36 @@ void Engine::setParent(Object& o, Object* parent) {
 
 // ---- finds -----------------------------------------------------------------------------------------
 
-void Engine::append(ObjectList& list, Object& o, Object::Links Object::*links) {
-    (o.*links).prev = list.last;
-    (o.*links).next = nullptr;
-    if (list.last)
-        (list.last->*links).next = &o;
-    else
-        list.first = &o;
-    list.last = &o;
+void Engine::join(ObjectList& list, Object& o, uint32_t Object::*place) {
+    o.*place = static_cast<uint32_t>(list.objects.size());
+    list.objects.push_back(&o);
 }
 
-void Engine::unlink(ObjectList& list, Object& o, Object::Links Object::*links) {
-    Object::Links& l = o.*links;
-    if (l.prev)
-        (l.prev->*links).next = l.next;
-    else
-        list.first = l.next;
-    if (l.next)
-        (l.next->*links).prev = l.prev;
-    else
-        list.last = l.prev;
-    l = {};
+void Engine::leave(ObjectList& list, Object& o, uint32_t Object::*place) {
+    auto& objects = list.objects;
+    objects[o.*place] = nullptr;
+    ++list.left;
+    // Places left at the end go at once; the others once they are half of the list.
+    while (!objects.empty() && !objects.back()) {
+        objects.pop_back();
+        --list.left;
+    }
+    if (list.left * 2 <= objects.size()) return;
+    size_t kept = 0;
+    for (Object* other : objects) {
+        if (!other) continue;
+        other->*place = static_cast<uint32_t>(kept);
+        objects[kept++] = other;
+    }
+    objects.resize(kept);
+    list.left = 0;
 }
 
 void Engine::indexObject(Object& o) {
     if (o.indexed_) return;  // already in: it keeps its place
     o.indexed_ = true;
-    append(byName_[o.name_], o, &Object::sameName_);
-    append(tagEntry(o.tag_).objects, o, &Object::sameTag_);
+    join(byName_[o.name_], o, &Object::namePlace_);
+    join(tagEntry(o.tag_).objects, o, &Object::tagPlace_);
 }
 
 void Engine::unindexObject(Object& o) {
@@ -521,11 +523,11 @@ void Engine::unindexObject(Object& o) {
     o.indexed_ = false;
     auto it = byName_.find(o.name_);
     if (it != byName_.end()) {
-        unlink(it->second, o, &Object::sameName_);
-        if (!it->second.first) byName_.erase(it);
+        leave(it->second, o, &Object::namePlace_);
+        if (it->second.empty()) byName_.erase(it);
     }
     auto tagged = byTag_.find(o.tag_.value());
-    if (tagged != byTag_.end()) unlink(tagged->second.objects, o, &Object::sameTag_);
+    if (tagged != byTag_.end()) leave(tagged->second.objects, o, &Object::tagPlace_);
 }
 
 void Engine::renameObject(Object& o, std::string name) {
@@ -545,16 +547,16 @@ void Engine::retagObject(Object& o, Tag tag) {
 Object* Engine::find(std::string_view name) const {
     auto it = byName_.find(name);
     if (it == byName_.end()) return nullptr;
-    for (Object* o = it->second.first; o; o = o->sameName_.next)
-        if (o->activeInHierarchy_) return o;
+    for (Object* o : it->second.objects)
+        if (o && o->activeInHierarchy_) return o;
     return nullptr;
 }
 
 Object* Engine::findTagged(Tag tag) const {
     const TagEntry* entry = findTagEntry(tag);
     if (!entry) return nullptr;
-    for (Object* o = entry->objects.first; o; o = o->sameTag_.next)
-        if (o->activeInHierarchy_) return o;
+    for (Object* o : entry->objects.objects)
+        if (o && o->activeInHierarchy_) return o;
     return nullptr;
 }
 
@@ -562,8 +564,8 @@ std::vector<Object*> Engine::findAllTagged(Tag tag) const {
     std::vector<Object*> out;
     const TagEntry* entry = findTagEntry(tag);
     if (!entry) return out;
-    for (Object* o = entry->objects.first; o; o = o->sameTag_.next)
-        if (o->activeInHierarchy_) out.push_back(o);
+    for (Object* o : entry->objects.objects)
+        if (o && o->activeInHierarchy_) out.push_back(o);
     return out;
 }
 

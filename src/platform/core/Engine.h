@@ -173,14 +173,16 @@ class Engine {
     void renameObject(Object& object, std::string name);
     void retagObject(Object& object, Tag tag);
     // The scene objects of one name or of one tag, in the order they joined (a renamed or retagged
-    // object joins again, at the end). Each object holds its neighbours, so that leaving is one step
-    // and unloading a scene takes a time in proportion to its objects.
+    // object joins again, at the end). Each object knows its place, so that leaving only empties the
+    // place; the list closes up once half of it is empty. So unloading a scene takes a time in
+    // proportion to its objects.
     struct ObjectList {
-        Object* first = nullptr;
-        Object* last = nullptr;
+        std::vector<Object*> objects;  // null: a place left
+        size_t left = 0;               // places left
+        bool empty() const { return objects.size() == left; }
     };
-    static void append(ObjectList& list, Object& object, Object::Links Object::*links);
-    static void unlink(ObjectList& list, Object& object, Object::Links Object::*links);
+    static void join(ObjectList& list, Object& object, uint32_t Object::*place);
+    static void leave(ObjectList& list, Object& object, uint32_t Object::*place);
     // The tag's index entry; a name other than the one first met for its value stops the game.
     struct TagEntry {
         std::string_view name;

@@ -187,13 +187,9 @@ class Object {
         void* component;
     };
     mutable std::vector<Found> found_;
-    // Neighbours in the engine's lists of the objects of one name and of one tag (Engine::find).
-    struct Links {
-        Object* prev = nullptr;
-        Object* next = nullptr;
-    };
-    Links sameName_;
-    Links sameTag_;
+    // Places in the engine's lists of the objects of one name and of one tag (Engine::find).
+    uint32_t namePlace_ = 0;
+    uint32_t tagPlace_ = 0;
     bool indexed_ = false;    // in the engine's name and tag lists
     size_t slot_ = 0;         // index in the engine's object list
     uint32_t sequences_ = 0;  // timed sequences owned by this object

@@ -102,7 +102,8 @@ TEST(ComponentLookup, ACopyAnswersWithItsOwnComponents) {
     ASSERT_NE(mummy.getComponentInChildren<Shape>(), nullptr);
 
     std::vector<Object*> copies;
-    for (int i = 0; i < 3; ++i) copies.push_back(&engine.instantiate(mummy, Vec3(static_cast<float>(i)), identityRotation()));
+    for (int i = 0; i < 3; ++i)
+        copies.push_back(&engine.instantiate(mummy, Vec3(static_cast<float>(i)), identityRotation()));
     for (Object* copy : copies) {
         const Component* own = copy->components().front().get();
         EXPECT_EQ(copy->getComponent<Plain>(), own);

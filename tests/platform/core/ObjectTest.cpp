@@ -1,6 +1,8 @@
 // Objects: weak references, copies of templates, finds and transforms.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,55 @@ TEST(ObjectTest, ObjectsOfATagAreFoundInTheOrderTheyJoined) {
     Object& late = engine.createObject("Coin-6");
     late.setTag(coin);
     EXPECT_EQ(engine.findAllTagged(coin), std::vector<Object*>{&late});
+}
+
+// Many objects joining and leaving a few names and tags in a mixed order, against lists kept the
+// plain way: every find answers as they do.
+TEST(ObjectTest, FindsFollowManyJoinsAndLeaves) {
+    Engine engine;
+    const std::string names[] = {"Coin", "Torch", "Mummy"};
+    const Tag tagsUsed[] = {kUntagged, Tag("Coin"), Tag("Enemy")};
+    std::map<std::string, std::vector<Object*>> byName;
+    std::map<uint64_t, std::vector<Object*>> byTag;
+    std::vector<Object*> live;
+    auto leave = [&](Object* o) {
+        std::erase(byName[o->name()], o);
+        std::erase(byTag[o->tag().value()], o);
+    };
+    auto join = [&](Object* o) {
+        byName[o->name()].push_back(o);
+        byTag[o->tag().value()].push_back(o);
+    };
+    std::mt19937 random(7);
+    auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    for (int step = 0; step < 3000; ++step) {
+        const size_t what = live.size() < 20 ? 0 : pick(5);
+        if (what <= 1) {
+            Object& o = engine.createObject(names[pick(3)]);
+            join(&o);
+            live.push_back(&o);
+        } else {
+            Object* o = live[pick(live.size())];
+            leave(o);
+            if (what == 2) {
+                std::erase(live, o);
+                engine.destroy(o);
+            } else {
+                if (what == 3)
+                    o->setName(names[pick(3)]);
+                else
+                    o->setTag(tagsUsed[pick(3)]);
+                join(o);
+            }
+        }
+        if (step % 50 != 0) continue;
+        for (const std::string& name : names) {
+            const auto& list = byName[name];
+            ASSERT_EQ(engine.find(name), list.empty() ? nullptr : list.front()) << name << " at " << step;
+        }
+        for (Tag tag : tagsUsed) ASSERT_EQ(engine.findAllTagged(tag), byTag[tag.value()]) << tag.name();
+        engine.frame(1.0 / 60);
+    }
 }
 
 // A copy is made untagged and then takes its original's tag: it is listed under that tag only.

@@ -204,6 +204,7 @@ void Engine::attachComponent(Object& owner, std::unique_ptr<Component> component
     c.object_ = &owner;
     c.handle_ = Registry::components().add(&c);
     owner.components_.push_back(std::move(component));
+    owner.forgetMisses();
     if (owner.activeInHierarchy_) {
         c.created_ = true;
         c.onCreate();
@@ -245,11 +246,8 @@ Object& Engine::instantiate(const Object& original, Vec3 position, Quat rotation
         std::vector<Component*>& copies;
         Object& copy(const Object& src, Object* parent) {
             Object& o = e.newObject(src.name_, parent, src.activeSelf_, false);
-            o.tag_ = src.tag_;
-            if (o.inScene_ && src.tag_ != kUntagged) {
-                e.unindexObject(o);
-                e.indexObject(o);
-            }
+            // Made untagged, it moves to its tag's list (it is the last of its name either way).
+            if (src.tag_ != o.tag_) e.retagObject(o, src.tag_);
             o.localPosition_ = src.localPosition_;
             o.localRotation_ = src.localRotation_;
             o.localScale_ = src.localScale_;
@@ -263,6 +261,7 @@ Object& Engine::instantiate(const Object& original, Vec3 position, Quat rotation
                 map.components[c->handle_.index] = {c->handle_, d.handle_};
                 copies.push_back(&d);
             }
+            o.forgetMisses();
             for (auto* child : src.children_) copy(*child, &o);
             return o;
         }
@@ -487,19 +486,48 @@ void Engine::setParent(Object& o, Object* parent) {
 
 // ---- finds -----------------------------------------------------------------------------------------
 
+void Engine::join(ObjectList& list, Object& o, uint32_t Object::*place) {
+    o.*place = static_cast<uint32_t>(list.objects.size());
+    list.objects.push_back(&o);
+}
+
+void Engine::leave(ObjectList& list, Object& o, uint32_t Object::*place) {
+    auto& objects = list.objects;
+    objects[o.*place] = nullptr;
+    ++list.left;
+    // Places left at the end go at once; the others once they are half of the list.
+    while (!objects.empty() && !objects.back()) {
+        objects.pop_back();
+        --list.left;
+    }
+    if (list.left * 2 <= objects.size()) return;
+    size_t kept = 0;
+    for (Object* other : objects) {
+        if (!other) continue;
+        other->*place = static_cast<uint32_t>(kept);
+        objects[kept++] = other;
+    }
+    objects.resize(kept);
+    list.left = 0;
+}
+
 void Engine::indexObject(Object& o) {
-    byName_[o.name_].push_back(&o);
-    tagEntry(o.tag_).objects.push_back(&o);
+    if (o.indexed_) return;  // already in: it keeps its place
+    o.indexed_ = true;
+    join(byName_[o.name_], o, &Object::namePlace_);
+    join(tagEntry(o.tag_).objects, o, &Object::tagPlace_);
 }
 
 void Engine::unindexObject(Object& o) {
+    if (!o.indexed_) return;
+    o.indexed_ = false;
     auto it = byName_.find(o.name_);
     if (it != byName_.end()) {
-        std::erase(it->second, &o);
+        leave(it->second, o, &Object::namePlace_);
         if (it->second.empty()) byName_.erase(it);
     }
     auto tagged = byTag_.find(o.tag_.value());
-    if (tagged != byTag_.end()) std::erase(tagged->second.objects, &o);
+    if (tagged != byTag_.end()) leave(tagged->second.objects, o, &Object::tagPlace_);
 }
 
 void Engine::renameObject(Object& o, std::string name) {
@@ -515,19 +543,20 @@ void Engine::retagObject(Object& o, Tag tag) {
     if (o.inScene_ && !o.destroyed_) indexObject(o);
 }
 
+// Of several objects sharing a name or a tag, the finds answer the one that joined the list first.
 Object* Engine::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     if (it == byName_.end()) return nullptr;
-    for (Object* o : it->second)
-        if (o->activeInHierarchy_) return o;
+    for (Object* o : it->second.objects)
+        if (o && o->activeInHierarchy_) return o;
     return nullptr;
 }
 
 Object* Engine::findTagged(Tag tag) const {
     const TagEntry* entry = findTagEntry(tag);
     if (!entry) return nullptr;
-    for (Object* o : entry->objects)
-        if (o->activeInHierarchy_) return o;
+    for (Object* o : entry->objects.objects)
+        if (o && o->activeInHierarchy_) return o;
     return nullptr;
 }
 
@@ -535,8 +564,8 @@ std::vector<Object*> Engine::findAllTagged(Tag tag) const {
     std::vector<Object*> out;
     const TagEntry* entry = findTagEntry(tag);
     if (!entry) return out;
-    for (Object* o : entry->objects)
-        if (o->activeInHierarchy_) out.push_back(o);
+    for (Object* o : entry->objects.objects)
+        if (o && o->activeInHierarchy_) out.push_back(o);
     return out;
 }
 

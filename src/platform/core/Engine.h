@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -171,10 +172,21 @@ class Engine {
     void unindexObject(Object& object);
     void renameObject(Object& object, std::string name);
     void retagObject(Object& object, Tag tag);
+    // The scene objects of one name or of one tag, in the order they joined (a renamed or retagged
+    // object joins again, at the end). Each object knows its place, so that leaving only empties the
+    // place; the list closes up once half of it is empty. So unloading a scene takes a time in
+    // proportion to its objects.
+    struct ObjectList {
+        std::vector<Object*> objects;  // null: a place left
+        size_t left = 0;               // places left
+        bool empty() const { return objects.size() == left; }
+    };
+    static void join(ObjectList& list, Object& object, uint32_t Object::*place);
+    static void leave(ObjectList& list, Object& object, uint32_t Object::*place);
     // The tag's index entry; a name other than the one first met for its value stops the game.
     struct TagEntry {
         std::string_view name;
-        std::vector<Object*> objects;
+        ObjectList objects;
     };
     TagEntry& tagEntry(Tag tag);
     const TagEntry* findTagEntry(Tag tag) const;
@@ -211,7 +223,11 @@ class Engine {
     std::vector<Object*> roots_;                      // scene root objects in creation order
     std::vector<Object*> templates_;                  // root templates
     std::vector<Object*> staged_;                     // objects built for a scene not yet swapped in
-    std::unordered_map<std::string, std::vector<Object*>> byName_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, ObjectList, NameHash, std::equal_to<>> byName_;
     std::unordered_map<uint64_t, TagEntry> byTag_;  // by tag value: the name met first, the objects
     std::deque<std::string> tagNames_;              // names of the tags made from text
     std::vector<Component*> ticks_[3];

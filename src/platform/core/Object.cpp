@@ -1,5 +1,7 @@
 #include "platform/core/Object.h"
 
+#include <atomic>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Misuse.h"
 
@@ -120,6 +122,20 @@ Vec3 Object::inverseTransformDirection(Vec3 world) const {
 
 void Object::attach(std::unique_ptr<Component> component) {
     engine_->attachComponent(*this, std::move(component));
+}
+
+uint32_t Object::nextComponentType() {
+    static std::atomic<uint32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void* Object::remember(uint32_t type, void* component) const {
+    found_.push_back({type, component});
+    return component;
+}
+
+void Object::forgetMisses() {
+    std::erase_if(found_, [](const Found& f) { return f.component == nullptr; });
 }
 
 void Object::stampTree(uint64_t version) {

@@ -2,6 +2,7 @@
 // content contract), a transform and components. Objects are created and destroyed through the Engine.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,11 +99,14 @@ class Object {
         attach(std::move(owned));
         return ref;
     }
+    // The first component (in the order they were added) that is a T, or derives from one. The answer
+    // is kept by type, so asking again, also for a type the object lacks, costs a few comparisons.
     template <class T>
     T* getComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        const uint32_t type = componentType<T>();
+        for (const Found& f : found_)
+            if (f.type == type) return static_cast<T*>(f.component);
+        return static_cast<T*>(remember(type, firstOf<T>()));
     }
     // The first component of type T on this object or its descendants, depth first.
     template <class T>
@@ -124,6 +128,23 @@ class Object {
     size_t countInHierarchy() const;
 
   private:
+    // One id per type asked for, handed out on the first request.
+    static uint32_t nextComponentType();
+    template <class T>
+    static uint32_t componentType() {
+        static const uint32_t type = nextComponentType();
+        return type;
+    }
+    template <class T>
+    void* firstOf() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    void* remember(uint32_t type, void* component) const;
+    // After a component is added: the types it may be were answered "none" until now.
+    void forgetMisses();
+
     friend class Engine;
     friend class SequenceScheduler;
     friend class Tweens;
@@ -160,6 +181,16 @@ class Object {
     Vec3 localScale_{1, 1, 1};
     uint64_t transformVersion_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
+    // getComponent's answers so far, by type: the component (as that type), or null for none.
+    struct Found {
+        uint32_t type;
+        void* component;
+    };
+    mutable std::vector<Found> found_;
+    // Places in the engine's lists of the objects of one name and of one tag (Engine::find).
+    uint32_t namePlace_ = 0;
+    uint32_t tagPlace_ = 0;
+    bool indexed_ = false;    // in the engine's name and tag lists
     size_t slot_ = 0;         // index in the engine's object list
     uint32_t sequences_ = 0;  // timed sequences owned by this object
     uint32_t tweens_ = 0;     // tweens owned by this object

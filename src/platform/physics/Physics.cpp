@@ -618,7 +618,6 @@ void Physics::findPairs() {
             }
         }
     }
-    std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
 }
 
 void Physics::step(float dt) {
@@ -639,20 +638,24 @@ void Physics::step(float dt) {
         if (!nested) syncedEpoch_ = Object::transformEpoch();
     }
 
-    // New pairs are those not overlapping after the previous step.
-    entries_.clear();
-    current_.clear();
-    size_t k = 0;
+    // New pairs are those not overlapping after the previous step. They are told in the order of their
+    // keys, the lower serial first (the order of registration of the earlier collider, then of the
+    // later one), whatever order the search found them in; only they need sorting.
+    fresh_.clear();
+    current_.reset(pairs_.size());
     for (const Pair& pair : pairs_) {
-        current_.push_back(pair.key);
-        while (k < previous_.size() && previous_[k] < pair.key) ++k;
-        if (k < previous_.size() && previous_[k] == pair.key) continue;
+        current_.insert(pair.key);
+        if (!previous_.contains(pair.key)) fresh_.push_back(pair);
+    }
+    std::swap(previous_, current_);
+    std::sort(fresh_.begin(), fresh_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
+    entries_.clear();
+    for (const Pair& pair : fresh_) {
         const Proxy& a = proxies_[pair.a];
         const Proxy& b = proxies_[pair.b];
         entries_.push_back({a.collider->handle(), b.collider->handle(), a.serial, b.serial, a.owner->handle(),
                             b.owner->handle()});
     }
-    previous_.swap(current_);
 
     // Handlers may destroy, deactivate or create anything: work from handles, and from a list that
     // nothing below touches.

@@ -7,7 +7,9 @@
 // to a moving body (a Body: character controller, rigid body, navigation agent). Pairs are remembered
 // by registration, so an overlap that merely continues is no new entry, while a collider that leaves
 // the test (disabled, its object deactivated or destroyed) and comes back enters again. Colliders of
-// the same body never pair. Nothing is recorded in the trace: the game logs its own events.
+// the same body never pair. Entries of one step come pair by pair in the order the two colliders last
+// joined the test (the earlier one's, then the later one's), the earlier one's object told first; the
+// game's traces depend on it. Nothing is recorded in the trace: the game logs its own events.
 //
 // World shapes are kept between steps and made again only for colliders whose object or an ancestor
 // moved (Object::transformVersion), or, at a step, whose form fields changed (see Collider). Colliders
@@ -27,6 +29,7 @@
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionShape.h"
+#include "platform/physics/PairSet.h"
 #include "platform/physics/UniformGrid.h"
 
 namespace platform {
@@ -217,8 +220,8 @@ class Physics {
     uint64_t syncedEpoch_ = 0;   // Object::transformEpoch() when every kept shape was last current
 
     // Scratch kept between steps so that a warm step allocates nothing.
-    std::vector<Pair> pairs_;
-    std::vector<uint64_t> previous_, current_;
+    std::vector<Pair> pairs_, fresh_;
+    PairSet previous_, current_;  // the keys of the pairs overlapping after the last step, and this one
     std::vector<Entry> entries_;
     std::vector<CollisionShape> solids_;
     std::vector<uint32_t> near_;

@@ -106,7 +106,9 @@ class Physics {
         CollisionShape shape;
         const Body* body = nullptr;
         bool trigger = false;  // as of the last step
+        uint32_t serial = 0;   // the collider's, as in its Proxy
     };
+    static_assert(sizeof(Hot) <= 64);
     struct Proxy {
         Collider* collider = nullptr;
         const Object* object = nullptr;  // the collider's, whose transform version is watched
@@ -197,16 +199,18 @@ class Physics {
     UniformGrid pushGrid_;
     bool pushStale_ = true;  // body colliders moved since pushGrid_ was sorted
     // The bodies that have colliders, the first collider of each one's chain, and (scratch of the
-    // pair search) their boxes and their order by the boxes' left edges.
+    // pair search) their boxes, their order by the boxes' left edges, the boxes in that order and
+    // the colliders of each body side by side.
     std::vector<const Body*> bodies_;
     std::vector<int32_t> heads_;
     struct Box {
         UniformGrid::Rect rect;
-        float left;  // rect.minX, or -inf when that is not a number
+        float left;            // rect.minX, or -inf when that is not a number
+        uint32_t first, last;  // its colliders in members_
         bool trigger;
     };
-    std::vector<Box> boxes_;
-    std::vector<uint32_t> order_;
+    std::vector<Box> boxes_, sweep_;
+    std::vector<uint32_t> order_, members_;
     uint32_t chainBuild_ = 1;
 
     std::vector<Rigidbody*> rigidbodies_;
@@ -221,7 +225,7 @@ class Physics {
 
     // Scratch kept between steps so that a warm step allocates nothing.
     std::vector<Pair> pairs_, fresh_;
-    PairSet previous_, current_;  // the keys of the pairs overlapping after the last step, and this one
+    PairSet overlapping_;  // the pairs overlapping after the last step, and when they last did
     std::vector<Entry> entries_;
     std::vector<CollisionShape> solids_;
     std::vector<uint32_t> near_;

@@ -589,31 +589,57 @@ void Physics::findPairs() {
     for (size_t a = 0; a < bodies; ++a) sweep_[a] = boxes_[order_[a]];
 
     near_.resize(statics_.gatherLimit());
+    close_.resize(bodies);
     const uint32_t* members = members_.data();
     for (size_t a = 0; a < bodies; ++a) {
         const Box& box = sweep_[a];
         // Colliders without a body, from the grid.
         nextStamp();
-        const uint32_t* end = statics_.gatherMeeting(box.rect, near_.data());
-        for (const uint32_t* at = near_.data(); at != end; ++at) {
-            const uint32_t j = *at;
-            const bool seen = stamps_[j] == stamp_;
-            stamps_[j] = stamp_;
-            const bool trigger = triggers_[j];
-            if (seen | !(box.trigger | trigger)) continue;
-            const CollisionShape& other = hot_[j].shape;
-            for (uint32_t k = box.first; k < box.last; ++k) {
-                const Hot& own = hot_[members[k]];
-                if ((own.trigger | trigger) && boundsOverlap(own.shape, other) && overlaps(own.shape, other))
-                    addPair(members[k], j);
+        uint32_t* const gathered = near_.data();
+        const uint32_t* end = statics_.gatherMeeting(box.rect, gathered);
+        if (box.last - box.first == 1) {
+            // One collider, as most bodies have: those whose bounds meet its own are picked out first,
+            // without a branch on each (the outcome is hard to guess), and then tested.
+            const uint32_t self = members[box.first];
+            const Hot& own = hot_[self];
+            uint32_t* kept = gathered;
+            for (const uint32_t* at = gathered; at != end; ++at) {
+                const uint32_t j = *at;
+                const bool seen = stamps_[j] == stamp_;
+                stamps_[j] = stamp_;
+                *kept = j;
+                kept += (!seen) & (own.trigger | triggers_[j]) & boundsOverlap(own.shape, hot_[j].shape);
+            }
+            for (const uint32_t* at = gathered; at != kept; ++at)
+                if (overlaps(own.shape, hot_[*at].shape)) addPair(self, *at);
+        } else {
+            for (const uint32_t* at = gathered; at != end; ++at) {
+                const uint32_t j = *at;
+                const bool seen = stamps_[j] == stamp_;
+                stamps_[j] = stamp_;
+                const bool trigger = triggers_[j];
+                if (seen | !(box.trigger | trigger)) continue;
+                const CollisionShape& other = hot_[j].shape;
+                for (uint32_t k = box.first; k < box.last; ++k) {
+                    const Hot& own = hot_[members[k]];
+                    if ((own.trigger | trigger) && boundsOverlap(own.shape, other) &&
+                        overlaps(own.shape, other))
+                        addPair(members[k], j);
+                }
             }
         }
-        // Bodies whose boxes start within this one's, each pair of bodies once.
+        // Bodies whose boxes start within this one's, each pair of bodies once: those whose boxes
+        // meet this one's are picked out first, the same way.
+        uint32_t* kept = close_.data();
         for (size_t c = a + 1; c < bodies; ++c) {
             const Box& near = sweep_[c];
             if (near.rect.minX > box.rect.maxX) break;
             const bool apart = (near.rect.minZ > box.rect.maxZ) | (near.rect.maxZ < box.rect.minZ);
-            if (apart | !(box.trigger | near.trigger)) continue;
+            *kept = static_cast<uint32_t>(c);
+            kept += (!apart) & (box.trigger | near.trigger);
+        }
+        for (const uint32_t* at = close_.data(); at != kept; ++at) {
+            const Box& near = sweep_[*at];
             for (uint32_t k = box.first; k < box.last; ++k) {
                 const Hot& own = hot_[members[k]];
                 for (uint32_t m = near.first; m < near.last; ++m) {

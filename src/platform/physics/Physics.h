@@ -210,7 +210,7 @@ class Physics {
         bool trigger;
     };
     std::vector<Box> boxes_, sweep_;
-    std::vector<uint32_t> order_, members_;
+    std::vector<uint32_t> order_, members_, close_;
     uint32_t chainBuild_ = 1;
 
     std::vector<Rigidbody*> rigidbodies_;

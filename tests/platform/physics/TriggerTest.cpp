@@ -365,9 +365,9 @@ TEST(Triggers, GridFindsTheSameEntriesAsTestingEveryPair) {
 }
 
 TEST(Triggers, EntriesComeInTheOrderTheirCollidersJoinedTheTest) {
-    // A crowd: 120 bodies (enemies with a trigger capsule and a fist, some kinematic rigid bodies with
-    // two solids) milling about a 16 m room among pick-ups and crates, so that hundreds of pairs overlap
-    // at once and bodies meet bodies. Each step's entries must come pair by pair in the order the two
+    // A crowd: 120 bodies (enemies with a trigger capsule, most with a fist, and kinematic rigid bodies
+    // with one or two solids) milling about a 16 m room among pick-ups and crates, so that hundreds of pairs
+    // overlap at once and bodies meet bodies. Each step's entries must come pair by pair in the order the two
     // colliders joined the test, by the earlier of the two and then by the later (a collider switched
     // off and on joins anew, at the end), the earlier one's object told first.
     Engine engine;
@@ -399,15 +399,19 @@ TEST(Triggers, EntriesComeInTheOrderTheirCollidersJoinedTheTest) {
             if (i % 6 == 0) {
                 o.addComponent<Rigidbody>().kinematic = true;
                 add(o.addComponent<BoxCollider>(Vec3(0.8f, 1.8f, 0.8f)));
-                Object& shield = engine.createObject("shield", &o);
-                shield.setLocalPosition(Vec3(0, 1, 0.5f));
-                add(shield.addComponent<SphereCollider>(0.4f));
+                if (i % 12 == 0) {  // the others stand alone, solid bodies of one collider
+                    Object& shield = engine.createObject("shield", &o);
+                    shield.setLocalPosition(Vec3(0, 1, 0.5f));
+                    add(shield.addComponent<SphereCollider>(0.4f));
+                }
             } else {
                 o.addComponent<CharacterController>();
                 add(o.addComponent<CapsuleCollider>(0.4f, 1.8f, true));
-                Object& fist = engine.createObject("fist", &o);
-                fist.setLocalPosition(Vec3(0, 1, 0.6f));
-                add(fist.addComponent<SphereCollider>(0.25f, true));
+                if (i % 6 != 2) {  // the others are bodies of one collider
+                    Object& fist = engine.createObject("fist", &o);
+                    fist.setLocalPosition(Vec3(0, 1, 0.6f));
+                    add(fist.addComponent<SphereCollider>(0.25f, true));
+                }
             }
             bodies.push_back(&o);
         } else {

@@ -33,7 +33,8 @@ bool boundsMeet(const CollisionShape& s, Vec3 min, Vec3 max) {
 }
 
 // The bounds test that overlaps() starts with, here where it is cheap to inline; one branch for the
-// caller rather than six, as the outcome is hard to guess.
+// caller rather than six, as the outcome is hard to guess. What overlapsWithinBounds() adds to it is
+// what overlaps() adds to its own.
 bool boundsOverlap(const CollisionShape& a, const CollisionShape& b) {
     return (a.min.x < b.max.x) & (b.min.x < a.max.x) & (a.min.y < b.max.y) & (b.min.y < a.max.y) &
            (a.min.z < b.max.z) & (b.min.z < a.max.z);
@@ -611,7 +612,7 @@ void Physics::findPairs() {
                 kept += (!seen) & (own.trigger | triggers_[j]) & boundsOverlap(own.shape, hot_[j].shape);
             }
             for (const uint32_t* at = gathered; at != kept; ++at)
-                if (overlaps(own.shape, hot_[*at].shape)) addPair(self, *at);
+                if (overlapsWithinBounds(own.shape, hot_[*at].shape)) addPair(self, *at);
         } else {
             for (const uint32_t* at = gathered; at != end; ++at) {
                 const uint32_t j = *at;
@@ -623,7 +624,7 @@ void Physics::findPairs() {
                 for (uint32_t k = box.first; k < box.last; ++k) {
                     const Hot& own = hot_[members[k]];
                     if ((own.trigger | trigger) && boundsOverlap(own.shape, other) &&
-                        overlaps(own.shape, other))
+                        overlapsWithinBounds(own.shape, other))
                         addPair(members[k], j);
                 }
             }
@@ -645,7 +646,7 @@ void Physics::findPairs() {
                 for (uint32_t m = near.first; m < near.last; ++m) {
                     const Hot& other = hot_[members[m]];
                     if ((own.trigger | other.trigger) && boundsOverlap(own.shape, other.shape) &&
-                        overlaps(own.shape, other.shape))
+                        overlapsWithinBounds(own.shape, other.shape))
                         addPair(members[k], members[m]);
                 }
             }

@@ -1,7 +1,9 @@
 // One frame of a dense tomb level, heavier than any of the game's: 2,000 objects on a 60 x 60 m level
 // walled into rooms; 400 colliders of which 150 are triggers (120 pick-ups and the contact volumes of
 // 30 enemies); the 30 enemies on navigation agents chase an explorer who runs round the level with a
-// character controller; 300 timed sequences are running and 100 tweens.
+// character controller; 300 timed sequences are running and 100 tweens. The scaled variants put 2, 4
+// and 8 times the enemies, colliders and objects on the same level (the walls, torches and lamps stay):
+// a frame should cost no more than about that many times the first one's.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -136,7 +138,7 @@ struct DenseScene {
     Engine engine{EngineConfig{7u}};
     int colliders = 0, triggers = 0;
 
-    DenseScene() {
+    explicit DenseScene(int scale = 1) {
         Log::setQuiet(true);
         Random& rnd = engine.random();
         auto anywhere = [&](float y) { return Vec3{rnd.range(-28.f, 28.f), y, rnd.range(-28.f, 28.f)}; };
@@ -175,7 +177,7 @@ struct DenseScene {
         }
         decorate(player, 9);
 
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < 30 * scale; ++i) {
             Object& o = engine.createObject("Mummy");
             o.setTag(tags::Enemy);
             o.setPosition(anywhere(0));
@@ -184,17 +186,17 @@ struct DenseScene {
             ++colliders;
             ++triggers;
             auto& agent = o.addComponent<NavAgent>();
-            agent.speed = 2.5f + 0.05f * float(i);
+            agent.speed = 2.5f + 0.05f * float(i % 30);
             agent.stoppingDistance = 1.2f;
             o.addComponent<Chaser>().target = player;
             decorate(o, 9);
         }
 
         // Coins and gems along the explorer's loop and scattered over the level.
-        for (int i = 0; i < 120; ++i) {
+        for (int i = 0; i < 120 * scale; ++i) {
             Object& o = engine.createObject("Coin");
             o.setTag(tags::Coin);
-            const float a = 0.0524f * float(i);
+            const float a = 0.0524f * float(i) / float(scale);
             o.setPosition(i % 2 ? Vec3{20 * std::cos(a), 0.5f, 20 * std::sin(a)} : anywhere(0.5f));
             o.addComponent<SphereCollider>(0.4f, true);
             o.addComponent<Pickup>();
@@ -203,7 +205,7 @@ struct DenseScene {
             decorate(o, 2);
         }
 
-        while (colliders < 400) {
+        while (colliders < 400 * scale) {
             Vec3 p = anywhere(0.5f);
             const float r = std::sqrt(p.x * p.x + p.z * p.z);
             if (r > 15 && r < 25) continue;  // off the explorer's route, which they would block for good
@@ -236,15 +238,17 @@ struct DenseScene {
         }
 
         // Fill up to 2,000 with loose decorations.
-        while (engine.objectCount() < 2000) engine.createObject("Rubble").setPosition(anywhere(0));
+        while (engine.objectCount() < 2000u * unsigned(scale))
+            engine.createObject("Rubble").setPosition(anywhere(0));
 
         // A second of play, so that every start has run and the enemies are on their way.
         for (int i = 0; i < 60; ++i) engine.frame(kFrame);
     }
 };
 
+// The argument is the scale: 1 is the scene above.
 void BM_DenseSceneFrame(benchmark::State& state) {
-    DenseScene scene;
+    DenseScene scene(static_cast<int>(state.range(0)));
     Engine& engine = scene.engine;
     const long entriesBefore = Pickup::entries;
     for (auto _ : state) engine.frame(kFrame);
@@ -257,6 +261,6 @@ void BM_DenseSceneFrame(benchmark::State& state) {
     state.counters["tweens"] = double(engine.tweens().count());
     state.counters["entries/s"] = double(Pickup::entries - entriesBefore) / (frames * kFrame);
 }
-BENCHMARK(BM_DenseSceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DenseSceneFrame)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,11 +11,6 @@ namespace platform {
 namespace {
 constexpr float kTiny = 1e-6f;
 
-// Distance between two closed intervals, 0 when they meet.
-float gap(float a0, float a1, float b0, float b1) {
-    return std::max(0.f, std::max(b0 - a1, a0 - b1));
-}
-
 // Signed offset from interval b to interval a along one axis: negative when a lies below b.
 float offset(float a0, float a1, float b0, float b1) {
     if (a1 < b0) return a1 - b0;
@@ -138,17 +133,7 @@ WorldFrame worldFrame(const Object& object, Vec3 localPoint, bool withRotation) 
 bool overlaps(const CollisionShape& a, const CollisionShape& b) {
     for (int i = 0; i < 3; ++i)
         if (a.min[i] >= b.max[i] || b.min[i] >= a.max[i]) return false;
-    if (a.kind == CollisionShape::Kind::Box && b.kind == CollisionShape::Kind::Box) return true;
-    if (a.kind == CollisionShape::Kind::Capsule && b.kind == CollisionShape::Kind::Capsule) {
-        float dx = a.x - b.x, dz = a.z - b.z, dy = gap(a.y0, a.y1, b.y0, b.y1), r = a.radius + b.radius;
-        return dx * dx + dy * dy + dz * dz < r * r;
-    }
-    const CollisionShape& c = a.kind == CollisionShape::Kind::Capsule ? a : b;
-    const CollisionShape& box = a.kind == CollisionShape::Kind::Box ? a : b;
-    float dx = c.x - std::clamp(c.x, box.min.x, box.max.x);
-    float dz = c.z - std::clamp(c.z, box.min.z, box.max.z);
-    float dy = gap(c.y0, c.y1, box.min.y, box.max.y);
-    return dx * dx + dy * dy + dz * dz < c.radius * c.radius;
+    return overlapsWithinBounds(a, b);
 }
 
 bool separation(const CollisionShape& a, const CollisionShape& b, Vec3& normal, float& depth) {

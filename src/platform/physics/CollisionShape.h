@@ -2,6 +2,7 @@
 // is a capsule whose segment has no length), with the overlap, push-out and ray tests between them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/core/Math.h"
@@ -32,6 +33,26 @@ WorldFrame worldFrame(const Object& object, Vec3 localPoint, bool withRotation =
 
 // True when the two shapes share interior; touching is not overlapping.
 bool overlaps(const CollisionShape& a, const CollisionShape& b);
+// The same for two shapes whose bounds are known to overlap (the rest of the test, here where the
+// pair search can inline it).
+inline bool overlapsWithinBounds(const CollisionShape& a, const CollisionShape& b) {
+    using Kind = CollisionShape::Kind;
+    // The distance between two closed intervals, 0 when they meet.
+    auto gap = [](float a0, float a1, float b0, float b1) {
+        return std::max(0.f, std::max(b0 - a1, a0 - b1));
+    };
+    if (a.kind == Kind::Box && b.kind == Kind::Box) return true;
+    if (a.kind == Kind::Capsule && b.kind == Kind::Capsule) {
+        float dx = a.x - b.x, dz = a.z - b.z, dy = gap(a.y0, a.y1, b.y0, b.y1), r = a.radius + b.radius;
+        return dx * dx + dy * dy + dz * dz < r * r;
+    }
+    const CollisionShape& c = a.kind == Kind::Capsule ? a : b;
+    const CollisionShape& box = a.kind == Kind::Box ? a : b;
+    float dx = c.x - std::clamp(c.x, box.min.x, box.max.x);
+    float dz = c.z - std::clamp(c.z, box.min.z, box.max.z);
+    float dy = gap(c.y0, c.y1, box.min.y, box.max.y);
+    return dx * dx + dy * dy + dz * dz < c.radius * c.radius;
+}
 // The shortest push that takes `a` out of `b`: unit direction (away from b) and depth. False if apart.
 bool separation(const CollisionShape& a, const CollisionShape& b, Vec3& normal, float& depth);
 // Where a ray (unit direction) enters the shape within maxDistance. A ray that starts inside a shape,

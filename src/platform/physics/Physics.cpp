@@ -33,7 +33,8 @@ bool boundsMeet(const CollisionShape& s, Vec3 min, Vec3 max) {
 }
 
 // The bounds test that overlaps() starts with, here where it is cheap to inline; one branch for the
-// caller rather than six, as the outcome is hard to guess.
+// caller rather than six, as the outcome is hard to guess. What overlapsWithinBounds() adds to it is
+// what overlaps() adds to its own.
 bool boundsOverlap(const CollisionShape& a, const CollisionShape& b) {
     return (a.min.x < b.max.x) & (b.min.x < a.max.x) & (a.min.y < b.max.y) & (b.min.y < a.max.y) &
            (a.min.z < b.max.z) & (b.min.z < a.max.z);
@@ -140,7 +141,7 @@ void Physics::add(Collider& c) {
     p.kind = static_cast<uint8_t>(formKind(c));
     p.serial = c.serial_;
     proxies_.push_back(p);
-    hot_.emplace_back();
+    hot_.emplace_back().serial = c.serial_;
     triggers_.push_back(0);
     unresolved_ = true;
     membership_ = true;
@@ -541,33 +542,39 @@ void Physics::settle(Body& b) {
 }
 
 void Physics::addPair(uint32_t i, uint32_t j) {
-    const uint32_t si = proxies_[i].serial, sj = proxies_[j].serial;
+    const uint32_t si = hot_[i].serial, sj = hot_[j].serial;
     const bool iFirst = si < sj;
     const uint32_t lo = iFirst ? si : sj, hi = iFirst ? sj : si;
     pairs_.push_back({(uint64_t{lo} << 32) | hi, iFirst ? i : j, iFirst ? j : i});
 }
 
 void Physics::findPairs() {
+    // Pairs come in no particular order: step() tells the new ones in the order of their keys.
     pairs_.clear();
-    auto next = [&](int32_t i) { return proxies_[static_cast<size_t>(i)].nextOfBody; };
-    // Each body as one box round all its colliders, with whether any of them is a trigger.
+    // Each body as one box round all its colliders, with whether any of them is a trigger, and its
+    // colliders side by side in members_.
     const size_t bodies = heads_.size();
     boxes_.resize(bodies);
+    members_.clear();
     for (size_t b = 0; b < bodies; ++b) {
         Box& box = boxes_[b];
         const CollisionShape& first = hot_[static_cast<size_t>(heads_[b])].shape;
         box.rect = rectOf(first);
         box.trigger = false;
-        for (int32_t i = heads_[b]; i >= 0; i = next(i)) {
+        box.first = static_cast<uint32_t>(members_.size());
+        for (int32_t i = heads_[b]; i >= 0; i = proxies_[static_cast<size_t>(i)].nextOfBody) {
             const Hot& own = hot_[static_cast<size_t>(i)];
             box.rect = {std::min(box.rect.minX, own.shape.min.x), std::min(box.rect.minZ, own.shape.min.z),
                         std::max(box.rect.maxX, own.shape.max.x), std::max(box.rect.maxZ, own.shape.max.z)};
             box.trigger = box.trigger || own.trigger;
+            members_.push_back(static_cast<uint32_t>(i));
         }
+        box.last = static_cast<uint32_t>(members_.size());
         // A box at no sane place sorts first and is held against every other.
         box.left = box.rect.minX == box.rect.minX ? box.rect.minX : -std::numeric_limits<float>::infinity();
     }
-    // Bodies by their left edge, sorted on from the last step's order (they move a little at a time).
+    // Bodies by their left edge, sorted on from the last step's order (they move a little at a time),
+    // and their boxes in that order, for the sweep to read one after the other.
     if (order_.size() != bodies) {
         order_.resize(bodies);
         for (size_t b = 0; b < bodies; ++b) order_[b] = static_cast<uint32_t>(b);
@@ -579,46 +586,72 @@ void Physics::findPairs() {
         for (; at > 0 && boxes_[order_[at - 1]].left > left; --at) order_[at] = order_[at - 1];
         order_[at] = moving;
     }
+    sweep_.resize(bodies);
+    for (size_t a = 0; a < bodies; ++a) sweep_[a] = boxes_[order_[a]];
 
     near_.resize(statics_.gatherLimit());
+    close_.resize(bodies);
+    const uint32_t* members = members_.data();
     for (size_t a = 0; a < bodies; ++a) {
-        const uint32_t b = order_[a];
-        const Box& box = boxes_[b];
-        const int32_t h = heads_[b];
+        const Box& box = sweep_[a];
         // Colliders without a body, from the grid.
         nextStamp();
-        const uint32_t* end = statics_.gatherMeeting(box.rect, near_.data());
-        for (const uint32_t* at = near_.data(); at != end; ++at) {
-            const uint32_t j = *at;
-            const bool seen = stamps_[j] == stamp_;
-            stamps_[j] = stamp_;
-            const bool trigger = triggers_[j];
-            if (seen | !(box.trigger | trigger)) continue;
-            const CollisionShape& other = hot_[j].shape;
-            for (int32_t k = h; k >= 0; k = next(k)) {
-                const Hot& own = hot_[static_cast<size_t>(k)];
-                if ((own.trigger | trigger) && boundsOverlap(own.shape, other) && overlaps(own.shape, other))
-                    addPair(static_cast<uint32_t>(k), j);
+        uint32_t* const gathered = near_.data();
+        const uint32_t* end = statics_.gatherMeeting(box.rect, gathered);
+        if (box.last - box.first == 1) {
+            // One collider, as most bodies have: those whose bounds meet its own are picked out first,
+            // without a branch on each (the outcome is hard to guess), and then tested.
+            const uint32_t self = members[box.first];
+            const Hot& own = hot_[self];
+            uint32_t* kept = gathered;
+            for (const uint32_t* at = gathered; at != end; ++at) {
+                const uint32_t j = *at;
+                const bool seen = stamps_[j] == stamp_;
+                stamps_[j] = stamp_;
+                *kept = j;
+                kept += (!seen) & (own.trigger | triggers_[j]) & boundsOverlap(own.shape, hot_[j].shape);
+            }
+            for (const uint32_t* at = gathered; at != kept; ++at)
+                if (overlapsWithinBounds(own.shape, hot_[*at].shape)) addPair(self, *at);
+        } else {
+            for (const uint32_t* at = gathered; at != end; ++at) {
+                const uint32_t j = *at;
+                const bool seen = stamps_[j] == stamp_;
+                stamps_[j] = stamp_;
+                const bool trigger = triggers_[j];
+                if (seen | !(box.trigger | trigger)) continue;
+                const CollisionShape& other = hot_[j].shape;
+                for (uint32_t k = box.first; k < box.last; ++k) {
+                    const Hot& own = hot_[members[k]];
+                    if ((own.trigger | trigger) && boundsOverlap(own.shape, other) &&
+                        overlapsWithinBounds(own.shape, other))
+                        addPair(members[k], j);
+                }
             }
         }
-        // Bodies whose boxes start within this one's, each pair of bodies once.
+        // Bodies whose boxes start within this one's, each pair of bodies once: those whose boxes
+        // meet this one's are picked out first, the same way.
+        uint32_t* kept = close_.data();
         for (size_t c = a + 1; c < bodies; ++c) {
-            const Box& near = boxes_[order_[c]];
+            const Box& near = sweep_[c];
             if (near.rect.minX > box.rect.maxX) break;
-            const bool apart = near.rect.minZ > box.rect.maxZ || near.rect.maxZ < box.rect.minZ;
-            if (apart || !(box.trigger || near.trigger)) continue;
-            for (int32_t k = h; k >= 0; k = next(k)) {
-                const Hot& own = hot_[static_cast<size_t>(k)];
-                for (int32_t m = heads_[order_[c]]; m >= 0; m = next(m)) {
-                    const Hot& other = hot_[static_cast<size_t>(m)];
-                    if ((own.trigger || other.trigger) && boundsOverlap(own.shape, other.shape) &&
-                        overlaps(own.shape, other.shape))
-                        addPair(static_cast<uint32_t>(k), static_cast<uint32_t>(m));
+            const bool apart = (near.rect.minZ > box.rect.maxZ) | (near.rect.maxZ < box.rect.minZ);
+            *kept = static_cast<uint32_t>(c);
+            kept += (!apart) & (box.trigger | near.trigger);
+        }
+        for (const uint32_t* at = close_.data(); at != kept; ++at) {
+            const Box& near = sweep_[*at];
+            for (uint32_t k = box.first; k < box.last; ++k) {
+                const Hot& own = hot_[members[k]];
+                for (uint32_t m = near.first; m < near.last; ++m) {
+                    const Hot& other = hot_[members[m]];
+                    if ((own.trigger | other.trigger) && boundsOverlap(own.shape, other.shape) &&
+                        overlapsWithinBounds(own.shape, other.shape))
+                        addPair(members[k], members[m]);
                 }
             }
         }
     }
-    std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
 }
 
 void Physics::step(float dt) {
@@ -639,20 +672,21 @@ void Physics::step(float dt) {
         if (!nested) syncedEpoch_ = Object::transformEpoch();
     }
 
-    // New pairs are those not overlapping after the previous step.
+    // New pairs are those not overlapping after the previous step. They are told in the order of their
+    // keys, the lower serial first (the order of registration of the earlier collider, then of the
+    // later one), whatever order the search found them in; only they need sorting.
+    fresh_.clear();
+    overlapping_.beginStep();
+    for (const Pair& pair : pairs_)
+        if (overlapping_.mark(pair.key)) fresh_.push_back(pair);
+    std::sort(fresh_.begin(), fresh_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
     entries_.clear();
-    current_.clear();
-    size_t k = 0;
-    for (const Pair& pair : pairs_) {
-        current_.push_back(pair.key);
-        while (k < previous_.size() && previous_[k] < pair.key) ++k;
-        if (k < previous_.size() && previous_[k] == pair.key) continue;
+    for (const Pair& pair : fresh_) {
         const Proxy& a = proxies_[pair.a];
         const Proxy& b = proxies_[pair.b];
         entries_.push_back({a.collider->handle(), b.collider->handle(), a.serial, b.serial, a.owner->handle(),
                             b.owner->handle()});
     }
-    previous_.swap(current_);
 
     // Handlers may destroy, deactivate or create anything: work from handles, and from a list that
     // nothing below touches.

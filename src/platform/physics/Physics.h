@@ -7,7 +7,9 @@
 // to a moving body (a Body: character controller, rigid body, navigation agent). Pairs are remembered
 // by registration, so an overlap that merely continues is no new entry, while a collider that leaves
 // the test (disabled, its object deactivated or destroyed) and comes back enters again. Colliders of
-// the same body never pair. Nothing is recorded in the trace: the game logs its own events.
+// the same body never pair. Entries of one step come pair by pair in the order the two colliders last
+// joined the test (the earlier one's, then the later one's), the earlier one's object told first; the
+// game's traces depend on it. Nothing is recorded in the trace: the game logs its own events.
 //
 // World shapes are kept between steps and made again only for colliders whose object or an ancestor
 // moved (Object::transformVersion), or, at a step, whose form fields changed (see Collider). Colliders
@@ -27,6 +29,7 @@
 #include "platform/core/Ref.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionShape.h"
+#include "platform/physics/PairSet.h"
 #include "platform/physics/UniformGrid.h"
 
 namespace platform {
@@ -103,7 +106,9 @@ class Physics {
         CollisionShape shape;
         const Body* body = nullptr;
         bool trigger = false;  // as of the last step
+        uint32_t serial = 0;   // the collider's, as in its Proxy
     };
+    static_assert(sizeof(Hot) <= 64);
     struct Proxy {
         Collider* collider = nullptr;
         const Object* object = nullptr;  // the collider's, whose transform version is watched
@@ -194,16 +199,18 @@ class Physics {
     UniformGrid pushGrid_;
     bool pushStale_ = true;  // body colliders moved since pushGrid_ was sorted
     // The bodies that have colliders, the first collider of each one's chain, and (scratch of the
-    // pair search) their boxes and their order by the boxes' left edges.
+    // pair search) their boxes, their order by the boxes' left edges, the boxes in that order and
+    // the colliders of each body side by side.
     std::vector<const Body*> bodies_;
     std::vector<int32_t> heads_;
     struct Box {
         UniformGrid::Rect rect;
-        float left;  // rect.minX, or -inf when that is not a number
+        float left;            // rect.minX, or -inf when that is not a number
+        uint32_t first, last;  // its colliders in members_
         bool trigger;
     };
-    std::vector<Box> boxes_;
-    std::vector<uint32_t> order_;
+    std::vector<Box> boxes_, sweep_;
+    std::vector<uint32_t> order_, members_, close_;
     uint32_t chainBuild_ = 1;
 
     std::vector<Rigidbody*> rigidbodies_;
@@ -217,8 +224,8 @@ class Physics {
     uint64_t syncedEpoch_ = 0;   // Object::transformEpoch() when every kept shape was last current
 
     // Scratch kept between steps so that a warm step allocates nothing.
-    std::vector<Pair> pairs_;
-    std::vector<uint64_t> previous_, current_;
+    std::vector<Pair> pairs_, fresh_;
+    PairSet overlapping_;  // the pairs overlapping after the last step, and when they last did
     std::vector<Entry> entries_;
     std::vector<CollisionShape> solids_;
     std::vector<uint32_t> near_;

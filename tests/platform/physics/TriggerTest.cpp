@@ -363,3 +363,120 @@ TEST(Triggers, GridFindsTheSameEntriesAsTestingEveryPair) {
     }
     EXPECT_GT(entries, 100u);  // the scene really exercises the grid
 }
+
+TEST(Triggers, EntriesComeInTheOrderTheirCollidersJoinedTheTest) {
+    // A crowd: 120 bodies (enemies with a trigger capsule, most with a fist, and kinematic rigid bodies
+    // with one or two solids) milling about a 16 m room among pick-ups and crates, so that hundreds of pairs
+    // overlap at once and bodies meet bodies. Each step's entries must come pair by pair in the order the two
+    // colliders joined the test, by the earlier of the two and then by the later (a collider switched
+    // off and on joins anew, at the end), the earlier one's object told first.
+    Engine engine;
+    Random random(11);
+    using Told = std::pair<Object*, Collider*>;  // the object told, the other collider
+    std::vector<Told> log;
+    struct Logger : ComponentOf<Logger> {
+        std::vector<Told>* log = nullptr;
+        void onEnterTrigger(Collider& other) override { log->emplace_back(&object(), &other); }
+    };
+    std::vector<Collider*> joined;  // the colliders in the test, in the order they joined it
+    std::vector<Collider*> statics;
+    std::vector<Object*> bodies;
+    auto item = [&](const char* name, Vec3 at) -> Object& {
+        Object& o = engine.createObject(name);
+        o.setPosition(at);
+        o.addComponent<Logger>().log = &log;
+        return o;
+    };
+    auto anywhere = [&](float y) { return Vec3(random.range(-8.f, 8.f), y, random.range(-8.f, 8.f)); };
+    auto add = [&](Collider& c) -> Collider& {
+        joined.push_back(&c);
+        return c;
+    };
+    for (int i = 0; i < 240; ++i) {
+        // Bodies and pick-ups are made in turns, so that neither kind holds all the early places.
+        if (i % 2 == 0) {
+            Object& o = item("enemy", anywhere(0));
+            if (i % 6 == 0) {
+                o.addComponent<Rigidbody>().kinematic = true;
+                add(o.addComponent<BoxCollider>(Vec3(0.8f, 1.8f, 0.8f)));
+                if (i % 12 == 0) {  // the others stand alone, solid bodies of one collider
+                    Object& shield = engine.createObject("shield", &o);
+                    shield.setLocalPosition(Vec3(0, 1, 0.5f));
+                    add(shield.addComponent<SphereCollider>(0.4f));
+                }
+            } else {
+                o.addComponent<CharacterController>();
+                add(o.addComponent<CapsuleCollider>(0.4f, 1.8f, true));
+                if (i % 6 != 2) {  // the others are bodies of one collider
+                    Object& fist = engine.createObject("fist", &o);
+                    fist.setLocalPosition(Vec3(0, 1, 0.6f));
+                    add(fist.addComponent<SphereCollider>(0.25f, true));
+                }
+            }
+            bodies.push_back(&o);
+        } else {
+            Object& o = item(i % 3 ? "coin" : "crate", anywhere(0.5f));
+            Collider& c = i % 3 ? static_cast<Collider&>(o.addComponent<SphereCollider>(0.4f, true))
+                                : o.addComponent<BoxCollider>(Vec3(1));
+            statics.push_back(&add(c));
+        }
+    }
+    auto owner = [](Collider* c) -> Object* {
+        Body* b = Physics::findBody(c->object());
+        return b ? &b->object() : &c->object();
+    };
+
+    std::set<std::pair<Collider*, Collider*>> overlapping;  // earlier joined first
+    size_t entries = 0, mostAtOnce = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        for (Object* b : bodies) b->translate(Vec3(random.range(-0.5f, 0.5f), 0, random.range(-0.5f, 0.5f)));
+        // Every few steps a body collider and a pick-up leave the test and come back, which moves them
+        // to the end of the order (and, in the physics' own list, moves another collider into their place).
+        if (frame % 4 == 1) {
+            Collider* pickUp =
+                statics[static_cast<size_t>(random.range(0, static_cast<int>(statics.size())))];
+            Collider* own = bodies[static_cast<size_t>(random.range(0, static_cast<int>(bodies.size())))]
+                                ->getComponent<Collider>();
+            for (Collider* c : {pickUp, own}) {
+                c->setEnabled(false);
+                joined.erase(std::find(joined.begin(), joined.end(), c));
+                for (auto it = overlapping.begin(); it != overlapping.end();)
+                    it = it->first == c || it->second == c ? overlapping.erase(it) : std::next(it);
+            }
+            for (Collider* c : {own, pickUp}) {
+                c->setEnabled(true);
+                joined.push_back(c);
+            }
+        }
+        log.clear();
+        engine.frame(kStep);
+
+        std::set<std::pair<Collider*, Collider*>> now;
+        std::vector<Told> expected;
+        std::vector<Body*> bodyOf;
+        std::vector<CollisionShape> shapes;
+        for (Collider* c : joined) {
+            bodyOf.push_back(Physics::findBody(c->object()));
+            shapes.push_back(c->worldShape());
+        }
+        for (size_t i = 0; i < joined.size(); ++i)
+            for (size_t j = i + 1; j < joined.size(); ++j) {
+                Collider* a = joined[i];
+                Collider* b = joined[j];
+                if (!(a->trigger || b->trigger) || !(bodyOf[i] || bodyOf[j]) || bodyOf[i] == bodyOf[j])
+                    continue;
+                if (!overlaps(shapes[i], shapes[j])) continue;
+                now.insert({a, b});
+                if (overlapping.count({a, b})) continue;
+                expected.emplace_back(owner(a), b);
+                expected.emplace_back(owner(b), a);
+            }
+        overlapping = now;
+        mostAtOnce = std::max(mostAtOnce, now.size());
+        ASSERT_EQ(log, expected) << "frame " << frame;
+        entries += expected.size();
+    }
+    // The crowd really is one: many pairs at once, and many new ones in every step.
+    EXPECT_GT(mostAtOnce, 200u);
+    EXPECT_GT(entries, 40u * 20u);
+}

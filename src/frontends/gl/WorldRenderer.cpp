@@ -56,7 +56,9 @@ vec3 lightAt(vec3 world, vec3 n) {
 )";
 
 // VERTEX_LIT: shapes a few pixels across take the point lights summed at their centre (see
-// RenderList::kObjectLitDetail), lit at their vertices; the rest are lit per pixel.
+// RenderList::kObjectLitDetail), lit at their vertices; the rest are lit per pixel. The software
+// rasteriser pays for every value carried to the pixels: a vertex-lit shape carries its lit colour
+// alone, and a shape lit per pixel takes its colour and emission flat, one value per triangle.
 constexpr const char* kShapeVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -70,16 +72,16 @@ layout(location = 7) in vec4 i_params;
 layout(location = 8) in vec4 i_pointLightDirection;
 layout(location = 9) in vec4 i_pointLightColor;
 uniform mat4 u_viewProjection;
-out vec4 v_color;
 #if VERTEX_LIT
 uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
-out vec3 v_light;
+out vec4 v_color;  // the colour times the light
 #else
+flat out vec4 v_color;
+flat out float v_emission;
 out vec3 v_world;
 out vec3 v_normal;
-out float v_emission;
 #endif
 void main() {
     vec4 p = vec4(a_position + vec3(0.0, a_side * i_params.x, 0.0), 1.0);
@@ -88,14 +90,15 @@ void main() {
     vec3 s2 = i_row0.xyz * i_row0.xyz + i_row1.xyz * i_row1.xyz + i_row2.xyz * i_row2.xyz;
     vec3 n = a_normal / max(s2, vec3(1e-12));
     n = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
-    v_color = i_color;
 #if VERTEX_LIT
     n = normalize(n);
     float share = i_pointLightDirection.w;
     float facing = share * max(dot(n, i_pointLightDirection.xyz), 0.0) + (1.0 - share) * 0.5;
-    v_light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0) + i_pointLightColor.rgb * facing +
-              vec3(i_params.y);
+    vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0) + i_pointLightColor.rgb * facing +
+                 vec3(i_params.y);
+    v_color = vec4(i_color.rgb * light, i_color.a);
 #else
+    v_color = i_color;
     v_world = world;
     v_normal = n;
     v_emission = i_params.y;
@@ -106,24 +109,24 @@ void main() {
 
 constexpr const char* kShapeFragment = R"(
 precision highp float;
-in vec4 v_color;
 #if VERTEX_LIT
-in vec3 v_light;
+in vec4 v_color;
 #else
 LIGHTING
+flat in vec4 v_color;
+flat in float v_emission;
 in vec3 v_world;
 in vec3 v_normal;
-in float v_emission;
 #endif
 out vec4 o_color;
 TONEMAP
 void main() {
 #if VERTEX_LIT
-    vec3 light = v_light;
+    vec3 lit = v_color.rgb;
 #else
-    vec3 light = lightAt(v_world, normalize(v_normal)) + vec3(v_emission);
+    vec3 lit = v_color.rgb * (lightAt(v_world, normalize(v_normal)) + vec3(v_emission));
 #endif
-    o_color = vec4(toDisplay(v_color.rgb * light), v_color.a);
+    o_color = vec4(toDisplay(lit), v_color.a);
 }
 )";
 

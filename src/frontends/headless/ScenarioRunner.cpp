@@ -18,7 +18,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Ui.h"
-#include "platform/ui/UiInspector.h"
+#include "platform/ui/UiSnapshot.h"
 
 namespace headless {
 
@@ -136,7 +136,7 @@ std::string ScenarioRunner::perform(const ScenarioStep& step, const ScreenshotTa
 
 json ScenarioRunner::inspect() const {
     platform::Engine& engine = engine_;
-    json view = {{"interface", platform::UiInspector::interface(engine.ui())}, {"world", json::object()}};
+    json view = {{"interface", platform::UiSnapshot::interface(engine.ui())}, {"world", json::object()}};
     json& world = view["world"];
     if (const platform::Camera* camera = engine.mainCamera()) {
         const platform::Vec3 at = camera->object().position();

@@ -121,7 +121,7 @@ class Ui {
     void dropFocus(InputField& field);  // without ending the edit (the field is being hidden)
 
   private:
-    friend class UiInspector;
+    friend class UiSnapshot;
     struct Node {
         Object* object;
         Control* handler;  // nearest enabled control at or above the object

@@ -10,9 +10,9 @@ namespace platform {
 
 class Ui;
 
-class UiInspector {
+class UiSnapshot {
   public:
-    UiInspector() = delete;
+    UiSnapshot() = delete;
     // {"buttons": [...], "texts": [...], "images": [...], "sliders": [...], "inputFields": [...]}
     static nlohmann::json interface(Ui& ui);
 };

@@ -1,4 +1,4 @@
-#include "platform/ui/UiInspector.h"
+#include "platform/ui/UiSnapshot.h"
 
 #include <string>
 
@@ -25,7 +25,7 @@ std::string pathOf(const Object& object) {
 
 }  // namespace
 
-nlohmann::json UiInspector::interface(Ui& ui) {
+nlohmann::json UiSnapshot::interface(Ui& ui) {
     using nlohmann::json;
     ui.layout();
     json buttons = json::array(), texts = json::array(), images = json::array(), sliders = json::array(),

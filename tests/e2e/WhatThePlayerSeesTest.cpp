@@ -54,7 +54,7 @@ std::vector<std::string> dialogs(const json& view) {
     return fields;
 }
 
-TEST(Inspect, TheObjectivesThenPlayAsThePlayerSeesThem) {
+TEST(WhatThePlayerSees, TheObjectivesThenPlayAsThePlayerSeesThem) {
     const int level = 1;
     const ProgramRun run =
         play("objectives", {{"level", level},
@@ -109,7 +109,7 @@ TEST(Inspect, TheObjectivesThenPlayAsThePlayerSeesThem) {
     EXPECT_GE(runClipAt, closedAt);
 }
 
-TEST(Inspect, TheAttackButtonShowsTheWeaponInHand) {
+TEST(WhatThePlayerSees, TheAttackButtonShowsTheWeaponInHand) {
     // Weapons 0 and 2 owned: the next-weapon button steps bare hands, sword, hammer, bare hands.
     json steps = {{{"at", 1.5}, {"do", "press"}, {"operation", "HideObjectiveDialog"}}, {{"do", "inspect"}}};
     for (int press = 0; press < 3; ++press) {
@@ -132,7 +132,7 @@ TEST(Inspect, TheAttackButtonShowsTheWeaponInHand) {
             << "after " << i << " presses";
 }
 
-TEST(Inspect, TheLevelCompleteFiguresCountUpToWhatTheLevelCredits) {
+TEST(WhatThePlayerSees, TheLevelCompleteFiguresCountUpToWhatTheLevelCredits) {
     // The recorded win of level 0, looked at every tenth of a second once the chest has opened.
     std::ifstream in(kSourceDir + "/content/scenarios/level-00.json");
     json scenario = json::parse(in);

@@ -14,6 +14,16 @@ std::string_view shaderPrefix() {
 }
 
 namespace {
+// What the driver wrote about a shader or a program that failed.
+template <typename GetParameter, typename GetLog>
+std::string infoLog(GLuint id, GetParameter getParameter, GetLog getLog) {
+    GLint length = 0;
+    getParameter(id, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> buffer(static_cast<size_t>(length > 0 ? length : 1));
+    getLog(id, length, nullptr, buffer.data());
+    return buffer.data();
+}
+
 GLuint compile(GLenum kind, std::string_view body, std::string& log) {
     std::string source(shaderPrefix());
     source += body;
@@ -24,11 +34,7 @@ GLuint compile(GLenum kind, std::string_view body, std::string& log) {
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> buffer(static_cast<size_t>(length > 0 ? length : 1));
-        glGetShaderInfoLog(s, length, nullptr, buffer.data());
-        log = buffer.data();
+        log = infoLog(s, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(s);
         return 0;
     }
@@ -63,11 +69,7 @@ bool GlProgram::build(std::string_view name, std::string_view vertexBody, std::s
     GLint ok = 0;
     glGetProgramiv(p, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(p, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> buffer(static_cast<size_t>(length > 0 ? length : 1));
-        glGetProgramInfoLog(p, length, nullptr, buffer.data());
-        error = std::string(name) + " link: " + buffer.data();
+        error = std::string(name) + " link: " + infoLog(p, glGetProgramiv, glGetProgramInfoLog);
         glDeleteProgram(p);
         return false;
     }

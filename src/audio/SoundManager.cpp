@@ -3,8 +3,10 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "state/GameConstants.h"
 #include "state/GameEvents.h"
 #include "state/SavedProgress.h"
@@ -159,6 +161,11 @@ nlohmann::json clipField(const char* name) {
     return name ? nlohmann::json(name) : nlohmann::json(nullptr);
 }
 
+// What the switches leave audible: a channel whose key holds 1 (off) is silenced in the mixer.
+void silenceChannel(platform::Engine& engine, AudioSource::Channel channel, bool off) {
+    engine.audio().setChannelMuted(channel, off);
+}
+
 }  // namespace
 
 void SoundManager::onCreate() {
@@ -174,7 +181,22 @@ void SoundManager::onCreate() {
 
 void SoundManager::start() {
     engine().keepAcrossScenes(object());
-    if (AudioSource* music = MusicAudioSource.get()) music->setClip(menuMusic);
+    if (AudioSource* music = MusicAudioSource.get()) {
+        music->setClip(menuMusic);
+        music->setChannel(AudioSource::Channel::Music);
+    }
+    // The switches as the player last left them.
+    const platform::PreferenceStore& prefs = engine().preferences();
+    silenceChannel(engine(), AudioSource::Channel::Music, prefs.getInt(SavedProgress::MusicStatus, 0) == 1);
+    silenceChannel(engine(), AudioSource::Channel::Effects, prefs.getInt(SavedProgress::SoundStatus, 0) == 1);
+}
+
+bool SoundManager::musicOn() {
+    return !engine().audio().channelMuted(AudioSource::Channel::Music);
+}
+
+bool SoundManager::soundOn() {
+    return !engine().audio().channelMuted(AudioSource::Channel::Effects);
 }
 
 void SoundManager::PlaySound(SoundEffect pSound) {
@@ -282,17 +304,21 @@ platform::Sequence SoundManager::PlayVoiceOverSoundWithDelay(Clip pSound, float 
 
 void SoundManager::StopMusic() {
     SavedProgress::store(SavedProgress::MusicStatus, 1);
+    silenceChannel(engine(), AudioSource::Channel::Music, true);
 }
 
 void SoundManager::StartMusic() {
     if (AudioSource* music = MusicAudioSource.get()) music->play();
     SavedProgress::store(SavedProgress::MusicStatus, 0);
+    silenceChannel(engine(), AudioSource::Channel::Music, false);
 }
 
 void SoundManager::StopSound() {
     SavedProgress::store(SavedProgress::SoundStatus, 1);
+    silenceChannel(engine(), AudioSource::Channel::Effects, true);
 }
 
 void SoundManager::StartSound() {
     SavedProgress::store(SavedProgress::SoundStatus, 0);
+    silenceChannel(engine(), AudioSource::Channel::Effects, false);
 }

@@ -48,11 +48,17 @@ class SoundManager : public platform::ComponentOf<SoundManager> {
     void PlayMusic(Music pMusic);
     // The explorer's lines follow GameConstants::currentPlayer.
     void PlayVoiceOverSound(VoiceLine pLine);
-    // The audio switches store their state for the interface; only StartMusic touches a source.
+    // The audio switches store their state ("MusicStatus", "SoundStatus": 1 off, 0 on) and silence or
+    // restore the music or the effects and voice-over in the mixer; only StartMusic touches a source.
+    // The mixer follows the stored keys from the manager's start on.
     void StopMusic();
     void StartMusic();
     void StopSound();
     void StartSound();
+
+    // What the player hears now: the music, the effects and voice-over.
+    bool musicOn();
+    bool soundOn();
 
     platform::Sequence PlaySoundWithDelay(Clip pSound, float pDelay, bool pLooped, float pPitch);
     platform::Sequence PlayVoiceOverSoundWithDelay(Clip pSound, float pDelay, bool pLooped, float pPitch);

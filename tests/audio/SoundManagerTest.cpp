@@ -2,12 +2,15 @@
 // restart, voice lines by explorer, the audio switches and the one-instance rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "audio/SoundClipFields.h"
 #include "audio/SoundManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -305,6 +308,68 @@ TEST_F(SoundManagerTest, SwitchesStoreTheirKeysAndOnlyStartMusicTouchesASource) 
     EXPECT_TRUE(m.SoundAudioSource->isPlaying());
     m.StartSound();
     EXPECT_EQ(engine.preferences().getInt("SoundStatus", -1), 0);
+}
+
+// What reaches the speaker: the loudest sample of a short mix.
+static float loudest(Engine& engine) {
+    std::vector<float> out(200);
+    engine.audio().mix(out.data(), static_cast<int>(out.size()), 1000);
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::abs(v));
+    return peak;
+}
+
+TEST_F(SoundManagerTest, SwitchesSilenceTheirChannelInTheMixerAndAreReadBackAtStart) {
+    struct Case {
+        const char* name;
+        int musicStatus;  // stored before the manager starts; -1 absent
+        int soundStatus;
+        bool musicHeard;
+        bool soundHeard;
+    };
+    const Case cases[] = {
+        {"fresh player", -1, -1, true, true},
+        {"music off", 1, 0, false, true},
+        {"sound off", 0, 1, true, false},
+        {"both off", 1, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine e;
+        if (c.musicStatus >= 0) e.preferences().setInt("MusicStatus", c.musicStatus);
+        if (c.soundStatus >= 0) e.preferences().setInt("SoundStatus", c.soundStatus);
+        SoundManager& m = makeManager(e);
+        e.frame(kFrame);
+        EXPECT_EQ(m.musicOn(), c.musicHeard);
+        EXPECT_EQ(m.soundOn(), c.soundHeard);
+        m.PlayMusic(Music::Menu);
+        EXPECT_EQ(loudest(e) > 0.1f, c.musicHeard) << "music";
+        m.MusicAudioSource->stop();
+        m.PlayVoiceOverSound(VoiceLine::PlayerHurt);
+        m.PlaySound(SoundEffect::ButtonClick);
+        e.frame(kFrame);
+        ASSERT_TRUE(m.SoundAudioSource->isPlaying());  // the request plays on, only unheard
+        EXPECT_EQ(loudest(e) > 0.1f, c.soundHeard) << "effects and voice";
+    }
+
+    // Switching at run time: off silences at once, on brings it back; the keys follow.
+    Engine e;
+    SoundManager& m = makeManager(e);
+    e.frame(kFrame);
+    m.PlayMusic(Music::Menu);
+    m.StopMusic();
+    EXPECT_EQ(loudest(e), 0.f);
+    m.StartMusic();
+    EXPECT_GT(loudest(e), 0.1f);
+    m.MusicAudioSource->stop();
+    m.StopSound();
+    m.PlaySound(SoundEffect::ButtonClick);
+    e.frame(kFrame);
+    EXPECT_EQ(loudest(e), 0.f);
+    m.StartSound();
+    EXPECT_GT(loudest(e), 0.1f);
+    EXPECT_EQ(e.preferences().getInt("MusicStatus", -1), 0);
+    EXPECT_EQ(e.preferences().getInt("SoundStatus", -1), 0);
 }
 
 TEST_F(SoundManagerTest, ASecondManagerRemovesItsOwnObjectAndTheFirstPlaysOnAcrossScenes) {

@@ -13,7 +13,8 @@ AudioSource::AudioSource(const AudioSource& other)
       loop_(other.loop_),
       pitch_(other.pitch_),
       volume_(other.volume_),
-      mute_(other.mute_) {}
+      mute_(other.mute_),
+      channel_(other.channel_) {}
 
 void AudioSource::setClip(ClipRef clip) {
     if (clip == clip_) return;

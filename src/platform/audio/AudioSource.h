@@ -1,4 +1,5 @@
-// A component that plays one clip at a time: loop, pitch, volume and mute, play from the start, stop.
+// A component that plays one clip at a time: loop, pitch, volume and mute, the mixer channel it sounds
+// on, play from the start, stop.
 // Its play position moves with game time (see AudioSystem); the front end's mixer renders it.
 #pragma once
 
@@ -11,6 +12,10 @@ namespace platform {
 
 class AudioSource : public ComponentOf<AudioSource> {
   public:
+    // Which of the mixer's two channels the source sounds on; each channel can be silenced as a whole
+    // (AudioSystem::setChannelMuted).
+    enum class Channel : unsigned char { Effects, Music };
+
     AudioSource() = default;
     // A copy takes the configuration (clip, loop, pitch, volume, mute), not the playing state.
     AudioSource(const AudioSource& other);
@@ -30,6 +35,8 @@ class AudioSource : public ComponentOf<AudioSource> {
     // A muted source keeps playing (its position moves) but is not heard.
     bool mute() const { return mute_; }
     void setMute(bool mute) { mute_ = mute; }
+    Channel channel() const { return channel_; }
+    void setChannel(Channel channel) { channel_ = channel; }
 
     // Plays the clip from its start, cutting off whatever played. Does nothing without a clip or while
     // the source is not active and enabled.
@@ -53,6 +60,7 @@ class AudioSource : public ComponentOf<AudioSource> {
     float pitch_ = 1.f;
     float volume_ = 1.f;
     bool mute_ = false;
+    Channel channel_ = Channel::Effects;
 
     bool playing_ = false;
     bool registered_ = false;

@@ -36,6 +36,40 @@ void AudioSystem::reportNoDevice(std::string_view reason) {
               "audio: no output device (" + std::string(reason) + "); the game carries on silent");
 }
 
+void AudioSystem::setChannelMuted(AudioSource::Channel channel, bool muted) {
+    channelMuted_[static_cast<size_t>(channel)] = muted;
+}
+
+bool AudioSystem::channelMuted(AudioSource::Channel channel) const {
+    return channelMuted_[static_cast<size_t>(channel)];
+}
+
+namespace {
+
+// The limiter's curve: the level itself up to the threshold, then a knee that leaves it with slope 1
+// and bends it towards the ceiling without reaching it.
+float limitedLevel(float level) {
+    constexpr float t = AudioSystem::kLimiterThreshold;
+    constexpr float room = AudioSystem::kLimiterCeiling - t;
+    if (level <= t) return level;
+    return t + room * std::tanh((level - t) / room);
+}
+
+}  // namespace
+
+void AudioSystem::limit(float* out, int frames, int sampleRate) {
+    const float release = 1.f - std::exp(-1.f / (kLimiterReleaseSeconds * static_cast<float>(sampleRate)));
+    float gain = limiterGain_;
+    for (int i = 0; i < frames; ++i) {
+        gain += (1.f - gain) * release;
+        if (gain > 0.99999f) gain = 1.f;
+        const float level = std::abs(out[i]);
+        if (level > kLimiterThreshold) gain = std::min(gain, limitedLevel(level) / level);
+        out[i] = std::clamp(out[i] * gain, -kLimiterCeiling, kLimiterCeiling);
+    }
+    limiterGain_ = gain;
+}
+
 void AudioSystem::mix(float* out, int frames, int sampleRate) {
     if (!out || frames <= 0) return;
     std::fill(out, out + frames, 0.f);
@@ -48,7 +82,7 @@ void AudioSystem::mix(float* out, int frames, int sampleRate) {
         if (count <= 0) continue;
         const double step = static_cast<double>(s->pitch_) * clip.sampleRate() / sampleRate;
         double cursor = s->cursor_;
-        const bool audible = !s->mute_ && s->volume_ > 0 && masterVolume_ > 0;
+        const bool audible = !s->mute_ && !channelMuted(s->channel_) && s->volume_ > 0 && masterVolume_ > 0;
         const float gain = s->volume_ * masterVolume_;
         for (int i = 0; i < frames; ++i) {
             if (cursor >= count) {
@@ -73,7 +107,7 @@ void AudioSystem::mix(float* out, int frames, int sampleRate) {
         }
         s->cursor_ = cursor;
     }
-    for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
+    limit(out, frames, sampleRate);
 }
 
 }  // namespace platform

@@ -120,23 +120,60 @@ TEST(AudioSystem, MixesALoopingPitchedSourceWithVolumes) {
     for (float v : out) EXPECT_EQ(v, 0.f);
 }
 
-TEST(AudioSystem, MixSumsSourcesClampsAndLetsOneShotsEnd) {
+TEST(AudioSystem, MixSumsSourcesLimitsAndLetsOneShotsEnd) {
     Engine engine;
     Object& o = engine.createObject("speakers");
     auto& a = o.addComponent<AudioSource>();
     auto& b = o.addComponent<AudioSource>();
-    a.setClip(AudioClip::create("loud", std::vector<float>(4, 0.8f), 100));
-    b.setClip(AudioClip::create("short", {0.4f, 0.4f}, 100));
+    a.setClip(AudioClip::create("steady", std::vector<float>(4, 0.4f), 100));
+    b.setClip(AudioClip::create("short", {0.2f, 0.2f}, 100));
     a.setLoop(true);
     a.play();
     b.play();
     std::vector<float> out(6);
     engine.audio().mix(out.data(), 6, 100);
-    // 0.8 + 0.4 clamps to 1; the one-shot ends after its last sample (blending to silence), the loop goes on.
-    EXPECT_FLOAT_EQ(out[0], 1.f);
-    EXPECT_NEAR(out[1], 1.f, 1e-6);
-    EXPECT_NEAR(out[2], 0.8f, 1e-6);
-    EXPECT_NEAR(out[5], 0.8f, 1e-6);
+    // 0.4 + 0.2; the one-shot ends after its last sample (blending to silence), the loop goes on.
+    EXPECT_NEAR(out[0], 0.6f, 1e-6);
+    EXPECT_NEAR(out[1], 0.6f, 1e-6);
+    EXPECT_NEAR(out[2], 0.4f, 1e-6);
+    EXPECT_NEAR(out[5], 0.4f, 1e-6);
     engine.audio().mix(out.data(), 6, 100);
-    for (float v : out) EXPECT_NEAR(v, 0.8f, 1e-6);
+    for (float v : out) EXPECT_NEAR(v, 0.4f, 1e-6);
+
+    // A sum past full scale is held under the limiter's ceiling, on either side of zero.
+    a.setClip(AudioClip::create("loud", {0.9f, -0.9f}, 100));
+    b.setClip(AudioClip::create("louder", {0.9f, -0.9f}, 100));
+    a.play();
+    b.play();
+    engine.audio().mix(out.data(), 2, 100);
+    EXPECT_LT(out[0], AudioSystem::kLimiterCeiling);
+    EXPECT_GT(out[1], -AudioSystem::kLimiterCeiling);
+}
+
+TEST(AudioSystem, AMutedChannelSilencesItsSourcesWhileTheyPlayOn) {
+    Engine engine;
+    Object& o = engine.createObject("speakers");
+    auto& effect = o.addComponent<AudioSource>();
+    auto& music = o.addComponent<AudioSource>();
+    music.setChannel(AudioSource::Channel::Music);
+    effect.setClip(AudioClip::create("effect", std::vector<float>(8, 0.1f), 100));
+    music.setClip(AudioClip::create("music", std::vector<float>(8, 0.2f), 100));
+    effect.setLoop(true);
+    music.setLoop(true);
+    effect.play();
+    music.play();
+    std::vector<float> out(4);
+    engine.audio().setChannelMuted(AudioSource::Channel::Music, true);
+    engine.audio().mix(out.data(), 4, 100);
+    for (float v : out) EXPECT_NEAR(v, 0.1f, 1e-6);
+    engine.audio().setChannelMuted(AudioSource::Channel::Music, false);
+    engine.audio().setChannelMuted(AudioSource::Channel::Effects, true);
+    engine.audio().mix(out.data(), 4, 100);
+    for (float v : out) EXPECT_NEAR(v, 0.2f, 1e-6);
+    // A copy keeps its channel.
+    Object& copy = engine.instantiate(o);
+    std::vector<AudioSource*> copied;
+    copy.getComponentsInChildren(copied);
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(copied[1]->channel(), AudioSource::Channel::Music);
 }

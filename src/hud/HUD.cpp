@@ -14,6 +14,7 @@
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -537,6 +538,10 @@ void HUD::SetPlayerSettings() {
     PlayerController* controller = player->getComponent<PlayerController>();
     mPlayerController = controller;
     if (!controller) return;
+    // The explorer's marker belongs to the map overlay, which draws its own; in the 3D view it would lie
+    // under the explorer's feet and pulse with it. The marker keeps its place and its pulse, unseen.
+    if (Object* arrow = controller->mMapArrow.get())
+        if (auto* mesh = arrow->getComponent<platform::MeshRenderer>()) mesh->setEnabled(false);
     playerHealthBarSlider = componentOf<platform::Slider>(mPlayerHealthBar);
     if (platform::Slider* bar = playerHealthBarSlider.get())
         bar->setMaxValue(static_cast<float>(controller->mPlayerHealth));

@@ -116,6 +116,10 @@ void LevelMap::placeMarkers() {
             const Vec3 facing = player->forward();
             const float degrees = glm::degrees(std::atan2(-facing.x, facing.z));
             marker->setLocalRotation(glm::angleAxis(glm::radians(degrees), Vec3(0, 0, 1)));
+            // A gentle swell every pulse of the explorer's marker, so that it is found at a glance.
+            const double phase = std::fmod(engine().time().time(), kMarkerPulseSeconds) / kMarkerPulseSeconds;
+            const float swell = static_cast<float>(std::sin(phase * 3.14159265358979));
+            marker->setLocalScale(Vec3(1.f + kMarkerSwell * swell * swell));
         }
     }
     if (Object* marker = chestMarker.get()) {

@@ -1,6 +1,7 @@
 // The level's map overlay: a top-down plan of the tomb's floors and walls, fitted into the overlay's
-// rectangle with +x to the right and +z up, and markers for the explorer (turned the way it faces) and
-// for the chest while it stands closed. The plan is drawn from the level's "Geometry" object the first
+// rectangle with +x to the right and +z up, and markers for the explorer (turned the way it faces and
+// swelling gently every 0.8 s, the beat of the explorer's own marker) and for the chest while it stands
+// closed. The plan is drawn from the level's "Geometry" object the first
 // time the map is shown after the level is in the scene.
 #pragma once
 
@@ -14,7 +15,9 @@ class LevelMap : public platform::ComponentOf<LevelMap> {
     platform::ObjectRef plan;
     platform::ObjectRef playerMarker;
     platform::ObjectRef chestMarker;
-    float padding = 10.f;  // reference pixels kept free inside the overlay's edge
+    static constexpr double kMarkerPulseSeconds = 0.8;
+    static constexpr float kMarkerSwell = 0.35f;  // the largest size, past 1
+    float padding = 10.f;                         // reference pixels kept free inside the overlay's edge
     platform::Color floorColor{0.55f, 0.45f, 0.30f, 0.9f};
     platform::Color wallColor{0.93f, 0.78f, 0.45f, 1.f};
 

@@ -10,6 +10,8 @@
 
 #include "hud/LevelMap.h"
 #include "hud/LevelTestScene.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/ui/UiRect.h"
 #include "state/GameTags.h"
 
@@ -130,4 +132,30 @@ TEST(LevelMap, DrawsTheFloorsAndWallsFromAboveWithTheExplorerFacingItsWay) {
     scene.engine.findTagged(tags::Chest)->setActive(false);  // the chest has spilt its holdings
     scene.frames(1);
     EXPECT_FALSE(chest.activeSelf());
+}
+
+TEST(LevelMap, TheExplorersMarkerPulsesOnTheMapAndIsNotDrawnInTheLevel) {
+    LevelScene scene(0);
+    HUD& hud = scene.hud();
+    scene.play();
+    ASSERT_TRUE(LevelScene::shown(hud.mMap));
+    Object& marker = *hud.mMap->getComponent<LevelMap>()->playerMarker.get();
+    float smallest = 10, largest = 0;
+    for (int i = 0; i < 40; ++i) {  // 0.8 s
+        scene.frames(1);
+        smallest = std::min(smallest, marker.localScale().x);
+        largest = std::max(largest, marker.localScale().x);
+    }
+    EXPECT_NEAR(smallest, 1.f, 0.01f);
+    EXPECT_NEAR(largest, 1.f + LevelMap::kMarkerSwell, 0.01f);
+
+    // The explorer's own marker keeps pulsing (its beat is the map's) but draws nothing in the 3D view.
+    Object* arrow = scene.player()->mMapArrow.get();
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_NE(arrow->getComponent<platform::MeshRenderer>(), nullptr);
+    const auto& drawn = platform::RenderWorld::of(scene.engine).renderers();
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), arrow->getComponent<platform::MeshRenderer>()), 0);
+    const float before = arrow->localScale().x;
+    scene.frames(7);
+    EXPECT_NE(arrow->localScale().x, before);
 }

@@ -7,6 +7,7 @@
 #include "ads/AdsManager.h"
 #include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
+#include "hud/Toast.h"
 #include "platform/app/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -108,8 +109,11 @@ void HUD::visitRefs(platform::RefVisitor& visitor) {
                            &mBonusInLevelCompleteDialog,
                            &currentMerchant,
                            &mMerchantParticals,
-                           &mMap})
+                           &mMap,
+                           &mLevelFailReason,
+                           &mLevelFailReasonIcon})
         visitor(*ref);
+    visitor(mToast);
     visitor(playerHealthBarSlider);
     visitor(playerTorchSlider);
     visitor(playerVisibilitySlider);
@@ -188,7 +192,7 @@ void HUD::HideObjectiveDialog() {
         SavedProgress::store(SavedProgress::IsWeaponBuyed, 1);
         if (Object* weapons = mWeapons.get()) {
             if (Object* first = weapons->child(0)) {
-                if (auto* spin = first->getComponent<ButtonAnimation>()) spin->setEnabled(false);
+                if (auto* spin = first->getComponentInChildren<ButtonAnimation>()) spin->setEnabled(false);
                 const platform::Vec3 own = first->localScale();
                 platform::TweenArgs pulse;
                 pulse.value = platform::PartialVec3::of(own + platform::Vec3(0.5f));
@@ -314,6 +318,11 @@ void HUD::ShowLevelFailedDialog() {
 
 Sequence HUD::showLevelFailed() {
     co_await platform::waitSeconds(kEndDialogDelay);
+    const PlayerController* player = mPlayerController.get();
+    const bool torchOut = player && player->mPlayerTorchFuel <= 0 && player->mPlayerHealth > 0;
+    setText(mLevelFailReason, torchOut ? kTorchBurntOut : kHealthRanOut);
+    if (auto* icon = componentOf<platform::Image>(mLevelFailReasonIcon))
+        icon->sprite = torchOut ? "torch" : "heart";
     show(mHUDMenu, false);
     show(mMap, false);
     show(mLevelFailMenu, true);
@@ -393,7 +402,10 @@ void equip(int choice, const ObjectRef& hitButton, const std::vector<std::string
 
 void HUD::ShowNextWeapon(Object* pCurrentBtn) {
     playSound(SoundEffect::ButtonClick);
-    if (!anyWeaponOwned()) return;
+    if (!anyWeaponOwned()) {
+        if (Toast* toast = mToast.get()) toast->say(kNoWeaponYet);
+        return;
+    }
     setInteractable(pCurrentBtn, false);
     const auto& owned = GameConstants::unlockedWeapons;
     const int weapons = static_cast<int>(owned.size());
@@ -415,7 +427,10 @@ void HUD::ShowNextWeapon(Object* pCurrentBtn) {
 
 void HUD::ShowPreviousWeapon(Object* pCurrentBtn) {
     playSound(SoundEffect::ButtonClick);
-    if (!anyWeaponOwned()) return;
+    if (!anyWeaponOwned()) {
+        if (Toast* toast = mToast.get()) toast->say(kNoWeaponYet);
+        return;
+    }
     setInteractable(pCurrentBtn, false);
     const auto& owned = GameConstants::unlockedWeapons;
     const int weapons = static_cast<int>(owned.size());

@@ -18,6 +18,7 @@ class Text;
 }  // namespace platform
 
 class PlayerController;
+class Toast;
 
 class HUD : public platform::ComponentOf<HUD, LevelEvents> {
   public:
@@ -72,6 +73,11 @@ class HUD : public platform::ComponentOf<HUD, LevelEvents> {
     platform::ObjectRef mMerchantParticals;
     platform::ObjectRef mMap;
     bool isStoreOpened = false;
+    // Our own feedback: why the level was lost (a text and its icon on the level-failed dialog), and
+    // the toast that says why a press did nothing.
+    platform::ObjectRef mLevelFailReason;
+    platform::ObjectRef mLevelFailReasonIcon;
+    platform::Ref<Toast> mToast;
 
     HUD();
 
@@ -79,8 +85,12 @@ class HUD : public platform::ComponentOf<HUD, LevelEvents> {
     // The level's goal is met: state 3, the success music, an interstitial, and 2 s later the dialog
     // with the rewards credited and saved.
     void ShowLevelCompleteDialog();
-    // The explorer has died: state 2, the failure music, an interstitial, and 2 s later the dialog.
+    // The explorer has died: state 2, the failure music, an interstitial, and 2 s later the dialog,
+    // saying why: the torch burnt out, or the explorer's health ran out.
     void ShowLevelFailedDialog();
+    static constexpr const char* kTorchBurntOut = "Your torch burnt out";
+    static constexpr const char* kHealthRanOut = "Your health ran out";
+    static constexpr const char* kNoWeaponYet = "No weapon yet: the merchant sells them for gems";
     // Hooks up the explorer (the object named "Player") and scales the bars to it.
     void SetPlayerSettings();
 
@@ -115,7 +125,8 @@ class HUD : public platform::ComponentOf<HUD, LevelEvents> {
     void Jump();
     void GotHit();
     // Equip the next (previous) owned weapon, or bare hands; `pCurrentBtn` is the pressed button, which
-    // stays non-interactable while the choice is made. The next-weapon step also takes none.
+    // stays non-interactable while the choice is made. The next-weapon step also takes none. With no
+    // weapon owned nothing changes and the toast says so.
     void ShowNextWeapon(platform::Object* pCurrentBtn);
     void ShowPreviousWeapon(platform::Object* pCurrentBtn);
     // Spends all the stored invisibility time at once.

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundManager.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuPlayerController.h"
 #include "menu/SmoothFollowMainMenu.h"
+#include "menu/SoundSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
 #include "platform/render/Camera.h"
@@ -23,6 +25,9 @@
 #include "scenes/TorchFlicker.h"
 #include "scenes/WheelPanel.h"
 #include "state/GameConstants.h"
+#include "state/GameTags.h"
+#include "store/CurrencyDisplay.h"
+#include "store/TotalInHand.h"
 
 using platform::Color;
 using platform::Engine;
@@ -53,8 +58,9 @@ constexpr float kCorridorEnd = 22.f;
 constexpr float kCameraDistance = 5.8f;
 constexpr float kCameraHeight = 1.3f;
 const Vec3 kMainView{0.f, 1.2f, 0.8f};
-const Vec3 kMaleView{-1.2f, 1.05f, 2.6f};
-const Vec3 kFemaleView{1.2f, 1.05f, 2.6f};
+// A little inside the chosen explorer, so that the other one stands well inside the picture too.
+const Vec3 kMaleView{-0.9f, 1.05f, 2.6f};
+const Vec3 kFemaleView{0.9f, 1.05f, 2.6f};
 
 const Color kTorchLight{1.f, 0.6f, 0.28f, 1.f};
 
@@ -323,18 +329,88 @@ void icon(Engine& e, Object& parent, const char* sprite, Vec2 anchor, Vec2 size,
     image.raycastTarget = false;
 }
 
+// What the player holds, in the top-left corner: the figures the store and the wheel keep up to date.
+void totals(Engine& e, Object& parent) {
+    Object& row = element(e, "Totals", parent, {0, 1}, {300, 56}, {282, -56});
+    auto& backing = row.addComponent<platform::Image>();
+    backing.sprite = "panel";
+    backing.color = kDarkPanel;
+    backing.raycastTarget = false;
+    const struct {
+        const char* name;
+        const char* sprite;
+        platform::Tag tag;
+        int value;
+        float x;
+    } figures[] = {{"Coins", "coin", tags::CoinsInHand, GameConstants::currentCoinsInHand, -122},
+                   {"Gems", "gem", tags::GemsInHand, GameConstants::currentGemInHand, 34}};
+    for (const auto& f : figures) {
+        icon(e, row, f.sprite, {0.5f, 0.5f}, {38, 38}, {f.x, 0}, Color{1, 1, 1, 1});
+        platform::Text& figure =
+            text(e, row, std::string(f.name) + "InHand", CurrencyDisplay::formatN0(f.value), 28, kGold,
+                 {0.5f, 0.5f}, {100, 44}, {f.x + 76, 0});
+        figure.alignment = platform::TextAlign::MiddleLeft;
+        figure.wrap = false;
+        figure.object().setTag(f.tag);
+        figure.object().addComponent<TotalInHand>();
+    }
+}
+
+// The home scene's settings: a round button in the top-left corner opens a small dialog with the sound
+// switches (the same panel as the pause dialog's).
+class SettingsDialog : public platform::ComponentOf<SettingsDialog> {
+  public:
+    ObjectRef dialog;
+    void ShowSettings() {
+        playSound(SoundEffect::ButtonClick);
+        if (Object* d = dialog.get()) d->setActive(!d->activeSelf());
+    }
+    void HideSettings() {
+        playSound(SoundEffect::ButtonClick);
+        if (Object* d = dialog.get()) d->setActive(false);
+    }
+    void visitRefs(platform::RefVisitor& visitor) override { visitor(dialog); }
+};
+
+void settings(Engine& e, Object& main) {
+    platform::Button& open = button(e, "SettingsBtn", main, {0, 1}, {76, 76}, {62, -56}, kDeepBlue, "", 30);
+    auto& opener = open.object().addComponent<SettingsDialog>();
+    Object& gear = e.ui().createElement("Label", &open.object());
+    gear.getComponent<platform::UiRect>()->stretch();
+    auto& glyph = gear.addComponent<platform::Text>();
+    glyph.text = "\xe2\x99\xab";  // a pair of notes: the sound settings
+    glyph.fontSize = 40;
+    glyph.color = kParchment;
+    open.bind("ShowSettings", opener, &SettingsDialog::ShowSettings);
+
+    const Vec2 size{400, 330};
+    Object& dialog =
+        element(e, "SettingsMenu", main, {0, 1}, size, {24 + size.x / 2, -106 - size.y / 2}, false);
+    auto& plate = dialog.addComponent<platform::Image>();
+    plate.sprite = "panel";
+    plate.color = Color{kDarkPanel.r, kDarkPanel.g, kDarkPanel.b, 0.95f};
+    text(e, dialog, "Title", "Settings", 34, kGold, {0.5f, 1}, {300, 50}, {0, -36});
+    SoundSettings::build(e, dialog, {0, -22});
+    button(e, "CloseBtn", dialog, {1, 1}, {48, 48}, {-32, -32}, kDeepBlue, "\xe2\x9c\x95", 24, kParchment)
+        .bind("HideSettings", opener, &SettingsDialog::HideSettings);
+    opener.dialog = dialog;
+}
+
 void buildMainMenuPanel(Engine& e, Object& canvas, MainMenu& menu) {
     Object& main = panel(e, "MainMenuPanel", canvas, true);
     menu.mMainMenu = main;
-    text(e, main, "Title", "TORCH TOMB", 78, kGold, {0.5f, 1}, {900, 110}, {0, -90});
+    // The title and tagline keep below the banner strip at the top centre.
+    text(e, main, "Title", "TORCH TOMB", 78, kGold, {0.5f, 1}, {900, 110}, {0, -128});
     // The tagline crosses the doorway's gilded lintel: a dark band keeps it readable there.
-    Object& band = element(e, "TaglineBand", main, {0.5f, 1}, {600, 42}, {0, -160});
+    Object& band = element(e, "TaglineBand", main, {0.5f, 1}, {600, 42}, {0, -198});
     auto& bandImage = band.addComponent<platform::Image>();
     bandImage.sprite = "panel";
     bandImage.color = Color{0.09f, 0.06f, 0.035f, 0.55f};
     bandImage.raycastTarget = false;
     text(e, main, "Tagline", "Light your way through the pharaoh's halls", 26, kParchment, {0.5f, 1},
-         {900, 40}, {0, -160});
+         {900, 40}, {0, -198});
+    totals(e, main);
+    settings(e, main);
 
     button(e, "PlayBtn", main, {0.5f, 0}, {300, 100}, {0, 100}, kSandstone, "PLAY", 44)
         .bind("Play", menu, &MainMenu::Play);
@@ -382,15 +458,15 @@ void buildMainMenuPanel(Engine& e, Object& canvas, MainMenu& menu) {
 void buildProfilePanel(Engine& e, Object& canvas, MainMenu& menu) {
     Object& profile = panel(e, "ProfileMenu", canvas, false);
     menu.mProfileMenu = profile;
-    text(e, profile, "Title", "CHOOSE YOUR EXPLORER", 48, kGold, {0.5f, 1}, {900, 80}, {0, -70});
+    text(e, profile, "Title", "CHOOSE YOUR EXPLORER", 48, kGold, {0.5f, 1}, {900, 80}, {0, -100});
     // The button shown while the man is chosen switches to the woman, on the side where she stands,
-    // and the other way round.
-    platform::Button& toFemale = button(e, "FemaleActiveBtn", profile, {0.5f, 0}, {200, 84}, {300, 80},
+    // and the other way round: high up at the screen's edge, above the explorers' heads.
+    platform::Button& toFemale = button(e, "FemaleActiveBtn", profile, {1, 1}, {200, 84}, {-124, -196},
                                         kDeepBlue, "HER \xe2\x80\xba", 36, kParchment);
     toFemale.bind("SetProfile", menu, &MainMenu::SetProfile, 1);
     menu.mFemaleActiveBtn = toFemale.object();
-    platform::Button& toMale = button(e, "MaleActiveBtn", profile, {0.5f, 0}, {200, 84}, {-300, 80},
-                                      kDeepBlue, "\xe2\x80\xb9 HIM", 36, kParchment);
+    platform::Button& toMale = button(e, "MaleActiveBtn", profile, {0, 1}, {200, 84}, {124, -196}, kDeepBlue,
+                                      "\xe2\x80\xb9 HIM", 36, kParchment);
     toMale.bind("SetProfile", menu, &MainMenu::SetProfile, 0);
     menu.mMaleActiveBtn = toMale.object();
     toMale.object().setActive(false);

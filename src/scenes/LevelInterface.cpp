@@ -9,6 +9,8 @@
 #include "hud/HUD.h"
 #include "hud/KeyboardShortcuts.h"
 #include "hud/LevelMap.h"
+#include "hud/Toast.h"
+#include "menu/SoundSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
@@ -24,6 +26,7 @@
 #include "scenes/WheelPanel.h"
 #include "state/GameConstants.h"
 #include "state/GameTags.h"
+#include "state/LevelLoader.h"
 #include "store/CurrencyDisplay.h"
 #include "store/TotalInHand.h"
 
@@ -172,6 +175,8 @@ class Builder {
         gems.addComponent<TotalInHand>();
     }
 
+    platform::Engine& engine() { return engine_; }
+
   private:
     platform::Engine& engine_;
 };
@@ -309,24 +314,55 @@ void buildMap(Builder& b, Object& root, HUD& hud) {
     hud.mMap = map;
 }
 
+// The level's name from its file, under the objectives' title: the template the loader holds for the
+// level is named after it. Read at start, when the level is in the scene.
+class LevelNameLine : public platform::ComponentOf<LevelNameLine> {
+  public:
+    void start() override {
+        auto* text = getComponent<platform::Text>();
+        Object* loaderObject = engine().find("LevelLoader");
+        auto* loader = loaderObject ? loaderObject->getComponent<LevelLoader>() : nullptr;
+        const auto level = static_cast<size_t>(GameConstants::currentLevel);
+        if (!text || !loader || level >= loader->levelsArray.size()) return;
+        if (Object* levelTemplate = loader->levelsArray[level].get()) text->text = levelTemplate->name();
+    }
+};
+
+// The advance widths (in ems of the interface's font) of the objectives' fixed words, so that each
+// level's objective follows its word with one space, as one phrase.
+struct ObjectiveWord {
+    const char* word;
+    const char* icon;
+    float ems;
+};
+constexpr ObjectiveWord kObjectiveWords[] = {
+    {"Open", "lock", 2.671f}, {"Survive the", "heart", 5.716f}, {"Collect", "coin", 3.423f}};
+constexpr float kSpaceEms = 0.318f;
+
 void buildObjectives(Builder& b, Object& root, HUD& hud) {
-    const Vec2 size{800, 450};
+    const Vec2 size{820, 520};
     Object& dialog = b.dialog("ObjectiveMenu", root, size);
     b.title(dialog, size, "Level " + std::to_string(GameConstants::currentLevel + 1));
-    b.label("Subtitle", dialog, kCentre, {600, 34}, {0, 132}, "Objectives", 26, colour::kSand);
+    Object& name = b.label("LevelName", dialog, kCentre, {640, 32}, {0, 168}, "", 24, colour::kGoldSoft);
+    name.addComponent<LevelNameLine>();
+    b.label("Subtitle", dialog, kCentre, {600, 30}, {0, 132}, "Objectives", 22, colour::kSand);
 
-    // The fixed words of each line; the level's objective strings follow them.
-    const std::array<std::pair<const char*, const char*>, 3> lines{
-        {{"Open", "lock"}, {"Survive the", "heart"}, {"Collect", "coin"}}};
+    // Each line: the icon, the fixed word in gold and the level's objective right after it; a long
+    // objective wraps under its own first word and keeps clear of the next line and of the Play button.
+    constexpr float kWordSize = 30, kLeft = -300, kRight = 360, kLineHeight = 84;
     platform::ObjectRef* targets[] = {&hud.mObjective1, &hud.mObjective2, &hud.mObjective3};
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const float y = 62.f - 76.f * static_cast<float>(i);
+    for (size_t i = 0; i < std::size(kObjectiveWords); ++i) {
+        const ObjectiveWord& w = kObjectiveWords[i];
+        const float y = 66.f - kLineHeight * static_cast<float>(i);
         const std::string n = std::to_string(i + 1);
-        b.picture("ObjectiveIcon" + n, dialog, kCentre, {48, 48}, {-330, y}, lines[i].second, {1, 1, 1, 1});
-        b.label("ObjectiveWord" + n, dialog, kCentre, {170, 64}, {-205, y}, lines[i].first, 30, colour::kGold,
-                TextAlign::MiddleRight);
-        Object& line = b.label("Objective" + n, dialog, kCentre, {470, 68}, {125, y}, "", 28, colour::kSand,
-                               TextAlign::MiddleLeft);
+        b.picture("ObjectiveIcon" + n, dialog, kCentre, {48, 48}, {kLeft - 40, y}, w.icon, {1, 1, 1, 1});
+        const float wordWidth = w.ems * kWordSize;
+        b.label("ObjectiveWord" + n, dialog, kCentre, {wordWidth + 4, 64}, {kLeft + wordWidth * 0.5f, y},
+                w.word, kWordSize, colour::kGold, TextAlign::MiddleLeft);
+        const float start = kLeft + wordWidth + kSpaceEms * kWordSize;
+        const float width = kRight - start;
+        Object& line = b.label("Objective" + n, dialog, kCentre, {width, kLineHeight - 8},
+                               {start + width * 0.5f, y}, "", 28, colour::kSand, TextAlign::MiddleLeft);
         auto* text = line.getComponent<platform::Text>();
         text->wrap = true;
         text->bestFit = true;
@@ -334,22 +370,24 @@ void buildObjectives(Builder& b, Object& root, HUD& hud) {
         *targets[i] = line;
     }
 
-    b.plateButton("PlayBtn", dialog, {260, 74}, {0, -168}, "Play", true)
+    b.plateButton("PlayBtn", dialog, {260, 74}, {0, -200}, "Play", true)
         .bind("HideObjectiveDialog", hud, &HUD::HideObjectiveDialog);
     b.closeButton(dialog, size).bind("HideObjectiveDialog", hud, &HUD::HideObjectiveDialog);
     hud.mObjectiveMenu = dialog;
 }
 
 void buildPause(Builder& b, Object& root, HUD& hud) {
-    const Vec2 size{880, 480};
+    const Vec2 size{900, 600};
     Object& dialog = b.dialog("PauseMenu", root, size);
     b.title(dialog, size, "Paused");
 
-    b.plateButton("ResumeBtn", dialog, {300, 74}, {-220, 72}, "Resume", true)
+    // Left: the three ways on, and the sound switches under them (with a free row for more settings).
+    b.plateButton("ResumeBtn", dialog, {300, 74}, {-220, 164}, "Resume", true)
         .bind("ResumeGame", hud, &HUD::ResumeGame);
-    b.plateButton("RestartBtn", dialog, {300, 74}, {-220, -22}, "Restart", false)
+    b.plateButton("RestartBtn", dialog, {300, 74}, {-220, 76}, "Restart", false)
         .bind("RestartGame", hud, &HUD::RestartGame);
-    b.plateButton("HomeBtn", dialog, {300, 74}, {-220, -116}, "Home", false).bind("Home", hud, &HUD::Home);
+    b.plateButton("HomeBtn", dialog, {300, 74}, {-220, -12}, "Home", false).bind("Home", hud, &HUD::Home);
+    SoundSettings::build(b.engine(), dialog, {-220, -172});
 
     // The keyboard, for players at a desktop: the steering and the back key, then the buttons' keys.
     std::string keys = "WASD, arrows\nShift\nEsc";
@@ -358,12 +396,12 @@ void buildPause(Builder& b, Object& root, HUD& hud) {
         keys += "\n" + std::string(platform::keyName(shortcut.key));
         actions += "\n" + shortcut.does;
     }
-    Object& legend = b.element("Keys", dialog, kCentre, {440, 330}, {195, -30});
+    Object& legend = b.element("Keys", dialog, kCentre, {440, 420}, {200, -20});
     b.image(legend, "panel", {0.05f, 0.035f, 0.02f, 0.6f});
-    b.label("KeysTitle", legend, kCentre, {380, 36}, {0, 136}, "Keyboard", 26, colour::kGold);
-    b.label("KeyNames", legend, kCentre, {150, 270}, {-120, -24}, keys, 21, colour::kGold,
+    b.label("KeysTitle", legend, kCentre, {380, 36}, {0, 176}, "Keyboard", 26, colour::kGold);
+    b.label("KeyNames", legend, kCentre, {150, 330}, {-120, -20}, keys, 23, colour::kGold,
             TextAlign::UpperLeft);
-    b.label("KeyActions", legend, kCentre, {220, 270}, {85, -24}, actions, 21, colour::kSand,
+    b.label("KeyActions", legend, kCentre, {220, 330}, {85, -20}, actions, 23, colour::kSand,
             TextAlign::UpperLeft);
     hud.mPauseMenu = dialog;
 }
@@ -412,7 +450,13 @@ void buildLevelFailed(Builder& b, Object& root, HUD& hud) {
     const Vec2 size{680, 380};
     Object& dialog = b.dialog("LevelFailMenu", root, size);
     b.title(dialog, size, "Level Failed", colour::kFailed);
-    b.label("Message", dialog, kCentre, {560, 40}, {0, 50}, "The tomb keeps its treasure this time.", 26,
+    // Why, then the tomb's word: the HUD sets the reason as the dialog comes up.
+    Object& reason = b.element("Reason", dialog, kCentre, {560, 48}, {0, 62});
+    Object& reasonIcon = b.picture("Icon", reason, kCentre, {40, 40}, {-250, 0}, "heart", {1, 1, 1, 1});
+    Object& reasonText = b.label("Text", reason, kCentre, {500, 48}, {20, 0}, "", 30, colour::kGold);
+    hud.mLevelFailReason = reasonText;
+    hud.mLevelFailReasonIcon = reasonIcon;
+    b.label("Message", dialog, kCentre, {560, 40}, {0, 12}, "The tomb keeps its treasure this time.", 24,
             colour::kSand);
     b.plateButton("HomeBtn", dialog, {240, 74}, {-145, -100}, "Home", false).bind("Home", hud, &HUD::Home);
     b.plateButton("RestartBtn", dialog, {240, 74}, {145, -100}, "Try again", true)
@@ -420,18 +464,34 @@ void buildLevelFailed(Builder& b, Object& root, HUD& hud) {
     hud.mLevelFailMenu = dialog;
 }
 
+// The rating prompt comes up over the level-complete dialog: a dim over the whole screen first, so that
+// the rewards behind it step back, and the prompt at the screen's centre on it.
 void buildRating(Builder& b, Object& root, HUD& hud) {
     const Vec2 size{620, 330};
-    Object& dialog = b.dialog("RateUsMenu", root, size);
+    Object& prompt = b.stretched("RateUsMenu", root, 0, false);
+    b.image(prompt, "", {0, 0, 0, 0.6f}, true);
+    Object& dialog = b.element("Prompt", prompt, kCentre, size, {0, 0});
+    b.image(dialog, "panel", colour::kPanelEdge, true);
+    b.picture("Plate", dialog, kCentre, size - Vec2(8, 8), {0, 0}, "panel", colour::kPanel);
+    dialog.addComponent<DialogAnimation>();
     b.title(dialog, size, "Enjoying the tomb?");
     Object& message = b.label("Message", dialog, kCentre, {520, 80}, {0, 28},
                               "A rating helps other explorers find their way in.", 26, colour::kSand);
     message.getComponent<platform::Text>()->wrap = true;
     b.plateButton("RateBtn", dialog, {220, 74}, {-130, -100}, "Rate us", true)
-        .bind("RateUS", hud, &HUD::RateUS, &dialog);
+        .bind("RateUS", hud, &HUD::RateUS, &prompt);
     b.plateButton("LaterBtn", dialog, {220, 74}, {130, -100}, "Later", false)
-        .bind("HideCurrentDialog", hud, &HUD::HideCurrentDialog, &dialog);
-    hud.mRateUsMenu = dialog;
+        .bind("HideCurrentDialog", hud, &HUD::HideCurrentDialog, &prompt);
+    hud.mRateUsMenu = prompt;
+}
+
+// The toast that says why a press did nothing, low in the middle, above the controls.
+void buildToast(Builder& b, Object& root, HUD& hud) {
+    Object& toast = b.element("Toast", root, {0.5f, 0}, {620, 52}, {0, 250}, false);
+    b.image(toast, "panel", {0.05f, 0.035f, 0.02f, 0.85f});
+    Object& line = b.label("Text", toast, kCentre, {600, 48}, {0, 0}, "", 24, colour::kSand);
+    (void)line;
+    hud.mToast = toast.addComponent<Toast>();
 }
 
 }  // namespace
@@ -455,6 +515,7 @@ Object& LevelInterface::build(platform::Engine& engine) {
     StorePanels::bindLevel(hud, StorePanels::buildLevel(engine, root));
     WheelPanel::bind(hud, WheelPanel::build(engine, root));
     buildRating(b, root, hud);
+    buildToast(b, root, hud);
 
     root.setActive(true);
     return root;

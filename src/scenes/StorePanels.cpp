@@ -229,10 +229,10 @@ void storeMenu(Engine& engine, Object& parent, bool level, Panels& p) {
 }
 
 // Weapon i's tile: its child 0 (the price) shows while the weapon is not owned, child 2 (the buy
-// ribbon) covers child 1's "owned" badge until it is bought.
+// ribbon) covers child 1's "owned" badge until it is bought. The weapon's picture turns once each time
+// the offers are shown, inside its tile.
 Button& weaponOffer(Engine& engine, Object& offers, int i) {
     Button& offer = offerTile(engine, offers, i, 3);
-    offer.object().addComponent<ButtonAnimation>();
     Object& tile = offer.object();
     StorePanels::priceTag(engine, "Price", tile, true,
                           GameConstants::Required_Gems_For_Weapon[static_cast<size_t>(i)], {170, 50}, {0, 36},
@@ -240,6 +240,7 @@ Button& weaponOffer(Engine& engine, Object& offers, int i) {
     Object& art = element(engine, "Weapon", tile, kCentre, {236, 292});
     Object& icon = element(engine, "Icon", art, kCentre, {112, 112}, {0, 50});
     StorePanels::image(icon, kWeaponSprites[i], {1, 1, 1, 1});
+    icon.addComponent<ButtonAnimation>();
     StorePanels::label(engine, "Name", art, kWeaponNames[i], 30, Style::kGold, kCentre, {220, 40}, {0, -28});
     StorePanels::label(engine, "Power", art,
                        "Power " + std::to_string(GameConstants::weaponPowers[static_cast<size_t>(i)]), 18,

@@ -89,6 +89,8 @@ Object& sector(Engine& engine, Object& circle, float angle) {
     const Look look = lookOf(outcomeAt(angle));
     Object& sector = disc(engine, "Sector" + std::to_string(static_cast<int>(angle)), circle, 94, look.badge,
                           polar(angle, kSectorRadius));
+    // Turned to face out from the hub, so that the sector that stops under the pointer reads upright.
+    sector.setLocalRotation(platform::eulerDegrees(0, 0, angle));
     // Everything in a sector is centred on it. The wheel carries its pieces round with it but text
     // stays upright, so a label set below its icon would end up beside or over it after a turn.
     if (look.icon) {
@@ -136,6 +138,32 @@ Object& pointer(Engine& engine, Object& group) {
     disc(engine, "PointerCap", group, 22, Style::kDark, {0, kWheelSize * 0.5f + 16});
     return pointer;
 }
+
+// What the last spin won, said under the spin button when the wheel stops, until the next spin.
+class WheelResult : public platform::ComponentOf<WheelResult> {
+  public:
+    platform::Ref<FortuneWheelManager> wheel;
+    platform::Ref<Text> line;
+
+    void update() override {
+        FortuneWheelManager* w = wheel.get();
+        Text* t = line.get();
+        if (!w || !t) return;
+        if (w->_isStarted) {
+            t->text.clear();
+        } else if (turning_) {
+            t->text = WheelPanel::resultText(-w->_startAngle);
+        }
+        turning_ = w->_isStarted;
+    }
+    void visitRefs(platform::RefVisitor& visitor) override {
+        visitor(wheel);
+        visitor(line);
+    }
+
+  private:
+    bool turning_ = false;
+};
 
 // Spin button 1: the hub. The wheel tints the button images white, so the hub is a coin.
 Button& hub(Engine& engine, Object& group) {
@@ -190,15 +218,37 @@ Button& rightHalf(Engine& engine, Object& card, FortuneWheelManager& wheel) {
     counters(engine, card, wheel);
     Button& spin = spinButton(engine, card, wheel);
     wheel.TurnButton2 = spin;
+    Text& result = StorePanels::label(engine, "Result", card, "", 30, Style::kGold, kCentre, {430, 40},
+                                      {kRightHalf, -118});
+    result.wrap = false;
+    auto& watcher = card.addComponent<WheelResult>();
+    watcher.wheel = wheel;
+    watcher.line = result;
     StorePanels::label(engine, "Prizes", card, "Win 500 coins, 5 gems or a reward video", 19, Style::kSand,
-                       kCentre, {430, 28}, {kRightHalf, -136});
+                       kCentre, {430, 28}, {kRightHalf, -166});
     StorePanels::label(engine, "VideoPrize", card,
                        "Watch a reward video to the end for " + std::to_string(wheel.TurnCost) + " coins", 17,
-                       Style::kSand, kCentre, {430, 26}, {kRightHalf, -170});
+                       Style::kSand, kCentre, {430, 26}, {kRightHalf, -198});
     return spin;
 }
 
 }  // namespace
+
+std::string WheelPanel::resultText(float stopAngle) {
+    float angle = std::fmod(stopAngle, 360.f);
+    if (angle <= 0) angle += 360.f;
+    switch (outcomeAt(std::round(angle))) {
+        case Outcome::Coins:
+            return "You won 500 coins!";
+        case Outcome::Gems:
+            return "You won 5 gems!";
+        case Outcome::Video:
+            return "A reward video: watch it for 100 coins";
+        case Outcome::Nothing:
+            break;
+    }
+    return "No luck this time";
+}
 
 WheelPanel::Panel WheelPanel::build(Engine& engine, Object& parent) {
     Panel p;

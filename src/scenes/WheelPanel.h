@@ -1,7 +1,7 @@
 // The fortune wheel's panel on the 1280 x 720 interface canvas: the wheel graphic with its eight
 // labelled sectors under a fixed pointer at the top, the two spin buttons (the hub and the big button),
-// the panel's own coin and gem counters, and a close control. The panel object carries the
-// FortuneWheelManager; the binder hands the panel to a host's spinMenu.
+// the panel's own coin and gem counters, what the last spin won, and a close control. The panel object
+// carries the FortuneWheelManager; the binder hands the panel to a host's spinMenu.
 //
 //     WheelPanel::Panel wheel = WheelPanel::build(engine, canvasRoot);
 //     WheelPanel::bind(host, wheel);
@@ -34,6 +34,10 @@ class WheelPanel {
         std::array<platform::Object*, 8> sectors{};
         platform::Button* close = nullptr;
     };
+
+    // What a spin that stops at `stopAngle` (a sector's angle, 45 .. 360; 0 reads as 360) won, as the
+    // panel says it under the spin button once the wheel stands still.
+    static std::string resultText(float stopAngle);
 
     // The panel, hidden, with its spin buttons bound to the wheel's TurnWheel.
     static Panel build(platform::Engine& engine, platform::Object& parent);

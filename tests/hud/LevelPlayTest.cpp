@@ -109,8 +109,8 @@ TEST(HUDObjectives, TheFirstThreeLevelsStartWithTheMapAndLevelThreeIntroducesThe
 
         // The first offer pulses from half a unit larger instead of spinning, the others spin.
         Object& first = *hud.mWeapons->child(0);
-        EXPECT_FALSE(first.getComponent<ButtonAnimation>()->enabled());
-        EXPECT_TRUE(hud.mWeapons->child(1)->getComponent<ButtonAnimation>()->enabled());
+        EXPECT_FALSE(first.getComponentInChildren<ButtonAnimation>()->enabled());
+        EXPECT_TRUE(hud.mWeapons->child(1)->getComponentInChildren<ButtonAnimation>()->enabled());
         scene.run(1.0);
         EXPECT_GT(first.localScale().x, 1.f);
         EXPECT_LT(first.localScale().x, 1.5f);
@@ -420,6 +420,9 @@ TEST(HUDLeaving, EachWayOutEndsTheInvisibilityAndHandsOverToTheLoadingScene) {
         scene.player()->showInvisiblePower();
         hud.ShowLevelCompleteDialog();
         scene.run(2.1);
+        // Level 7 asks for a rating over the dialog, dimming it: answered first.
+        ASSERT_TRUE(LevelScene::shown(hud.mRateUsMenu));
+        ASSERT_TRUE(scene.press("HideCurrentDialog"));
         LevelScene::clearTrace();
         ASSERT_TRUE(scene.press(c.operation));
         EXPECT_EQ(LevelScene::sounds(), std::vector<int>{0});

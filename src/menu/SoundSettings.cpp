@@ -43,7 +43,8 @@ platform::Text& words(platform::Engine& engine, std::string name, Object& parent
 // A row: its caption on the left and a gold switch on the right reading what it is now.
 platform::Text& switchRow(platform::Engine& engine, Object& row, const char* caption, const char* operation,
                           SoundSettings& settings, void (SoundSettings::*flip)()) {
-    words(engine, "Caption", row, {170, kRowHeight}, {-60, 0}, caption, 26, kSand, platform::TextAlign::MiddleLeft);
+    words(engine, "Caption", row, {170, kRowHeight}, {-60, 0}, caption, 26, kSand,
+          platform::TextAlign::MiddleLeft);
     Object& button = platform::element(engine, "Switch", row, kCentre, {110, kRowHeight - 6}, {95, 0});
     auto& face = button.addComponent<platform::Image>();
     face.sprite = "panel";
@@ -92,11 +93,15 @@ void SoundSettings::SwitchMusic() {
     playSound(SoundEffect::ButtonClick);
     SoundManager* sounds = SoundManager::Instance();
     if (musicOn()) {
-        if (sounds) sounds->StopMusic();
-        else SavedProgress::store(SavedProgress::MusicStatus, 1);
+        if (sounds)
+            sounds->StopMusic();
+        else
+            SavedProgress::store(SavedProgress::MusicStatus, 1);
     } else {
-        if (sounds) sounds->StartMusic();
-        else SavedProgress::store(SavedProgress::MusicStatus, 0);
+        if (sounds)
+            sounds->StartMusic();
+        else
+            SavedProgress::store(SavedProgress::MusicStatus, 0);
     }
     refresh();
 }
@@ -105,11 +110,15 @@ void SoundSettings::SwitchSound() {
     SoundManager* sounds = SoundManager::Instance();
     if (soundOn()) {
         playSound(SoundEffect::ButtonClick);  // the last click heard
-        if (sounds) sounds->StopSound();
-        else SavedProgress::store(SavedProgress::SoundStatus, 1);
+        if (sounds)
+            sounds->StopSound();
+        else
+            SavedProgress::store(SavedProgress::SoundStatus, 1);
     } else {
-        if (sounds) sounds->StartSound();
-        else SavedProgress::store(SavedProgress::SoundStatus, 0);
+        if (sounds)
+            sounds->StartSound();
+        else
+            SavedProgress::store(SavedProgress::SoundStatus, 0);
         playSound(SoundEffect::ButtonClick);
     }
     refresh();

@@ -10,6 +10,7 @@
 #include "hud/KeyboardShortcuts.h"
 #include "hud/LevelMap.h"
 #include "hud/Toast.h"
+#include "hud/WaitDim.h"
 #include "menu/SoundSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -343,9 +344,9 @@ void buildObjectives(Builder& b, Object& root, HUD& hud) {
     const Vec2 size{820, 520};
     Object& dialog = b.dialog("ObjectiveMenu", root, size);
     b.title(dialog, size, "Level " + std::to_string(GameConstants::currentLevel + 1));
-    Object& name = b.label("LevelName", dialog, kCentre, {640, 32}, {0, 168}, "", 24, colour::kGoldSoft);
+    Object& name = b.label("LevelName", dialog, kCentre, {640, 32}, {0, 160}, "", 24, colour::kGoldSoft);
     name.addComponent<LevelNameLine>();
-    b.label("Subtitle", dialog, kCentre, {600, 30}, {0, 132}, "Objectives", 22, colour::kSand);
+    b.label("Subtitle", dialog, kCentre, {600, 30}, {0, 124}, "Objectives", 22, colour::kSand);
 
     // Each line: the icon, the fixed word in gold and the level's objective right after it; a long
     // objective wraps under its own first word and keeps clear of the next line and of the Play button.
@@ -507,6 +508,10 @@ Object& LevelInterface::build(platform::Engine& engine) {
 
     buildPlayPanel(b, root, hud);
     buildMap(b, root, hud);
+    // Over the play panel and the map, under every dialog.
+    Object& dim = b.stretched("WaitDim", root);
+    b.image(dim, "", {0, 0, 0, 0});
+    dim.addComponent<WaitDim>();
     buildObjectives(b, root, hud);
     buildPause(b, root, hud);
     buildLevelComplete(b, root, hud);

@@ -145,6 +145,8 @@ class WheelResult : public platform::ComponentOf<WheelResult> {
     platform::Ref<FortuneWheelManager> wheel;
     platform::Ref<Text> line;
 
+    WheelResult() { setTicks(platform::tick::kUpdate); }
+
     void update() override {
         FortuneWheelManager* w = wheel.get();
         Text* t = line.get();

@@ -56,4 +56,15 @@ nlohmann::json UiSnapshot::interface(Ui& ui) {
             {"inputFields", std::move(fields)}};
 }
 
+nlohmann::json UiSnapshot::layout(Ui& ui) {
+    ui.layout();
+    nlohmann::json out = nlohmann::json::array();
+    for (const Ui::Node& node : ui.nodes_) {
+        if (!node.object->activeInHierarchy()) continue;
+        const ScreenRect& r = node.rect;
+        out.push_back({{"object", pathOf(*node.object)}, {"rect", {r.x, r.y, r.width, r.height}}});
+    }
+    return out;
+}
+
 }  // namespace platform

@@ -15,6 +15,9 @@ class UiSnapshot {
     UiSnapshot() = delete;
     // {"buttons": [...], "texts": [...], "images": [...], "sliders": [...], "inputFields": [...]}
     static nlohmann::json interface(Ui& ui);
+    // Where everything shown lies, for layout checks: [{"object": path, "rect": [x, y, width, height]}]
+    // in draw order, screen pixels from the bottom-left corner.
+    static nlohmann::json layout(Ui& ui);
 };
 
 }  // namespace platform

@@ -79,11 +79,15 @@ TEST(InterfaceFeedback, WeaponKeysWithNoWeaponOwnedSayWhyAndTheToastGoes) {
 
 TEST(InterfaceFeedback, TheWheelSaysWhatItPaidOnceItStops) {
     // Every stop angle of the wheel, and 0 (the remainder of a full turn), which reads as 360.
-    const std::pair<float, const char*> stops[] = {
-        {45, "A reward video: watch it for 100 coins"}, {90, "You won 5 gems!"},
-        {135, "A reward video: watch it for 100 coins"}, {180, "A reward video: watch it for 100 coins"},
-        {225, "No luck this time"}, {270, "A reward video: watch it for 100 coins"},
-        {315, "You won 500 coins!"}, {360, "No luck this time"}, {0, "No luck this time"}};
+    const std::pair<float, const char*> stops[] = {{45, "A reward video: watch it for 100 coins"},
+                                                   {90, "You won 5 gems!"},
+                                                   {135, "A reward video: watch it for 100 coins"},
+                                                   {180, "A reward video: watch it for 100 coins"},
+                                                   {225, "No luck this time"},
+                                                   {270, "A reward video: watch it for 100 coins"},
+                                                   {315, "You won 500 coins!"},
+                                                   {360, "No luck this time"},
+                                                   {0, "No luck this time"}};
     for (const auto& [angle, text] : stops) EXPECT_EQ(WheelPanel::resultText(angle), text) << angle;
 
     LevelScene scene(0);
@@ -104,7 +108,8 @@ TEST(InterfaceFeedback, TheWheelSaysWhatItPaidOnceItStops) {
     // The sector under the pointer reads upright: its turn and the wheel's add up to a whole number of turns.
     const float wheelTurn = glm::degrees(glm::eulerAngles(wheel.Circle->localRotation()).z);
     for (Object* sector : wheel.Circle->children()) {
-        if (sector->name() != "Sector" + std::to_string(static_cast<int>(-wheel._startAngle == 0 ? 360 : -wheel._startAngle)))
+        if (sector->name() !=
+            "Sector" + std::to_string(static_cast<int>(-wheel._startAngle == 0 ? 360 : -wheel._startAngle)))
             continue;
         const float own = glm::degrees(glm::eulerAngles(sector->localRotation()).z);
         EXPECT_NEAR(std::remainder(own + wheelTurn, 360.f), 0.f, 0.5f);

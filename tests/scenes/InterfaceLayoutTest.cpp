@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "hud/LevelTestScene.h"
-#include "presentation/ButtonAnimation.h"
 #include "menu/MainMenu.h"
 #include "platform/ads/AdNetworks.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/SimulatedAdScreen.h"
 #include "platform/ui/UiSnapshot.h"
+#include "presentation/ButtonAnimation.h"
 #include "scenes/HomeScene.h"
 
 using namespace hud_test;
@@ -51,7 +51,8 @@ bool overlap(const ScreenRect& a, const ScreenRect& b) {
 
 bool inside(const ScreenRect& inner, const ScreenRect& outer) {
     constexpr float e = 0.5f;
-    return inner.x >= outer.x - e && inner.y >= outer.y - e && inner.x + inner.width <= outer.x + outer.width + e &&
+    return inner.x >= outer.x - e && inner.y >= outer.y - e &&
+           inner.x + inner.width <= outer.x + outer.width + e &&
            inner.y + inner.height <= outer.y + outer.height + e;
 }
 
@@ -84,26 +85,29 @@ TEST(InterfaceLayout, NothingThatMattersLiesUnderTheBanner) {
         std::vector<std::string> parts;
     };
     const Panel panels[] = {
-        {"main menu", [](MainMenu& m) { m.subMenuBtn->setActive(true); },
-         {"MenuCanvas/MainMenuPanel/Title", "MenuCanvas/MainMenuPanel/Tagline", "MenuCanvas/MainMenuPanel/Totals",
-          "MenuCanvas/MainMenuPanel/SettingsBtn", "MenuCanvas/MainMenuPanel/SubMenuBtn",
-          "MenuCanvas/MainMenuPanel/PlayBtn"}},
+        {"main menu",
+         [](MainMenu& m) { m.subMenuBtn->setActive(true); },
+         {"MenuCanvas/MainMenuPanel/Title", "MenuCanvas/MainMenuPanel/Tagline",
+          "MenuCanvas/MainMenuPanel/Totals", "MenuCanvas/MainMenuPanel/SettingsBtn",
+          "MenuCanvas/MainMenuPanel/SubMenuBtn", "MenuCanvas/MainMenuPanel/PlayBtn"}},
         {"explorer choice",
          [](MainMenu& m) {
              m.mMainMenu->setActive(false);
              m.mProfileMenu->setActive(true);
          },
-         {"MenuCanvas/ProfileMenu/Title", "MenuCanvas/ProfileMenu/BackBtn", "MenuCanvas/ProfileMenu/FemaleActiveBtn",
-          "MenuCanvas/ProfileMenu/SelectBtn"}},
+         {"MenuCanvas/ProfileMenu/Title", "MenuCanvas/ProfileMenu/BackBtn",
+          "MenuCanvas/ProfileMenu/FemaleActiveBtn", "MenuCanvas/ProfileMenu/SelectBtn"}},
         {"level grid",
          [](MainMenu& m) {
              m.mMainMenu->setActive(false);
              m.mLevelSelectionMenu->setActive(true);
          },
          {"MenuCanvas/LevelSelectionMenu/Title", "MenuCanvas/LevelSelectionMenu/Pages/Page0/Grid"}},
-        {"store", [](MainMenu& m) { m.mStoreMenu->setActive(true); },
+        {"store",
+         [](MainMenu& m) { m.mStoreMenu->setActive(true); },
          {"MenuCanvas/StorePanels/StoreMenu/Card/Title", "MenuCanvas/StorePanels/StoreMenu/Card/Close"}},
-        {"wheel", [](MainMenu& m) { m.spinMenu->setActive(true); },
+        {"wheel",
+         [](MainMenu& m) { m.spinMenu->setActive(true); },
          {"MenuCanvas/StorePanels/SpinMenu/Card/WheelTitle", "MenuCanvas/StorePanels/SpinMenu/Card/Close",
           "MenuCanvas/StorePanels/SpinMenu/Card/Wheel/Pointer"}},
     };
@@ -134,7 +138,9 @@ TEST(InterfaceLayout, DialogTextsStayInsideTheirPanelAndClearOfTheirButtons) {
         std::vector<std::string> buttons;
     };
     const Dialog dialogs[] = {
-        {"objectives of level 30", [](LevelScene& s, HUD&) { s.run(1.1); }, "HUD/ObjectiveMenu",
+        {"objectives of level 30",
+         [](LevelScene& s, HUD&) { s.run(1.1); },
+         "HUD/ObjectiveMenu",
          {"HUD/ObjectiveMenu/Title", "HUD/ObjectiveMenu/LevelName", "HUD/ObjectiveMenu/Subtitle",
           "HUD/ObjectiveMenu/Objective1", "HUD/ObjectiveMenu/Objective2", "HUD/ObjectiveMenu/Objective3"},
          {"HUD/ObjectiveMenu/PlayBtn", "HUD/ObjectiveMenu/CloseBtn"}},
@@ -173,7 +179,8 @@ TEST(InterfaceLayout, DialogTextsStayInsideTheirPanelAndClearOfTheirButtons) {
             for (const std::string& text : d.texts) {
                 const ScreenRect t = at(layout, text);
                 EXPECT_TRUE(inside(t, panel)) << text;
-                for (const std::string& button : d.buttons) EXPECT_FALSE(overlap(t, at(layout, button))) << text;
+                for (const std::string& button : d.buttons)
+                    EXPECT_FALSE(overlap(t, at(layout, button))) << text;
                 for (const std::string& other : d.texts)
                     if (other > text) {
                         EXPECT_FALSE(overlap(t, at(layout, other))) << text << " / " << other;
@@ -192,7 +199,8 @@ TEST(InterfaceLayout, EachObjectiveFollowsItsWordAsOnePhrase) {
         const ScreenRect word = at(layout, std::string("HUD/ObjectiveMenu/ObjectiveWord") + n);
         const ScreenRect line = at(layout, std::string("HUD/ObjectiveMenu/Objective") + n);
         // The word hugs the start of a box no wider than it: no room for a gap inside the box.
-        const auto& text = *scene.engine.find("ObjectiveWord" + std::string(n))->getComponent<platform::Text>();
+        const auto& text =
+            *scene.engine.find("ObjectiveWord" + std::string(n))->getComponent<platform::Text>();
         EXPECT_EQ(text.alignment, platform::TextAlign::MiddleLeft);
         EXPECT_LE(word.width, 0.72f * text.fontSize * static_cast<float>(text.text.size()) + 4);
         const float gap = line.x - (word.x + word.width);

@@ -82,7 +82,7 @@ TEST(InterfaceLayout, NothingThatMattersLiesUnderTheBanner) {
     struct Panel {
         const char* name;
         void (*open)(MainMenu&);
-        std::vector<std::string> parts;
+        std::vector<std::string> pieces;
     };
     const Panel panels[] = {
         {"main menu",
@@ -123,8 +123,8 @@ TEST(InterfaceLayout, NothingThatMattersLiesUnderTheBanner) {
                 if (path.ends_with("AdBanner")) bannerPath = path;
             ASSERT_FALSE(bannerPath.empty());
             const ScreenRect banner = layout.at(bannerPath);
-            for (const std::string& part : panel.parts)
-                EXPECT_FALSE(overlap(at(layout, part), banner)) << part;
+            for (const std::string& piece : panel.pieces)
+                EXPECT_FALSE(overlap(at(layout, piece), banner)) << piece;
         }
     }
 }

@@ -26,11 +26,11 @@ enum Kind { kNoFight = -1, kMummy = 0, kWitch = 1, kJackal = 2, kGolem = 3 };
 // What one picture shows.
 struct Picture {
     const char* file;
-    std::vector<std::string> dialogs = {};  // dialog and panel fields that must be shown (others may be)
-    std::vector<std::string> absent = {};   // ... and that must not
-    const char* scene = "";                 // the active scene, when it is not the home or the level's
-    int level = -1;                         // the level being played
-    Kind fight = kNoFight;                  // an enemy of this kind, struck and alive, near the explorer
+    std::vector<std::string> dialogs = {};   // dialog and panel fields that must be shown (others may be)
+    std::vector<std::string> absent = {};    // ... and that must not
+    const char* scene = "";                  // the active scene, when it is not the home or the level's
+    int level = -1;                          // the level being played
+    Kind fight = kNoFight;                   // an enemy of this kind, struck and alive, near the explorer
     std::map<std::string, int> values = {};  // watched values, as they stand
     std::vector<std::string> after = {};     // game events that have come already ...
     std::vector<std::string> notYet = {};    // ... and that have not
@@ -114,7 +114,8 @@ TEST_P(PictureScenarios, EveryStepIsCarriedOutAndEveryPictureShowsItsMoment) {
         }
         std::set<std::string> shown;
         for (const json& d : (*seen)["interface"]["dialogs"]) shown.insert(d["field"].get<std::string>());
-        for (const std::string& d : p.dialogs) EXPECT_TRUE(shown.count(d)) << p.file << ": " << d << " not shown";
+        for (const std::string& d : p.dialogs)
+            EXPECT_TRUE(shown.count(d)) << p.file << ": " << d << " not shown";
         for (const std::string& d : p.absent) EXPECT_FALSE(shown.count(d)) << p.file << ": " << d << " shown";
         if (p.level >= 0) {
             EXPECT_EQ(scene, "Level_Size_Test") << p.file;
@@ -143,9 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"readme-tour",
              {{.file = "home.png", .dialogs = {"mMainMenu"}},
               {.file = "store.png", .dialogs = {"mWeaponsMenu"}},
-              {.file = "wheel.png", .dialogs = {"spinMenu"}, .after = {"TurnWheel"}, .notYet = {"GiveAwardByAngle"}},
+              {.file = "wheel.png",
+               .dialogs = {"spinMenu"},
+               .after = {"TurnWheel"},
+               .notYet = {"GiveAwardByAngle"}},
               {.file = "grid.png", .dialogs = {"mLevelSelectionMenu"}},
-              {.file = "level-0-play.png", .dialogs = {"mHUDMenu"}, .level = 0, .values = {{"GameConstants.currentPlayer", 1}}}}},
+              {.file = "level-0-play.png",
+               .dialogs = {"mHUDMenu"},
+               .level = 0,
+               .values = {{"GameConstants.currentPlayer", 1}}}}},
         Case{"readme-chapters",
              {{.file = "level-7-play.png", .dialogs = {"mHUDMenu"}, .level = 7},
               {.file = "level-12-play.png", .dialogs = {"mHUDMenu"}, .level = 12},
@@ -157,25 +164,45 @@ INSTANTIATE_TEST_SUITE_P(
              {{.file = "01-home.png", .dialogs = {"mMainMenu"}},
               {.file = "02-store.png", .dialogs = {"mStoreMenu"}},
               {.file = "03-store-weapons.png", .dialogs = {"mWeaponsMenu"}},
-              {.file = "04-store-need-more.png", .dialogs = {"mNeedToBuyCoinsAndGemsDialog"}, .after = {"StoreShortage"}},
+              {.file = "04-store-need-more.png",
+               .dialogs = {"mNeedToBuyCoinsAndGemsDialog"},
+               .after = {"StoreShortage"}},
               {.file = "05-store-invisibility.png", .dialogs = {"mVisiblePowerMenu"}},
               {.file = "06-store-gems-into-coins.png", .dialogs = {"mConvertGemsIntoCoinsMenu"}},
-              {.file = "07-wheel-turning.png", .dialogs = {"spinMenu"}, .after = {"TurnWheel"}, .notYet = {"GiveAwardByAngle"}},
+              {.file = "07-wheel-turning.png",
+               .dialogs = {"spinMenu"},
+               .after = {"TurnWheel"},
+               .notYet = {"GiveAwardByAngle"}},
               {.file = "08-wheel-result.png", .dialogs = {"spinMenu"}, .after = {"GiveAwardByAngle"}},
-              {.file = "09-choice-man.png", .dialogs = {"mProfileMenu"}, .values = {{"GameConstants.currentPlayer", 0}}},
-              {.file = "10-choice-woman.png", .dialogs = {"mProfileMenu"}, .values = {{"GameConstants.currentPlayer", 1}}},
+              {.file = "09-choice-man.png",
+               .dialogs = {"mProfileMenu"},
+               .values = {{"GameConstants.currentPlayer", 0}}},
+              {.file = "10-choice-woman.png",
+               .dialogs = {"mProfileMenu"},
+               .values = {{"GameConstants.currentPlayer", 1}}},
               {.file = "11-grid.png", .dialogs = {"mLevelSelectionMenu"}},
               {.file = "12-loading.png", .scene = "Loading"},
               {.file = "13-objectives.png", .dialogs = {"mObjectiveMenu"}, .level = 0},
               {.file = "14-fight-mummy.png", .dialogs = {"mHUDMenu"}, .level = 0, .fight = kMummy},
               {.file = "15-pause.png", .dialogs = {"mPauseMenu"}, .level = 0},
-              {.file = "16-level-failed.png", .dialogs = {"mLevelFailMenu"}, .level = 0, .after = {"ShowLevelFailedDialog"}},
-              {.file = "17-merchant-store.png", .dialogs = {"mStoreMenu"}, .level = 2, .after = {"ShowStoreDialog"}},
+              {.file = "16-level-failed.png",
+               .dialogs = {"mLevelFailMenu"},
+               .level = 0,
+               .after = {"ShowLevelFailedDialog"}},
+              {.file = "17-merchant-store.png",
+               .dialogs = {"mStoreMenu"},
+               .level = 2,
+               .after = {"ShowStoreDialog"}},
               {.file = "18-merchant-fuel.png", .dialogs = {"mFuelMenu"}, .level = 2},
               {.file = "19-merchant-health.png", .dialogs = {"mHealthMenu"}, .level = 2},
-              {.file = "20-level-complete-rating.png", .dialogs = {"mLevelCompleteMenu", "mRateUsMenu"}, .level = 2,
+              {.file = "20-level-complete-rating.png",
+               .dialogs = {"mLevelCompleteMenu", "mRateUsMenu"},
+               .level = 2,
                .after = {"LevelRewardsCredited"}},
-              {.file = "21-level-complete.png", .dialogs = {"mLevelCompleteMenu"}, .absent = {"mRateUsMenu"}, .level = 2},
+              {.file = "21-level-complete.png",
+               .dialogs = {"mLevelCompleteMenu"},
+               .absent = {"mRateUsMenu"},
+               .level = 2},
               {.file = "22-fight-jackal.png", .dialogs = {"mHUDMenu"}, .level = 7, .fight = kJackal},
               {.file = "23-fight-golem.png", .dialogs = {"mHUDMenu"}, .level = 7, .fight = kGolem},
               {.file = "24-fight-witch.png", .dialogs = {"mHUDMenu"}, .level = 7, .fight = kWitch},

@@ -1,7 +1,11 @@
 #include "app/ScriptedRun.h"
 
+#include <memory>
+
+#include "actors/PlayerController.h"
 #include "app/GameScenes.h"
 #include "app/GameSnapshot.h"
+#include "platform/core/Object.h"
 #include "scenes/LevelStart.h"
 
 namespace app {
@@ -33,6 +37,20 @@ ScriptedRun::ScriptedRun(const headless::Scenario& scenario, const Options& opti
     runner_.addSnapshotPart("GameConstants", [] { return GameSnapshot::sharedState(); });
     runner_.addSnapshotPart("player", [this] { return GameSnapshot::player(engine_); });
     runner_.setInspector([this](nlohmann::json& view) { GameSnapshot::inspect(engine_, view); });
+    // A `bot` step's bot plays the level from where it is; a `set` step changes the explorer's figures.
+    runner_.setBotMaker([this]() -> headless::ScenarioRunner::BotMove {
+        auto bot = std::make_shared<LevelBot>(engine_);
+        return [bot] { return bot->betweenFrames(); };
+    });
+    runner_.setExplorerSetter([this](std::optional<int> health, std::optional<int> fuel) -> std::string {
+        platform::Object* object = engine_.find("Player");
+        PlayerController* player = object ? object->getComponent<PlayerController>() : nullptr;
+        if (!player) return "no explorer is playing (no active object named 'Player')";
+        if (health) player->setPlayerHealth(*health);
+        // As a torch pick-up sets it: the flames lit again; the torch dims from 2 left, as ever.
+        if (fuel) player->setPlayerTorchFuel(*fuel);
+        return "";
+    });
     if (options.bot) bot_.emplace(engine_);
 }
 

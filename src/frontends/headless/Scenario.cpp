@@ -13,9 +13,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr StepKind kKinds[] = {StepKind::Press, StepKind::Drag,       StepKind::Release,
-                               StepKind::Back,  StepKind::Type,       StepKind::Warp,
-                               StepKind::Wait,  StepKind::Screenshot, StepKind::Inspect};
+constexpr StepKind kKinds[] = {StepKind::Press,   StepKind::Drag, StepKind::Release, StepKind::Back,
+                               StepKind::Type,    StepKind::Warp, StepKind::Wait,    StepKind::Screenshot,
+                               StepKind::Inspect, StepKind::Bot,  StepKind::Set};
 
 // The fields each kind of step may have, besides "at", "do" and "note".
 std::vector<std::string> fieldsOf(StepKind kind) {
@@ -29,7 +29,10 @@ std::vector<std::string> fieldsOf(StepKind kind) {
         case StepKind::Warp:
             return {"object", "tag", "to"};
         case StepKind::Wait:
+        case StepKind::Bot:
             return {"seconds"};
+        case StepKind::Set:
+            return {"health", "fuel"};
         case StepKind::Screenshot:
             return {"file"};
         case StepKind::Release:
@@ -246,10 +249,14 @@ bool parseStep(const json& s, int number, double& cursor, double timeLimit, Scen
             break;
         }
         case StepKind::Wait:
+        case StepKind::Bot:
             if (auto w = c.finite("seconds", true)) {
                 out.seconds = *w;
                 if (*w < 0) {
                     c.fail("seconds", "must not be negative");
+                } else if (out.kind == StepKind::Bot) {
+                    // The bot plays alongside the steps that follow: they keep their own times.
+                    if (*w == 0) c.fail("seconds", "must be more than 0 for the bot to play");
                 } else {
                     cursor += *w;
                     if (cursor > timeLimit + 1e-9)
@@ -269,6 +276,12 @@ bool parseStep(const json& s, int number, double& cursor, double timeLimit, Scen
             // At 0 no frame has been drawn yet: there would be nothing to take in the window.
             if (!c.failed() && out.at < 1e-9)
                 c.fail("at", "must be after 0 for a screenshot (a frame must be drawn first)");
+            break;
+        case StepKind::Set:
+            if (auto h = c.integer("health", false, 0, 100000)) out.health = static_cast<int>(*h);
+            if (auto f = c.integer("fuel", false, 0, 100000)) out.fuel = static_cast<int>(*f);
+            if (!c.failed() && !out.health && !out.fuel)
+                c.failPlain("a 'set' step needs at least one of the fields 'health' and 'fuel'");
             break;
         case StepKind::Release:
         case StepKind::Back:
@@ -304,6 +317,10 @@ const char* stepKindName(StepKind kind) {
             return "screenshot";
         case StepKind::Inspect:
             return "inspect";
+        case StepKind::Bot:
+            return "bot";
+        case StepKind::Set:
+            return "set";
     }
     return "?";
 }

@@ -1,6 +1,6 @@
 // A scripted session, read from a JSON file: the starting scene, preference values and ad-network
 // settings to start from, a time limit and timed steps (press, drag, release, back, type, warp, wait,
-// screenshot, inspect). It plays headless or in the window, the same either way.
+// screenshot, inspect, and in the game: bot, set). It plays headless or in the window, the same either way.
 // Parsing checks every field and names the step and the field that is wrong; docs/scenarios.md has
 // the format.
 #pragma once
@@ -17,7 +17,7 @@
 
 namespace headless {
 
-enum class StepKind { Press, Drag, Release, Back, Type, Warp, Wait, Screenshot, Inspect };
+enum class StepKind { Press, Drag, Release, Back, Type, Warp, Wait, Screenshot, Inspect, Bot, Set };
 
 const char* stepKindName(StepKind kind);
 
@@ -34,7 +34,9 @@ struct ScenarioStep {
     std::string object;              // warp: by object name ...
     std::string tag;                 // ... or by tag
     platform::Vec3 to{0, 0, 0};      // warp
-    double seconds = 0;              // wait
+    double seconds = 0;              // wait; bot: how long it plays at most
+    std::optional<int> health;       // set: the explorer's health ...
+    std::optional<int> fuel;         // ... and torch fuel
     std::string file;                // screenshot: a PNG file name, as written
 };
 

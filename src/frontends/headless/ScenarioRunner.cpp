@@ -50,7 +50,12 @@ json describe(const ScenarioStep& s) {
             d["to"] = {s.to.x, s.to.y, s.to.z};
             break;
         case StepKind::Wait:
+        case StepKind::Bot:
             d["seconds"] = s.seconds;
+            break;
+        case StepKind::Set:
+            if (s.health) d["health"] = *s.health;
+            if (s.fuel) d["fuel"] = *s.fuel;
             break;
         case StepKind::Screenshot:
             d["file"] = s.file;
@@ -124,6 +129,18 @@ std::string ScenarioRunner::perform(const ScenarioStep& step, const ScreenshotTa
         case StepKind::Inspect:
             engine_.trace().record(events::kInspect, [&] { return inspect(); });
             return "";
+        case StepKind::Bot: {
+            if (!botMaker_) return "this program has no bot";
+            if (bot_) return "the bot of step " + std::to_string(botStep_) + " is still playing";
+            bot_ = botMaker_();
+            botStep_ = step.number;
+            botFrom_ = step.at;
+            botUntil_ = step.at + step.seconds;
+            return "";
+        }
+        case StepKind::Set:
+            if (!explorerSetter_) return "this program has no explorer to set";
+            return explorerSetter_(step.health, step.fuel);
         case StepKind::Screenshot: {
             // Without a picture to take (headless) the step is noted and the run goes on as it would.
             std::string problem = shoot ? shoot(step.file) : "";
@@ -183,6 +200,7 @@ bool ScenarioRunner::start(const Scenario& scenario, const std::string& tracePat
     scenario_ = scenario;
     result_ = ScenarioResult{};
     next_ = 0;
+    bot_ = nullptr;
     started_ = false;
     over_ = false;
     auto refuse = [&](std::string message) {
@@ -263,6 +281,7 @@ bool ScenarioRunner::betweenFrames(const ScreenshotTaker& shoot) {
         }
         trace.record(events::kStep, [&] { return event; });
     }
+    if (bot_) botMoves(now);
     if (now + tolerance >= scenario_.timeLimit || engine.application().quitRequested()) over_ = true;
     // A game that stops its clock still ends: after ten time limits of real time.
     else if (engine.time().realSeconds() - realStart_ > 10 * scenario_.timeLimit) {
@@ -270,6 +289,18 @@ bool ScenarioRunner::betweenFrames(const ScreenshotTaker& shoot) {
         over_ = true;
     }
     return !over_;
+}
+
+void ScenarioRunner::botMoves(double now) {
+    const bool timeUp = now + platform::Time::kClockTolerance >= botUntil_;
+    if (!timeUp && bot_()) return;
+    bot_ = nullptr;
+    // A bot stopped in mid-level leaves the explorer standing, not running on with the stick held.
+    if (timeUp)
+        if (platform::Joystick* stick = engine_.ui().shownJoystick()) stick->release();
+    engine_.trace().record(events::kBot, [&] {
+        return json{{"step", botStep_}, {"playedFor", now - botFrom_}, {"timeUp", timeUp}};
+    });
 }
 
 ScenarioResult ScenarioRunner::finish() {

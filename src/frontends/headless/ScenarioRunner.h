@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ namespace events {
 inline constexpr platform::TraceKind kScenario{"scenario"};
 inline constexpr platform::TraceKind kStep{"step"};
 inline constexpr platform::TraceKind kInspect{"inspect"};
+inline constexpr platform::TraceKind kBot{"bot"};
 inline constexpr platform::TraceKind kSnapshot{"snapshot"};
 }  // namespace events
 
@@ -60,6 +62,15 @@ class ScenarioRunner {
     using LevelStarter = std::function<bool(int level, const std::string& explorer, std::string& error)>;
     void setLevelStarter(LevelStarter starter) { levelStarter_ = std::move(starter); }
 
+    // The game's bot for `bot` steps: a fresh one for each step, whose move is then made once after
+    // every frame until the step's time is up or the move returns false (its level is over).
+    using BotMove = std::function<bool()>;
+    void setBotMaker(std::function<BotMove()> maker) { botMaker_ = std::move(maker); }
+    // How a `set` step changes the explorer's health and torch fuel (those given); returns an empty
+    // string, or why it could not (no level running).
+    using ExplorerSetter = std::function<std::string(std::optional<int> health, std::optional<int> fuel)>;
+    void setExplorerSetter(ExplorerSetter setter) { explorerSetter_ = std::move(setter); }
+
     // Writes a picture of the frame just drawn to the file a screenshot step names; returns an empty
     // string, or why it could not.
     using ScreenshotTaker = std::function<std::string(const std::string& file)>;
@@ -89,12 +100,17 @@ class ScenarioRunner {
     nlohmann::json snapshot(int failedSteps) const;
     // The interface and the world as a player sees them now.
     nlohmann::json inspect() const;
+    // The bot of a `bot` step makes its move; it hands the controls back when its time is up or its
+    // level is over.
+    void botMoves(double now);
 
     platform::Engine& engine_;
     double frameTime_;
     std::vector<std::pair<std::string, std::function<nlohmann::json()>>> parts_;
     LevelStarter levelStarter_;
     std::function<void(nlohmann::json&)> inspector_;
+    std::function<BotMove()> botMaker_;
+    ExplorerSetter explorerSetter_;
 
     // The run under way.
     Scenario scenario_;
@@ -103,6 +119,10 @@ class ScenarioRunner {
     double realStart_ = 0;
     bool started_ = false;
     bool over_ = false;
+    // The bot of the `bot` step under way (empty when none plays), the step and when it hands back.
+    BotMove bot_;
+    int botStep_ = 0;
+    double botFrom_ = 0, botUntil_ = 0;
 };
 
 }  // namespace headless

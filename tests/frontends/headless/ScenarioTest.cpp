@@ -101,6 +101,18 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"ScreenshotBeforeAnyFrame",
                   R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "screenshot", "file": "a.png"}]})",
                   "step 1: field 'at' must be after 0 for a screenshot"},
+        Malformed{"BotWithoutSeconds", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "bot"}]})",
+                  "step 1: field 'seconds' is missing"},
+        Malformed{"BotForNoTime", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "bot", "seconds": 0}]})",
+                  "step 1: field 'seconds' must be more than 0"},
+        Malformed{"SetNothing", R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "set"}]})",
+                  "step 1: a 'set' step needs at least one of the fields 'health' and 'fuel'"},
+        Malformed{"SetFuelNotWhole",
+                  R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "set", "fuel": 2.5}]})",
+                  "step 1: field 'fuel' must be an integer"},
+        Malformed{"SetHealthNegative",
+                  R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "set", "health": -1}]})",
+                  "step 1: field 'health' must be between 0 and"},
         Malformed{
             "WaitPastLimit",
             R"({"scene": "A", "timeLimit": 5, "steps": [{"do": "wait", "seconds": 4}, {"do": "wait", "seconds": 2}]})",
@@ -359,4 +371,82 @@ TEST_F(ScenarioRun, AnInspectStepRecordsWhatAPlayerSees) {
     // The press the view says is covered is refused the same way.
     EXPECT_FALSE(engine.ui().press("Go"));
     EXPECT_EQ(r.snapshot["inspect"], seen->data);
+}
+
+// A stand-in for the game's bot: it notes the frames it moves after and is done after `doneAfter` moves.
+struct FakeBot {
+    int made = 0;
+    int doneAfter = 1000;
+    std::vector<uint64_t> frames;  // of the bot made last
+    ScenarioRunner::BotMove make(platform::Engine& engine) {
+        ++made;
+        frames.clear();
+        return [this, &engine] {
+            frames.push_back(engine.frameCount());
+            return static_cast<int>(frames.size()) < doneAfter;
+        };
+    }
+};
+
+// The game's bot plays alongside the steps: from its step, once after every frame, until its time is up
+// or it is done; the steps after it keep their own times.
+TEST_F(ScenarioRun, ABotStepHandsTheControlsToTheBotForAWhile) {
+    FakeBot bot;
+    scenarios.setBotMaker([&] { return bot.make(engine); });
+    ScenarioResult r = scenarios.run(parse(R"({"scene": "Tiny", "timeLimit": 1, "strict": true, "steps": [
+        {"at": 0.25, "do": "bot", "seconds": 0.25}, {"at": 0.3, "do": "warp", "tag": "Player", "to": [1, 0, 0]},
+        {"at": 0.6, "do": "bot", "seconds": 5}]})"));
+    EXPECT_EQ(r.exitStatus, kExitOk);
+    EXPECT_EQ(bot.made, 2);
+    // The first played after frames 15 to 29 (0.25 s up to 0.5 s), the warp came at its time meanwhile.
+    ASSERT_TRUE(event("bot"));
+    EXPECT_EQ(event("bot")->frame, 30u);
+    EXPECT_EQ(event("bot")->data["timeUp"], true);
+    EXPECT_NEAR(event("bot")->data["playedFor"].get<double>(), 0.25, 1e-6);
+    EXPECT_EQ(event("step", 1)->frame, 18u);
+    // The second still played at the end of the run, which came before its time was up.
+    EXPECT_EQ(bot.frames.front(), 36u);
+    EXPECT_EQ(bot.frames.back(), 60u);
+    EXPECT_EQ(event("bot", 1), nullptr);
+}
+
+TEST_F(ScenarioRun, ABotThatIsDoneHandsBackAtOnce) {
+    FakeBot bot;
+    bot.doneAfter = 3;
+    scenarios.setBotMaker([&] { return bot.make(engine); });
+    scenarios.run(
+        parse(R"({"scene": "Tiny", "timeLimit": 1, "steps": [{"at": 0.25, "do": "bot", "seconds": 0.5}]})"));
+    EXPECT_EQ(bot.frames, (std::vector<uint64_t>{15, 16, 17}));
+    ASSERT_TRUE(event("bot"));
+    EXPECT_EQ(event("bot")->frame, 17u);
+    EXPECT_EQ(event("bot")->data["timeUp"], false);
+}
+
+TEST_F(ScenarioRun, OneBotAtATimeAndNoneWithoutTheGame) {
+    ScenarioResult r = scenarios.run(
+        parse(R"({"scene": "Tiny", "timeLimit": 0.5, "steps": [{"at": 0.1, "do": "bot", "seconds": 1}]})"));
+    EXPECT_EQ(r.failedSteps, 1);
+    EXPECT_EQ(event("step")->data["problem"], "this program has no bot");
+
+    scenarios.setBotMaker([] { return [] { return true; }; });
+    r = scenarios.run(parse(R"({"scene": "Tiny", "timeLimit": 0.5, "steps": [
+        {"at": 0.1, "do": "bot", "seconds": 1}, {"at": 0.2, "do": "bot", "seconds": 1}]})"));
+    EXPECT_EQ(r.failedSteps, 1);
+    EXPECT_EQ(event("step", 1)->data["problem"], "the bot of step 1 is still playing");
+}
+
+TEST_F(ScenarioRun, ASetStepGivesTheGameTheFiguresItNames) {
+    std::vector<std::pair<std::optional<int>, std::optional<int>>> calls;
+    scenarios.setExplorerSetter([&](std::optional<int> health, std::optional<int> fuel) {
+        calls.emplace_back(health, fuel);
+        return calls.size() == 2 ? std::string("no explorer is playing") : std::string();
+    });
+    ScenarioResult r = scenarios.run(parse(R"({"scene": "Tiny", "timeLimit": 0.5, "steps": [
+        {"at": 0.1, "do": "set", "fuel": 3}, {"do": "set", "health": 0, "fuel": 7}]})"));
+    EXPECT_EQ(calls,
+              (std::vector<std::pair<std::optional<int>, std::optional<int>>>{{std::nullopt, 3}, {0, 7}}));
+    EXPECT_EQ(r.failedSteps, 1);
+    EXPECT_EQ(event("step", 0)->data["fuel"], 3);
+    EXPECT_FALSE(event("step", 0)->data.contains("health"));
+    EXPECT_EQ(event("step", 1)->data["problem"], "no explorer is playing");
 }

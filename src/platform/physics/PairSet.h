@@ -35,11 +35,6 @@ class PairSet {
         }
     }
 
-    // Asks for the place of `key` ahead of its mark: a hint that changes nothing.
-    void prefetch(uint64_t key) const {
-        if (!slots_.empty()) __builtin_prefetch(&slots_[place(key)]);
-    }
-
   private:
     struct Slot {
         uint64_t key = 0;

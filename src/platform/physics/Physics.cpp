@@ -674,16 +674,11 @@ void Physics::step(float dt) {
 
     // New pairs are those not overlapping after the previous step. They are told in the order of their
     // keys, the lower serial first (the order of registration of the earlier collider, then of the
-    // later one), whatever order the search found them in; only they need sorting. The places of the
-    // pairs a little further on are asked for early, as the table is larger than the nearest cache.
+    // later one), whatever order the search found them in; only they need sorting.
     fresh_.clear();
     overlapping_.beginStep();
-    constexpr size_t kAhead = 8;
-    const size_t found = pairs_.size();
-    for (size_t k = 0; k < found; ++k) {
-        if (k + kAhead < found) overlapping_.prefetch(pairs_[k + kAhead].key);
-        if (overlapping_.mark(pairs_[k].key)) fresh_.push_back(pairs_[k]);
-    }
+    for (const Pair& pair : pairs_)
+        if (overlapping_.mark(pair.key)) fresh_.push_back(pair);
     std::sort(fresh_.begin(), fresh_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
     entries_.clear();
     for (const Pair& pair : fresh_) {

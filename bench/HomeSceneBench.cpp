@@ -1,9 +1,11 @@
 // The home scene from the start-up scene to its first interactive frame (the main menu's play button
 // can be pressed), headless: the clip bank's synthesis, the start-up and home scene builds, the
-// explorers' models and the intro's frames. The target is at most 100 ms of CPU.
+// explorers' models and the intro's frames. The target is at most 100 ms of CPU. The engine has an
+// output device, as in the window and the browser: a game nobody hears would skip the synthesis.
 #include <benchmark/benchmark.h>
 
 #include "menu/MainMenu.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
@@ -19,6 +21,7 @@ static void BM_HomeSceneToFirstInteractiveFrame(benchmark::State& state) {
     for (auto _ : state) {
         GameConstants::restoreStartValues();
         platform::Engine engine;
+        engine.audio().setHasDevice(true);
         StartupScene::registerWith(engine.scenes());
         HomeScene::registerWith(engine.scenes());
         engine.scenes().loadScene(GameConstants::PlugIn_Screen);

@@ -1,6 +1,7 @@
 #include "audio/SoundBank.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "audio/SoundManager.h"
@@ -459,7 +460,9 @@ Clip line(const Speaker& who, const char* name, std::initializer_list<Synth::Syl
 
 }  // namespace
 
-void SoundBank::fill(SoundManager& m) {
+void SoundBank::fill(SoundManager& m, bool heard) {
+    std::optional<Synth::Silence> silence;
+    if (!heard) silence.emplace();
     m.buttonClickSound = click();
     m.levelSuccessSound = levelSuccess();
     m.levelFailSound = levelFail();

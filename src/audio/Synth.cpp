@@ -107,9 +107,21 @@ Formants vowel(char v) {
 
 }  // namespace
 
+namespace {
+thread_local bool silentSynths = false;
+}
+
+Synth::Silence::Silence() : was_(silentSynths) {
+    silentSynths = true;
+}
+Synth::Silence::~Silence() {
+    silentSynths = was_;
+}
+
 Synth::Synth(float seconds, bool loop, uint32_t seed)
     : samples_(static_cast<size_t>(std::max(0.f, seconds) * kRate + 0.5f), 0.f),
       loop_(loop),
+      silent_(silentSynths),
       noise_(seed ? seed : 1) {}
 
 size_t Synth::index(float seconds) const {
@@ -126,6 +138,7 @@ float Synth::white() {
 
 void Synth::tone(float start, float length, float from, float to, float amp, Envelope env, Wave w,
                  float vibratoHz, float vibratoDepth) {
+    if (silent_) return;
     const auto& t = sineTable();
     const size_t s0 = index(start), n = index(length);
     if (n == 0 || from <= 0 || to <= 0) return;
@@ -166,6 +179,7 @@ void Synth::tone(float start, float length, float from, float to, float amp, Env
 
 void Synth::harmonics(float start, float length, float freq, float amp, std::initializer_list<float> levels,
                       Envelope env, float vibratoHz, float vibratoDepth) {
+    if (silent_) return;
     const auto& t = sineTable();
     const size_t s0 = index(start), n = index(length);
     EnvelopeRun e(env, n);
@@ -187,6 +201,7 @@ void Synth::harmonics(float start, float length, float freq, float amp, std::ini
 
 void Synth::bell(float start, float length, float freq, float amp, float decay,
                  std::initializer_list<float> ratiosAndLevels) {
+    if (silent_) return;
     const auto& t = sineTable();
     const size_t s0 = index(start), n = index(length);
     const float* p = ratiosAndLevels.begin();
@@ -204,6 +219,7 @@ void Synth::bell(float start, float length, float freq, float amp, float decay,
 }
 
 void Synth::noise(float start, float length, float amp, float lowPassHz, float highPassHz, Envelope env) {
+    if (silent_) return;
     const size_t s0 = index(start), n = index(length);
     EnvelopeRun e(env, n);
     const float lp = lowPassHz > 0 ? 1.f - std::exp(-2 * kPi * lowPassHz / kRate) : 1.f;
@@ -217,6 +233,7 @@ void Synth::noise(float start, float length, float amp, float lowPassHz, float h
 }
 
 void Synth::sweep(float start, float length, float amp, float fromHz, float toHz, float q, Envelope env) {
+    if (silent_) return;
     const size_t s0 = index(start), n = index(length);
     EnvelopeRun e(env, n);
     BandPass bp;
@@ -230,6 +247,7 @@ void Synth::sweep(float start, float length, float amp, float fromHz, float toHz
 }
 
 void Synth::creak(float start, float length, float amp, float baseHz, float wobbleHz, float bandHz, float q) {
+    if (silent_) return;
     const auto& t = sineTable();
     const size_t s0 = index(start), n = index(length);
     EnvelopeRun e(Envelope{0.05f, 0.f, 0.1f}, n);
@@ -252,6 +270,7 @@ void Synth::creak(float start, float length, float amp, float baseHz, float wobb
 }
 
 void Synth::pluck(float start, float freq, float amp, float length, float brightness) {
+    if (silent_) return;
     const size_t s0 = index(start), n = index(length);
     const size_t period = std::max<size_t>(2, static_cast<size_t>(kRate / freq + 0.5f));
     std::vector<float> line(period);
@@ -274,6 +293,7 @@ void Synth::pluck(float start, float freq, float amp, float length, float bright
 
 void Synth::speak(float start, float pitchScale, float formantScale, float breath, float roughness,
                   std::initializer_list<Syllable> syllables) {
+    if (silent_) return;
     const auto& t = sineTable();
     BandPass b1, b2, b3;
     Formants prev = vowel(syllables.size() ? syllables.begin()->vowel : 'a');
@@ -355,6 +375,7 @@ void Synth::speak(float start, float pitchScale, float formantScale, float breat
 }
 
 void Synth::echo(float delay, float feedback, int repeats) {
+    if (silent_) return;
     const size_t d = index(delay);
     if (d == 0 || samples_.empty()) return;
     const std::vector<float> dry = samples_;
@@ -367,6 +388,7 @@ void Synth::echo(float delay, float feedback, int repeats) {
 }
 
 void Synth::normalize(float peak) {
+    if (silent_) return;
     // Four running maxima keep the loop from waiting on itself.
     float top[4] = {0, 0, 0, 0};
     const size_t n = samples_.size(), whole = n & ~size_t{3};

@@ -38,6 +38,20 @@ class Synth {
 
     explicit Synth(float seconds, bool loop = false, uint32_t seed = 1);
 
+    // While one of these lives, a new synth on this thread only measures out its buffer: its clip has
+    // the length it would have, in silence. For a game that nobody hears (no output device), where a
+    // clip's length still times what waits on it.
+    class Silence {
+      public:
+        Silence();
+        ~Silence();
+        Silence(const Silence&) = delete;
+        Silence& operator=(const Silence&) = delete;
+
+      private:
+        bool was_;
+    };
+
     float seconds() const { return static_cast<float>(samples_.size()) / kRate; }
 
     // A tone gliding (exponentially) from `from` to `to` Hz; vibrato depth is a fraction of the pitch.
@@ -82,5 +96,6 @@ class Synth {
 
     std::vector<float> samples_;
     bool loop_;
+    bool silent_;
     uint32_t noise_;
 };

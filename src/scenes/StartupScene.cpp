@@ -4,6 +4,7 @@
 #include "audio/SoundBank.h"
 #include "audio/SoundManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
 #include "platform/scene/SceneManager.h"
@@ -23,10 +24,10 @@ void StartupScene::buildServices(platform::SceneBuild& build) {
         *sources[i] = child.addComponent<platform::AudioSource>();
     }
     // The clips are synthesised here, once: the first copy of this scene is the only one whose
-    // manager survives.
+    // manager survives. Without an output device (the front end has said so by now) they are silent.
     platform::Ref<SoundManager> bankOwner(manager);
-    build.step([bankOwner] {
-        if (SoundManager* m = bankOwner.get()) SoundBank::fill(*m);
+    build.step([bankOwner, &engine] {
+        if (SoundManager* m = bankOwner.get()) SoundBank::fill(*m, engine.audio().hasDevice());
     });
 
     platform::Object& ads = engine.createObject("AdsManager");

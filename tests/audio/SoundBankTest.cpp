@@ -1,6 +1,7 @@
 // The synthesised clip bank: every field gets its own audible, bounded clip of a fitting length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -61,4 +62,28 @@ TEST(SoundBankTest, LoopsJoinWithoutAJump) {
         mean /= static_cast<double>(s.size() - 1);
         EXPECT_LE(std::fabs(s.front() - s.back()), 10 * mean);
     }
+}
+
+// Nobody hears the game (no output device): every clip keeps its name and its exact length, since
+// what waits on a sound waits its length, and is silence.
+TEST(SoundBankTest, AnUnheardBankHasTheSameClipsInSilence) {
+    SoundManager heard, unheard;
+    SoundBank::fill(heard);
+    SoundBank::fill(unheard, false);
+    for (const auto& [field, name] : kSoundManagerClipFields) {
+        SCOPED_TRACE(name);
+        const platform::ClipRef& loud = heard.*field;
+        const platform::ClipRef& quiet = unheard.*field;
+        ASSERT_TRUE(loud && quiet);
+        EXPECT_EQ(quiet->name(), loud->name());
+        EXPECT_EQ(quiet->sampleCount(), loud->sampleCount());
+        EXPECT_EQ(quiet->sampleRate(), loud->sampleRate());
+        EXPECT_EQ(quiet->length(), loud->length());
+        EXPECT_TRUE(
+            std::all_of(quiet->samples().begin(), quiet->samples().end(), [](float v) { return v == 0; }));
+    }
+    // The silence ends with the fill: a bank filled afterwards is heard again.
+    SoundManager again;
+    SoundBank::fill(again);
+    EXPECT_EQ(again.menuMusic->samples(), heard.menuMusic->samples());
 }

@@ -161,6 +161,7 @@ Object& Engine::newObject(std::string name, Object* parent, bool active, bool as
     }
     auto owned = std::unique_ptr<Object>(new Object(*this, std::move(name)));
     Object& o = *owned;
+    ++Object::hierarchyEpoch_;
     o.slot_ = objects_.size();
     objects_.push_back(std::move(owned));
     o.activeSelf_ = active;
@@ -425,6 +426,7 @@ void Engine::destroyTree(Object& o) {
     sequences_.cancelOwnedBy(o);
     if (o.tweens_ > 0) tweens_->stopOwnedBy(o);
     o.destroyed_ = true;
+    ++Object::hierarchyEpoch_;
     if (o.inScene_) unindexObject(o);
     Registry::objects().remove(o.handle_);
     if (!o.parent_) {
@@ -445,6 +447,7 @@ void Engine::destroyTree(Object& o) {
 
 void Engine::releaseDestroyed() {
     if (graveyard_.empty()) return;
+    ++Object::hierarchyEpoch_;
     // Detach from living parents first; the dead are freed together.
     for (auto& o : graveyard_)
         if (o->parent_ && !o->parent_->destroyed_) std::erase(o->parent_->children_, o.get());
@@ -467,6 +470,7 @@ void Engine::keepAcrossScenes(Object& o) {
 }
 
 void Engine::setParent(Object& o, Object* parent) {
+    ++Object::hierarchyEpoch_;
     if (o.parent_) {
         std::erase(o.parent_->children_, &o);
     } else {
@@ -616,6 +620,7 @@ void Engine::unloadScene() {
 
 void Engine::swapInStagedScene() {
     unloadScene();
+    ++Object::hierarchyEpoch_;
     std::vector<Object*> staged;
     staged.swap(staged_);
     struct Convert {

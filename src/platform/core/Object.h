@@ -74,6 +74,9 @@ class Object {
     // value handed out: while it stands still, no transform anywhere has changed.
     uint64_t transformVersion() const { return transformVersion_; }
     static uint64_t transformEpoch() { return transformEpoch_; }
+    // Moves on whenever an object is made, destroyed or freed, or moves to another parent, on any
+    // engine of the thread: while it stands still, every object has the parent and children it had.
+    static uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
     Vec3 position() const;
     void setPosition(Vec3 world);
     Quat rotation() const;
@@ -162,6 +165,7 @@ class Object {
     void stampTree(uint64_t version);
 
     static inline thread_local uint64_t transformEpoch_ = 0;
+    static inline thread_local uint64_t hierarchyEpoch_ = 0;
 
     Engine* engine_;
     Handle handle_;

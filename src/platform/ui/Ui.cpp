@@ -139,7 +139,10 @@ size_t Ui::recall(Object& o, size_t begin, size_t end, size_t& cursor) {
 }
 
 void Ui::layout() {
-    if (!laidOut()) walk();
+    if (!laidOut())
+        walk();
+    else
+        placeMoved();
     nodesFresh_ = true;
 }
 
@@ -150,8 +153,10 @@ bool Ui::laidOut() const {
     for (const WalkedCanvas& c : walkedOrder_)
         if (c.canvas->sortOrder != c.sortOrder || c.canvas->scaleFactor(c.width, c.height) != c.scale)
             return false;
+    moved_.clear();
     Registry& objects = Registry::objects();
-    for (const Watch& watch : watches_) {
+    for (size_t w = 0; w < watches_.size(); ++w) {
+        const Watch& watch = watches_[w];
         if (objects.get(watch.handle) != watch.object) return false;  // released
         const Object& o = *watch.object;
         if (watch.node == kNoMemo) {  // hidden below a shown parent: everything in it stays hidden
@@ -160,13 +165,40 @@ bool Ui::laidOut() const {
         }
         const Memo& memo = memos_[watch.memo];
         const Node& node = nodes_[watch.node];
-        if (o.destroyed() || !o.activeInHierarchy() || o.transformVersion() != memo.transformVersion ||
-            o.components().size() != memo.components || o.childCount() != watch.children)
+        if (o.destroyed() || !o.activeInHierarchy() || o.components().size() != memo.components ||
+            o.childCount() != watch.children)
             return false;
         Control* own = ownControl(o, memo);
         if (own != node.own || catchesPointers(o, memo, own) != node.takesPointers) return false;
+        if (o.transformVersion() != memo.transformVersion) {
+            if (!memo.worldKnown) return false;  // a canvas root: the walk places it
+            moved_.push_back(w);
+        }
     }
     return true;
+}
+
+void Ui::placeMoved() {
+    for (size_t w : moved_) {
+        const Watch& watch = watches_[w];
+        const Object& o = *watch.object;
+        Memo& memo = memos_[watch.memo];
+        memo.world = xy(o.position());
+        memo.scale = xy(o.lossyScale());
+        memo.transformVersion = o.transformVersion();
+        // As the walk has it: the size it gave the rect (nothing changed it since), a point without one.
+        const Vec2 size = memo.rect ? memo.rect->size_ : Vec2{0, 0};
+        const Vec2 pivot = memo.rect ? memo.rect->pivot_ : Vec2{0.5f, 0.5f};
+        nodes_[watch.node].rect = screenRectOf(memo, size, pivot);
+        if (memo.rect) memo.rect->screen_ = nodes_[watch.node].rect;
+    }
+    moved_.clear();
+}
+
+ScreenRect Ui::screenRectOf(const Memo& memo, Vec2 size, Vec2 pivot) {
+    const Vec2 worldSize = size * memo.scale;
+    return {memo.world.x - pivot.x * worldSize.x, memo.world.y - pivot.y * worldSize.y, worldSize.x,
+            worldSize.y};
 }
 
 void Ui::walk() {
@@ -174,6 +206,7 @@ void Ui::walk() {
     watches_.clear();
     walked_ = true;
     walkedRects_ = UiRect::changeEpoch();
+    walkedHierarchy_ = Object::hierarchyEpoch();
     walkedWidth_ = width_;
     walkedHeight_ = height_;
     walkedSafeArea_ = safeArea_;
@@ -260,9 +293,7 @@ void Ui::layoutChildren(Object& parent, size_t previousMemo, Vec2 parentSize, Ve
                 memo.transformVersion = o.transformVersion();
                 memo.worldKnown = true;
             }
-            const Vec2 worldSize = size * memo.scale;
-            const ScreenRect screen{memo.world.x - pivot.x * worldSize.x,
-                                    memo.world.y - pivot.y * worldSize.y, worldSize.x, worldSize.y};
+            const ScreenRect screen = screenRectOf(memo, size, pivot);
             if (memo.rect) memo.rect->screen_ = screen;
             own = ownControl(o, memo);
             addNode(o, m, screen, own ? own : handler, own);
@@ -339,9 +370,12 @@ bool Ui::isPressed(const Control& control) const {
 
 void Ui::beginFrame() {
     // Lay out first, so that a new screen size or new anchors apply before anything reads positions;
-    // a whole walk once a frame, so that whatever the quick check in layout() does not look at (a rect
-    // moved between hidden parents) is laid out by the next frame at the latest.
-    walk();
+    // a whole walk after any change of the hierarchy, so that what the quick check in layout() does
+    // not look at (a rect moved between hidden parents) is laid out by the next frame at the latest.
+    if (Object::hierarchyEpoch() != walkedHierarchy_ || !laidOut())
+        walk();
+    else
+        placeMoved();
     nodesFresh_ = true;
     for (const PointerEvent& e : engine_.input().pointerEvents()) dispatch(e);
     editFocusedField();

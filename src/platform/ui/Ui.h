@@ -70,8 +70,8 @@ class Ui {
     void setSafeArea(SafeArea area);
     SafeArea safeArea() const { return safeArea_; }
 
-    // Step 1 of the frame: lays out, routes this frame's pointer events, drives the joystick from the
-    // keyboard and hands typed text to the focused field.
+    // Step 1 of the frame: lays out (a whole walk when the hierarchy changed), routes this frame's pointer
+    // events, drives the joystick from the keyboard and hands typed text to the focused field.
     void beginFrame();
     // Lays out every canvas now (idempotent); queries below do it themselves. A pass walks every
     // object below the canvases but looks up an object's parts (its rect, controls, images and texts)
@@ -170,9 +170,14 @@ class Ui {
     // Lays every canvas out: the whole walk, noting what it depended on.
     void walk();
     // Whether the last walk still holds: no rect's geometry changed, nor the screen, the safe area or
-    // the canvases, and every shown object is still shown with the same transform, components, child
-    // count and own control, while the hidden children of shown objects are still hidden.
+    // the canvases, and every shown object is still shown with the same components, child count and
+    // own control, while the hidden children of shown objects are still hidden. A shown object below
+    // a canvas root whose transform alone changed (a marker moving over the map) needs no walk: a
+    // transform sets no rect's size and nothing below it, so laidOut notes it and placeMoved puts its
+    // rect where the object now is on screen, as the walk would.
     bool laidOut() const;
+    void placeMoved();
+    static ScreenRect screenRectOf(const Memo& memo, Vec2 size, Vec2 pivot);
     const Node* topmostAt(Vec2 screen) const;
     void dispatch(const PointerEvent& event);
     void driveJoystickFromKeyboard();
@@ -197,7 +202,8 @@ class Ui {
         size_t node;      // kNoMemo: a hidden child of a shown object
         size_t children;  // child count (shown objects)
     };
-    std::vector<Watch> watches_;  // what laidOut() looks at
+    std::vector<Watch> watches_;         // what laidOut() looks at
+    mutable std::vector<size_t> moved_;  // watches of shown objects that laidOut() found moved
     struct WalkedCanvas {
         Canvas* canvas;
         int sortOrder;
@@ -205,6 +211,7 @@ class Ui {
     };
     bool walked_ = false;
     uint64_t walkedRects_ = 0;
+    uint64_t walkedHierarchy_ = 0;
     int walkedWidth_ = 0, walkedHeight_ = 0;
     SafeArea walkedSafeArea_;
     std::vector<Canvas*> walkedCanvases_;

@@ -87,6 +87,17 @@ struct Change {
     std::function<void(LayoutScene&)> make;
 };
 
+// The picture after a whole walk, whatever the layout would reuse: a rect's geometry changed and
+// changed back leaves nothing to reuse.
+std::string afterAWholeWalk(LayoutScene& s) {
+    UiRect& rect = *s.panel.getComponent<UiRect>();
+    const Vec2 delta = rect.sizeDelta();
+    rect.setSizeDelta(delta + Vec2{1, 0});
+    rect.setSizeDelta(delta);
+    s.ui().layout();
+    return s.picture();
+}
+
 }  // namespace
 
 TEST(LayoutReuse, AQueryAfterAChangeInTheSameFrameSeesItAsAFreshWalkWould) {
@@ -171,9 +182,52 @@ TEST(LayoutReuse, AQueryAfterAChangeInTheSameFrameSeesItAsAFreshWalkWould) {
         const std::string before = s.picture();  // the queries have laid out: the layout is reused now
         change.make(s);
         const std::string reused = s.picture();
-        s.ui().beginFrame();  // the frame's own layout walks everything afresh
+        s.ui().beginFrame();  // the next frame's own layout, which may reuse the last one's too
         EXPECT_EQ(reused, s.picture());
+        EXPECT_EQ(reused, afterAWholeWalk(s));
         EXPECT_TRUE(reused != before) << "the change does not show";
+    }
+}
+
+// What the quick check between queries does not look at, the next frame's layout does: a change of the
+// hierarchy anywhere below the canvases, as a whole walk would lay it out.
+TEST(LayoutReuse, TheNextFrameLaysOutWhatTheQueriesDoNotLookAt) {
+    const Change changes[] = {
+        {"a rect moved between hidden parents", [](LayoutScene& s) { s.close.setParent(&s.body, false); }},
+        {"a hidden rect moved out of the hidden dialog onto the other canvas",
+         [](LayoutScene& s) { s.closeRow.setParent(s.backdrop, false); }},
+        {"an element made deep in the hidden dialog, its size taken from its parent",
+         [](LayoutScene& s) { s.stretched("Fill", &s.closeRow); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        LayoutScene s;
+        s.frame();
+        const std::string before = s.picture();
+        change.make(s);
+        s.frame();
+        const std::string next = s.picture();
+        EXPECT_EQ(next, afterAWholeWalk(s));
+        EXPECT_TRUE(next != before) << "the change does not show";
+    }
+}
+
+// A marker moving over the map every frame, its label with it: each frame places them where they are,
+// as a whole walk would, and a pointer finds them there.
+TEST(LayoutReuse, AnObjectMovingEveryFrameIsWhereAWholeWalkPutsIt) {
+    LayoutScene s;
+    Object& marker = s.element("Marker", &s.panel, {0.5f, 0.5f}, {40, 40});
+    marker.addComponent<Button>().bind("Marker", [] {});
+    s.stretched("MarkerLabel", &marker).addComponent<Text>().text = "You";
+    s.frame();
+    for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE(i);
+        marker.setLocalPosition({-300.f + 97.f * float(i), 13.f * float(i), 0});
+        marker.setLocalScale({1.f + 0.25f * float(i), 1, 1});
+        s.frame();
+        const std::string placed = s.picture();
+        EXPECT_EQ(placed, afterAWholeWalk(s));
+        EXPECT_EQ(s.ui().hitTest(s.centreOf(marker)), &marker);
     }
 }
 

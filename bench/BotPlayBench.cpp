@@ -41,6 +41,10 @@ void BM_BotPlaysLevel(benchmark::State& state) {
     state.counters["won"] = won;
     GameConstants::restoreStartValues();
 }
-BENCHMARK(BM_BotPlaysLevel)->DenseRange(0, 29)->Iterations(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_BotPlaysLevel)
+    ->DenseRange(0, 29)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 }  // namespace

@@ -67,33 +67,38 @@ BENCHMARK(BM_GetComponentDerived);
 
 // Rows of 50 under one hall; in each row stones, coins, an enemy and a torch, named as the level
 // builder names them, so that many objects share a name.
-void buildHall(Engine& engine, int objects) {
+// With `flat`, every object stands at the top of the scene, as a level's pick-ups and enemies do.
+void buildHall(Engine& engine, int objects, bool flat = false) {
     Object& hall = engine.createObject("Hall");
     int made = 1;
     for (int row = 0; made < objects; ++row) {
-        Object& r = engine.createObject("Row-" + std::to_string(row), &hall);
-        ++made;
+        Object* parent = nullptr;
+        if (!flat) {
+            parent = &engine.createObject("Row-" + std::to_string(row), &hall);
+            ++made;
+        }
         for (int i = 0; i < 49 && made < objects; ++i, ++made) {
             if (i % 10 == 0) {
-                Object& e = engine.createObject("Mummy", &r);
+                Object& e = engine.createObject("Mummy", parent);
                 e.setTag(tags::Enemy);
                 e.addComponent<SphereCollider>();
             } else if (i % 10 == 1) {
-                engine.createObject("Torch", &r).addComponent<Light>();
+                engine.createObject("Torch", parent).addComponent<Light>();
             } else if (i % 3 == 0) {
-                engine.createObject("Coin", &r).setTag(tags::Coin);
+                engine.createObject("Coin", parent).setTag(tags::Coin);
             } else {
-                engine.createObject("Stone", &r);
+                engine.createObject("Stone", parent);
             }
         }
     }
 }
 
-void BM_SceneUnload(benchmark::State& state) {
+void BM_SceneUnload(benchmark::State& state, bool flat) {
     Log::setQuiet(true);
     Engine engine;
     const int objects = static_cast<int>(state.range(0));
-    engine.scenes().registerScene("Hall", [objects](SceneBuild& b) { buildHall(b.engine(), objects); });
+    engine.scenes().registerScene("Hall",
+                                  [objects, flat](SceneBuild& b) { buildHall(b.engine(), objects, flat); });
     engine.scenes().registerScene("Empty", [](SceneBuild&) {});
     for (auto _ : state) {
         state.PauseTiming();
@@ -108,6 +113,14 @@ void BM_SceneUnload(benchmark::State& state) {
     }
     state.counters["objects"] = objects;
 }
-BENCHMARK(BM_SceneUnload)->RangeMultiplier(2)->Range(2048, 16384)->Unit(benchmark::kMillisecond);
+// Objects in a tree under one hall, and the same number each at the top of the scene.
+BENCHMARK_CAPTURE(BM_SceneUnload, tree, false)
+    ->RangeMultiplier(2)
+    ->Range(2048, 16384)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneUnload, flat, true)
+    ->RangeMultiplier(2)
+    ->Range(2048, 16384)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -429,7 +429,7 @@ void Engine::destroyTree(Object& o) {
     ++Object::hierarchyEpoch_;
     if (o.inScene_) unindexObject(o);
     Registry::objects().remove(o.handle_);
-    if (!o.parent_) {
+    if (!o.parent_ && !unloading_) {
         std::erase(roots_, &o);
         std::erase(templates_, &o);
         std::erase(staged_, &o);
@@ -614,7 +614,15 @@ void Engine::unloadScene() {
         if (!o->persistent_) doomed.push_back(o);
     for (Object* o : templates_)
         if (!o->persistent_) doomed.push_back(o);
+    // The doomed leave the root lists in one pass at the end, not one search each: a level keeps
+    // thousands of objects at its top.
+    unloading_ = true;
     for (Object* o : doomed) destroy(*o);
+    unloading_ = false;
+    const auto gone = [](const Object* o) { return o->destroyed_; };
+    std::erase_if(roots_, gone);
+    std::erase_if(templates_, gone);
+    std::erase_if(staged_, gone);
     // Persistent roots keep their place; children of persistent objects that were not marked go too.
 }
 

@@ -236,6 +236,7 @@ class Engine {
     std::vector<Camera*> cameras_;
     double physicsAccumulator_ = 0;
     bool staging_ = false;
+    bool unloading_ = false;  // unloadScene: destroyed roots leave the root lists together
     std::set<std::string, std::less<>> saidOnce_;
     Engine* previous_ = nullptr;    // the thread's current engine when this one was made
     const void* thread_ = nullptr;  // identifies the thread that made the engine

@@ -48,6 +48,25 @@ TEST(SceneManagerTest, SynchronousLoadSwapsAtTheEndOfTheFrameAndKeepsPersistentO
     EXPECT_EQ(engine.scenes().activeSceneName(), "B");
 }
 
+// The old scene's top-level objects leave together: the kept ones stay in their order before the new
+// scene's, and nothing destroyed is left among the roots.
+TEST(SceneManagerTest, AnUnloadKeepsThePersistentRootsInOrderAndDropsTheRest) {
+    Engine engine;
+    engine.scenes().registerScene("Many", [](SceneBuild& b) {
+        for (int i = 0; i < 300; ++i) b.engine().createObject("Stone" + std::to_string(i));
+    });
+    registerScenes(engine);
+    engine.scenes().loadScene("Many");
+    engine.frame(kFrame);
+    for (const char* name : {"Stone7", "Stone150", "Stone299"}) engine.keepAcrossScenes(*engine.find(name));
+
+    engine.scenes().loadScene("A");
+    engine.frame(kFrame);
+    std::vector<std::string> roots;
+    for (const Object* o : engine.roots()) roots.push_back(o->name());
+    EXPECT_EQ(roots, (std::vector<std::string>{"Stone7", "Stone150", "Stone299", "InA"}));
+}
+
 TEST(SceneManagerTest, AsynchronousLoadReportsProgressAndWaitsForActivation) {
     Engine engine;
     registerScenes(engine);

@@ -58,7 +58,8 @@ vec3 lightAt(vec3 world, vec3 n) {
 // VERTEX_LIT: shapes a few pixels across take the point lights summed at their centre (see
 // RenderList::kObjectLitDetail), lit at their vertices; the rest are lit per pixel. The software
 // rasteriser pays for every value carried to the pixels: a vertex-lit shape carries its lit colour
-// alone, and a shape lit per pixel takes its colour and emission flat, one value per triangle.
+// alone, already as the screen shows it (its pixels only pass it on), and a shape lit per pixel takes
+// its colour and emission flat, one value per triangle.
 constexpr const char* kShapeVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -76,7 +77,8 @@ uniform mat4 u_viewProjection;
 uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
-out vec4 v_color;  // the colour times the light
+out vec4 v_color;  // the colour times the light, as the screen shows it
+TONEMAP
 #else
 flat out vec4 v_color;
 flat out float v_emission;
@@ -96,7 +98,7 @@ void main() {
     float facing = share * max(dot(n, i_pointLightDirection.xyz), 0.0) + (1.0 - share) * 0.5;
     vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0) + i_pointLightColor.rgb * facing +
                  vec3(i_params.y);
-    v_color = vec4(i_color.rgb * light, i_color.a);
+    v_color = vec4(toDisplay(i_color.rgb * light), i_color.a);
 #else
     v_color = i_color;
     v_world = world;
@@ -119,14 +121,16 @@ in vec3 v_world;
 in vec3 v_normal;
 #endif
 out vec4 o_color;
+#if !VERTEX_LIT
 TONEMAP
+#endif
 void main() {
 #if VERTEX_LIT
-    vec3 lit = v_color.rgb;
+    o_color = v_color;
 #else
     vec3 lit = v_color.rgb * (lightAt(v_world, normalize(v_normal)) + vec3(v_emission));
-#endif
     o_color = vec4(toDisplay(lit), v_color.a);
+#endif
 }
 )";
 

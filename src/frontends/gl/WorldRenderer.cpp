@@ -28,7 +28,9 @@ vec3 toDisplay(vec3 c) {
 
 // The light a surface point receives: ambient, the sun and the point lights. LIGHT_COUNT is defined in
 // front: a loop of a constant count is unrolled by the compiler, which a software rasteriser runs
-// several times faster than a loop bounded by a uniform.
+// several times faster than a loop bounded by a uniform. Past its range a light's falloff is clamped
+// to zero instead of skipped: a software rasteriser runs both sides of a branch over its pixels and
+// pays for the branch on top.
 constexpr const char* kLighting = R"(
 uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
@@ -44,11 +46,9 @@ vec3 lightAt(vec3 world, vec3 n) {
         vec3 d = u_lightPosition[i].xyz - world;
         float d2 = dot(d, d);
         float x2 = d2 * u_lightPosition[i].w;
-        if (x2 < 1.0) {
-            float f = 1.0 - x2;
-            float attenuation = f * f / (1.0 + 8.0 * x2);
-            light += u_lightColor[i] * (attenuation * max(dot(n, d) * inversesqrt(max(d2, 1e-8)), 0.0));
-        }
+        float f = max(1.0 - x2, 0.0);
+        float attenuation = f * f / (1.0 + 8.0 * x2);
+        light += u_lightColor[i] * (attenuation * max(dot(n, d) * inversesqrt(max(d2, 1e-8)), 0.0));
     }
 #endif
     return light;

@@ -59,7 +59,8 @@ vec3 lightAt(vec3 world, vec3 n) {
 // RenderList::kObjectLitDetail), lit at their vertices; the rest are lit per pixel. The software
 // rasteriser pays for every value carried to the pixels: a vertex-lit shape carries its lit colour
 // alone, already as the screen shows it (its pixels only pass it on), and a shape lit per pixel takes
-// its colour and emission flat, one value per triangle.
+// its colour and emission flat, one value per triangle (and its normal too where the shape is made of
+// flat faces: NORMAL_KIND is `flat` there).
 constexpr const char* kShapeVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -83,7 +84,7 @@ TONEMAP
 flat out vec4 v_color;
 flat out float v_emission;
 out vec3 v_world;
-out vec3 v_normal;
+NORMAL_KIND out vec3 v_normal;
 #endif
 void main() {
     vec4 p = vec4(a_position + vec3(0.0, a_side * i_params.x, 0.0), 1.0);
@@ -118,7 +119,7 @@ LIGHTING
 flat in vec4 v_color;
 flat in float v_emission;
 in vec3 v_world;
-in vec3 v_normal;
+NORMAL_KIND in vec3 v_normal;
 #endif
 out vec4 o_color;
 #if !VERTEX_LIT
@@ -179,11 +180,12 @@ std::string withToneMap(const char* body) {
     return expand(body, "TONEMAP", kToneMap);
 }
 
-// A shape shader's body for `lights` point lights, lit per vertex or per pixel.
-std::string shapeShader(const char* body, int lights, bool vertexLit) {
+// A shape shader's body for `lights` point lights, lit as a whole at the vertices or per pixel (with
+// one normal per triangle where the faces are flat).
+std::string shapeShader(const char* body, int lights, bool vertexLit, bool flatFaces) {
     std::string s = expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting);
     return "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define VERTEX_LIT " +
-           (vertexLit ? "1" : "0") + "\n" + s;
+           (vertexLit ? "1" : "0") + "\n#define NORMAL_KIND " + (flatFaces ? "flat" : "") + "\n" + s;
 }
 
 constexpr GLsizei kInstanceStride = sizeof(ShapeInstance);
@@ -203,7 +205,8 @@ WorldRenderer::~WorldRenderer() {
 
 bool WorldRenderer::init(std::string& error) {
     // The variants without point lights are built now, so that a broken shader shows at start-up.
-    if (!shapeProgram(0, false, error) || !shapeProgram(0, true, error)) return false;
+    for (size_t l = 0; l < kLightings; ++l)
+        if (!shapeProgram(0, static_cast<Lighting>(l), error)) return false;
     if (!sprites_.build("sprites", kSpriteVertex, withToneMap(kSpriteFragment), error)) return false;
     const GLuint pp = sprites_.id();
     spriteUniforms_ = {glGetUniformLocation(pp, "u_viewProjection"), glGetUniformLocation(pp, "u_right"),
@@ -266,14 +269,23 @@ bool WorldRenderer::init(std::string& error) {
     return true;
 }
 
-WorldRenderer::ShapeProgram* WorldRenderer::shapeProgram(int lights, bool vertexLit, std::string& error) {
-    ShapeProgram& p = shapePrograms_[vertexLit ? 1 : 0][static_cast<size_t>(lights)];
+WorldRenderer::Lighting WorldRenderer::lightingOf(size_t bucket, bool large) {
+    if (!large && RenderList::bucketDetail(bucket) == RenderList::kObjectLitDetail) return Lighting::AsAWhole;
+    return platform::ShapeMesh::hasFlatFaces(RenderList::bucketShape(bucket)) ? Lighting::FlatFaces
+                                                                              : Lighting::PerPixel;
+}
+
+WorldRenderer::ShapeProgram* WorldRenderer::shapeProgram(int lights, Lighting lighting, std::string& error) {
+    ShapeProgram& p = shapePrograms_[static_cast<size_t>(lighting)][static_cast<size_t>(lights)];
     if (p.program) return &p;
     auto program = std::make_unique<GlProgram>();
-    const std::string name =
-        "shapes with " + std::to_string(lights) + " lights" + (vertexLit ? " (vertex lit)" : "");
-    if (!program->build(name, shapeShader(kShapeVertex, lights, vertexLit),
-                        shapeShader(kShapeFragment, lights, vertexLit), error))
+    const bool vertexLit = lighting == Lighting::AsAWhole, flatFaces = lighting == Lighting::FlatFaces;
+    const std::string name = "shapes with " + std::to_string(lights) + " lights" +
+                             (vertexLit   ? " (vertex lit)"
+                              : flatFaces ? " (flat faces)"
+                                          : "");
+    if (!program->build(name, shapeShader(kShapeVertex, lights, vertexLit, flatFaces),
+                        shapeShader(kShapeFragment, lights, vertexLit, flatFaces), error))
         return nullptr;
     const GLuint id = program->id();
     p.viewProjection = glGetUniformLocation(id, "u_viewProjection");
@@ -295,16 +307,16 @@ void WorldRenderer::bindInstances(size_t first) {
                               reinterpret_cast<void*>(base + a * sizeof(platform::Vec4)));
 }
 
-void WorldRenderer::useShapeProgram(const RenderList& list, bool vertexLit, RenderList::LightMask lights) {
+void WorldRenderer::useShapeProgram(const RenderList& list, Lighting lighting, RenderList::LightMask lights) {
     // Shapes lit as a whole carry their point lights in their instances.
     uint8_t chosen[RenderList::kMaxPointLights];
-    int n = vertexLit ? 0 : RenderList::lightsOf(lights, chosen);
+    int n = lighting == Lighting::AsAWhole ? 0 : RenderList::lightsOf(lights, chosen);
     std::string error;
-    ShapeProgram* p = shapeProgram(n, vertexLit, error);
+    ShapeProgram* p = shapeProgram(n, lighting, error);
     if (!p) {
         platform::Log::once("desktop.lights", "desktop: " + error + "; drawing without point lights");
         n = 0;
-        p = shapeProgram(0, vertexLit, error);
+        p = shapeProgram(0, lighting, error);
     }
     if (p != current_) {
         current_ = p;
@@ -388,11 +400,11 @@ void WorldRenderer::drawOpaque(const RenderList& list, const InstanceLayout& lay
     // each run of instances with its own lights.
     for (int pass = 0; pass < 3; ++pass)
         for (size_t k = 0; k < list.opaque.size(); ++k) {
-            const bool vertexLit = vertexLitDetail(RenderList::bucketDetail(k));
+            const bool vertexLit = lightingOf(k, false) == Lighting::AsAWhole;
             if ((pass == 0 && vertexLit) || (pass == 1 && !vertexLit)) continue;
             for (const RenderList::Run& run : list.opaqueRuns[k]) {
                 if (run.large != (pass == 2)) continue;
-                useShapeProgram(list, vertexLit && !run.large, run.lights);
+                useShapeProgram(list, lightingOf(k, run.large), run.lights);
                 glBindVertexArray(meshes_[k].vao);
                 bindInstances(layout.firstOf[k] + run.from);
                 glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -416,7 +428,7 @@ void WorldRenderer::drawTranslucent(const RenderList& list, size_t firstTransluc
                list.translucent[j].detail == first.detail && list.translucent[j].lights == first.lights)
             ++j;
         const auto& mesh = meshes_[RenderList::bucket(first.shape, first.detail)];
-        useShapeProgram(list, vertexLitDetail(first.detail), first.lights);
+        useShapeProgram(list, lightingOf(RenderList::bucket(first.shape, first.detail), false), first.lights);
         glBindVertexArray(mesh.vao);
         bindInstances(firstTranslucent + i);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,

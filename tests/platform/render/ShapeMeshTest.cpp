@@ -37,6 +37,19 @@ TEST_P(ShapeMeshTest, EveryTriangleFacesAwayFromTheCentreAndTheShapeFitsItsBox) 
             EXPECT_NEAR(glm::length(v.normal), 1.f, 1e-4f);
         }
     }
+    // A renderer takes the normal per triangle for these: a bent normal there would light it wrongly.
+    if (ShapeMesh::hasFlatFaces(shape)) {
+        for (int detail = 0; detail < ShapeMesh::kDetailLevels; ++detail) {
+            const ShapeMesh mesh = ShapeMesh::build(shape, detail);
+            for (size_t i = 0; i < mesh.indices.size(); i += 3) {
+                const Vec3 n = mesh.vertices[mesh.indices[i]].normal;
+                EXPECT_LT(glm::length(mesh.vertices[mesh.indices[i + 1]].normal - n), 1e-6f)
+                    << shapeName(shape);
+                EXPECT_LT(glm::length(mesh.vertices[mesh.indices[i + 2]].normal - n), 1e-6f)
+                    << shapeName(shape);
+            }
+        }
+    }
     if (shape == Shape::Sphere || shape == Shape::Capsule || shape == Shape::Cylinder) {
         EXPECT_GT(ShapeMesh::build(shape, 0).triangleCount(), ShapeMesh::build(shape, 2).triangleCount());
     }

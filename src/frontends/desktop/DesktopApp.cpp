@@ -2,8 +2,11 @@
 
 #include <stb_image_write.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
@@ -23,12 +26,26 @@ DesktopApp::~DesktopApp() {
     engine_.setPresenter(nullptr);
 }
 
+std::string DesktopApp::chooseRasteriserThreads() {
+    constexpr const char* kName = "LP_NUM_THREADS";
+    if (const char* set = std::getenv(kName)) return set;
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) != 0) return {};
+    const int count = CPU_COUNT(&cores);
+    if (count < 1 || count > kFewCores) return {};
+    const std::string threads = std::to_string(2 * count);
+    setenv(kName, threads.c_str(), 0);
+    return threads;
+}
+
 std::unique_ptr<DesktopApp> DesktopApp::open(platform::Engine& engine, const DesktopOptions& options,
                                              std::string& message) {
     // Touch and mouse stay apart: each finger is its own pointer, and no finger also moves the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    chooseRasteriserThreads();
     std::unique_ptr<DesktopApp> app(new DesktopApp(engine, options));
     GlWindow::Options w;
     w.width = options.width;

@@ -28,6 +28,14 @@ class DesktopApp : public platform::Presenter {
                                             std::string& message);
     ~DesktopApp() override;
     DesktopApp(const DesktopApp&) = delete;
+
+    // Mesa's software rasteriser starts one worker per core by default. With few cores (at most
+    // kFewCores that this process may run on) it keeps a steadier frame with twice as many, since the
+    // main thread's own work then no longer leaves a core idle: sets LP_NUM_THREADS to that before the
+    // window's GL context is made, unless it is already set (by the user or a test). Returns the
+    // value in force, or an empty string when it is left to Mesa.
+    static constexpr int kFewCores = 4;
+    static std::string chooseRasteriserThreads();
     DesktopApp& operator=(const DesktopApp&) = delete;
 
     // One frame. False once the program should end: the window closed, the game quit, the script

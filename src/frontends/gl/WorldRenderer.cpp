@@ -28,7 +28,9 @@ vec3 toDisplay(vec3 c) {
 
 // The light a surface point receives: ambient, the sun and the point lights. LIGHT_COUNT is defined in
 // front: a loop of a constant count is unrolled by the compiler, which a software rasteriser runs
-// several times faster than a loop bounded by a uniform.
+// several times faster than a loop bounded by a uniform. Past its range a light's falloff is clamped
+// to zero instead of skipped: a software rasteriser runs both sides of a branch over its pixels and
+// pays for the branch on top.
 constexpr const char* kLighting = R"(
 uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
@@ -44,11 +46,9 @@ vec3 lightAt(vec3 world, vec3 n) {
         vec3 d = u_lightPosition[i].xyz - world;
         float d2 = dot(d, d);
         float x2 = d2 * u_lightPosition[i].w;
-        if (x2 < 1.0) {
-            float f = 1.0 - x2;
-            float attenuation = f * f / (1.0 + 8.0 * x2);
-            light += u_lightColor[i] * (attenuation * max(dot(n, d) * inversesqrt(max(d2, 1e-8)), 0.0));
-        }
+        float f = max(1.0 - x2, 0.0);
+        float attenuation = f * f / (1.0 + 8.0 * x2);
+        light += u_lightColor[i] * (attenuation * max(dot(n, d) * inversesqrt(max(d2, 1e-8)), 0.0));
     }
 #endif
     return light;
@@ -58,7 +58,9 @@ vec3 lightAt(vec3 world, vec3 n) {
 // VERTEX_LIT: shapes a few pixels across take the point lights summed at their centre (see
 // RenderList::kObjectLitDetail), lit at their vertices; the rest are lit per pixel. The software
 // rasteriser pays for every value carried to the pixels: a vertex-lit shape carries its lit colour
-// alone, and a shape lit per pixel takes its colour and emission flat, one value per triangle.
+// alone, already as the screen shows it (its pixels only pass it on), and a shape lit per pixel takes
+// its colour and emission flat, one value per triangle (and its normal too where the shape is made of
+// flat faces: NORMAL_KIND is `flat` there).
 constexpr const char* kShapeVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -76,12 +78,13 @@ uniform mat4 u_viewProjection;
 uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
-out vec4 v_color;  // the colour times the light
+out vec4 v_color;  // the colour times the light, as the screen shows it
+TONEMAP
 #else
 flat out vec4 v_color;
 flat out float v_emission;
 out vec3 v_world;
-out vec3 v_normal;
+NORMAL_KIND out vec3 v_normal;
 #endif
 void main() {
     vec4 p = vec4(a_position + vec3(0.0, a_side * i_params.x, 0.0), 1.0);
@@ -96,7 +99,7 @@ void main() {
     float facing = share * max(dot(n, i_pointLightDirection.xyz), 0.0) + (1.0 - share) * 0.5;
     vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0) + i_pointLightColor.rgb * facing +
                  vec3(i_params.y);
-    v_color = vec4(i_color.rgb * light, i_color.a);
+    v_color = vec4(toDisplay(i_color.rgb * light), i_color.a);
 #else
     v_color = i_color;
     v_world = world;
@@ -116,17 +119,19 @@ LIGHTING
 flat in vec4 v_color;
 flat in float v_emission;
 in vec3 v_world;
-in vec3 v_normal;
+NORMAL_KIND in vec3 v_normal;
 #endif
 out vec4 o_color;
+#if !VERTEX_LIT
 TONEMAP
+#endif
 void main() {
 #if VERTEX_LIT
-    vec3 lit = v_color.rgb;
+    o_color = v_color;
 #else
     vec3 lit = v_color.rgb * (lightAt(v_world, normalize(v_normal)) + vec3(v_emission));
-#endif
     o_color = vec4(toDisplay(lit), v_color.a);
+#endif
 }
 )";
 
@@ -175,11 +180,12 @@ std::string withToneMap(const char* body) {
     return expand(body, "TONEMAP", kToneMap);
 }
 
-// A shape shader's body for `lights` point lights, lit per vertex or per pixel.
-std::string shapeShader(const char* body, int lights, bool vertexLit) {
+// A shape shader's body for `lights` point lights, lit as a whole at the vertices or per pixel (with
+// one normal per triangle where the faces are flat).
+std::string shapeShader(const char* body, int lights, bool vertexLit, bool flatFaces) {
     std::string s = expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting);
     return "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define VERTEX_LIT " +
-           (vertexLit ? "1" : "0") + "\n" + s;
+           (vertexLit ? "1" : "0") + "\n#define NORMAL_KIND " + (flatFaces ? "flat" : "") + "\n" + s;
 }
 
 constexpr GLsizei kInstanceStride = sizeof(ShapeInstance);
@@ -199,7 +205,8 @@ WorldRenderer::~WorldRenderer() {
 
 bool WorldRenderer::init(std::string& error) {
     // The variants without point lights are built now, so that a broken shader shows at start-up.
-    if (!shapeProgram(0, false, error) || !shapeProgram(0, true, error)) return false;
+    for (size_t l = 0; l < kLightings; ++l)
+        if (!shapeProgram(0, static_cast<Lighting>(l), error)) return false;
     if (!sprites_.build("sprites", kSpriteVertex, withToneMap(kSpriteFragment), error)) return false;
     const GLuint pp = sprites_.id();
     spriteUniforms_ = {glGetUniformLocation(pp, "u_viewProjection"), glGetUniformLocation(pp, "u_right"),
@@ -262,14 +269,23 @@ bool WorldRenderer::init(std::string& error) {
     return true;
 }
 
-WorldRenderer::ShapeProgram* WorldRenderer::shapeProgram(int lights, bool vertexLit, std::string& error) {
-    ShapeProgram& p = shapePrograms_[vertexLit ? 1 : 0][static_cast<size_t>(lights)];
+WorldRenderer::Lighting WorldRenderer::lightingOf(size_t bucket, bool large) {
+    if (!large && RenderList::bucketDetail(bucket) == RenderList::kObjectLitDetail) return Lighting::AsAWhole;
+    return platform::ShapeMesh::hasFlatFaces(RenderList::bucketShape(bucket)) ? Lighting::FlatFaces
+                                                                              : Lighting::PerPixel;
+}
+
+WorldRenderer::ShapeProgram* WorldRenderer::shapeProgram(int lights, Lighting lighting, std::string& error) {
+    ShapeProgram& p = shapePrograms_[static_cast<size_t>(lighting)][static_cast<size_t>(lights)];
     if (p.program) return &p;
     auto program = std::make_unique<GlProgram>();
-    const std::string name =
-        "shapes with " + std::to_string(lights) + " lights" + (vertexLit ? " (vertex lit)" : "");
-    if (!program->build(name, shapeShader(kShapeVertex, lights, vertexLit),
-                        shapeShader(kShapeFragment, lights, vertexLit), error))
+    const bool vertexLit = lighting == Lighting::AsAWhole, flatFaces = lighting == Lighting::FlatFaces;
+    const std::string name = "shapes with " + std::to_string(lights) + " lights" +
+                             (vertexLit   ? " (vertex lit)"
+                              : flatFaces ? " (flat faces)"
+                                          : "");
+    if (!program->build(name, shapeShader(kShapeVertex, lights, vertexLit, flatFaces),
+                        shapeShader(kShapeFragment, lights, vertexLit, flatFaces), error))
         return nullptr;
     const GLuint id = program->id();
     p.viewProjection = glGetUniformLocation(id, "u_viewProjection");
@@ -291,16 +307,16 @@ void WorldRenderer::bindInstances(size_t first) {
                               reinterpret_cast<void*>(base + a * sizeof(platform::Vec4)));
 }
 
-void WorldRenderer::useShapeProgram(const RenderList& list, bool vertexLit, RenderList::LightMask lights) {
+void WorldRenderer::useShapeProgram(const RenderList& list, Lighting lighting, RenderList::LightMask lights) {
     // Shapes lit as a whole carry their point lights in their instances.
     uint8_t chosen[RenderList::kMaxPointLights];
-    int n = vertexLit ? 0 : RenderList::lightsOf(lights, chosen);
+    int n = lighting == Lighting::AsAWhole ? 0 : RenderList::lightsOf(lights, chosen);
     std::string error;
-    ShapeProgram* p = shapeProgram(n, vertexLit, error);
+    ShapeProgram* p = shapeProgram(n, lighting, error);
     if (!p) {
         platform::Log::once("desktop.lights", "desktop: " + error + "; drawing without point lights");
         n = 0;
-        p = shapeProgram(0, vertexLit, error);
+        p = shapeProgram(0, lighting, error);
     }
     if (p != current_) {
         current_ = p;
@@ -384,11 +400,11 @@ void WorldRenderer::drawOpaque(const RenderList& list, const InstanceLayout& lay
     // each run of instances with its own lights.
     for (int pass = 0; pass < 3; ++pass)
         for (size_t k = 0; k < list.opaque.size(); ++k) {
-            const bool vertexLit = vertexLitDetail(RenderList::bucketDetail(k));
+            const bool vertexLit = lightingOf(k, false) == Lighting::AsAWhole;
             if ((pass == 0 && vertexLit) || (pass == 1 && !vertexLit)) continue;
             for (const RenderList::Run& run : list.opaqueRuns[k]) {
                 if (run.large != (pass == 2)) continue;
-                useShapeProgram(list, vertexLit && !run.large, run.lights);
+                useShapeProgram(list, lightingOf(k, run.large), run.lights);
                 glBindVertexArray(meshes_[k].vao);
                 bindInstances(layout.firstOf[k] + run.from);
                 glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -412,7 +428,7 @@ void WorldRenderer::drawTranslucent(const RenderList& list, size_t firstTransluc
                list.translucent[j].detail == first.detail && list.translucent[j].lights == first.lights)
             ++j;
         const auto& mesh = meshes_[RenderList::bucket(first.shape, first.detail)];
-        useShapeProgram(list, vertexLitDetail(first.detail), first.lights);
+        useShapeProgram(list, lightingOf(RenderList::bucket(first.shape, first.detail), false), first.lights);
         glBindVertexArray(mesh.vao);
         bindInstances(firstTranslucent + i);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,

@@ -41,12 +41,17 @@ class WorldRenderer {
         platform::RenderList::LightMask lights = 0;  // whose uniforms are set, when lightsSet
         bool lightsSet = false;
     };
-    ShapeProgram* shapeProgram(int lights, bool vertexLit, std::string& error);
+    // How a draw's shapes are lit: per pixel with the normal carried across each triangle; per pixel
+    // with one normal per triangle, for shapes made of flat faces (the same picture for less work at
+    // each pixel); or as a whole at their vertices (RenderList::kObjectLitDetail, unless drawn large).
+    enum class Lighting { PerPixel, FlatFaces, AsAWhole };
+    static constexpr size_t kLightings = 3;
+    static Lighting lightingOf(size_t bucket, bool large);
+    ShapeProgram* shapeProgram(int lights, Lighting lighting, std::string& error);
     // Binds the program for these lights and sets its camera and light uniforms where they changed.
-    void useShapeProgram(const platform::RenderList& list, bool vertexLit,
+    void useShapeProgram(const platform::RenderList& list, Lighting lighting,
                          platform::RenderList::LightMask lights);
     void bindInstances(size_t firstInstance);
-    static bool vertexLitDetail(int detail) { return detail == platform::RenderList::kObjectLitDetail; }
 
     // The passes of a frame, in their order. Where each kind's opaque instances start in the frame's one
     // upload, and where the translucent ones start after them.
@@ -62,8 +67,9 @@ class WorldRenderer {
     void uploadSprites(const platform::RenderList& list, size_t spriteCount);
     void drawSpriteRun(size_t first, size_t count, bool glow);
 
-    // [vertex lit][point lights]
-    std::array<std::array<ShapeProgram, platform::RenderList::kMaxPointLights + 1>, 2> shapePrograms_;
+    // [lighting][point lights]
+    std::array<std::array<ShapeProgram, platform::RenderList::kMaxPointLights + 1>, kLightings>
+        shapePrograms_;
     ShapeProgram* current_ = nullptr;
     GlProgram sprites_;
     std::array<Mesh, platform::kShapeCount * platform::RenderList::kDetailLevels> meshes_{};

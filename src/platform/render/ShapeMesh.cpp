@@ -78,14 +78,15 @@ struct Builder {
                 quad(rows[r][s], rows[r][s + 1], rows[r + 1][s + 1], rows[r + 1][s]);
     }
 
+    // A flat round face: a fan from one rim vertex, two triangles fewer than a fan from the centre
+    // for the same pixels (the rasteriser pays for each triangle, however small).
     void cap(float y, Vec3 n) {
-        uint16_t centre = vertex(Vec3(0, y, 0), n);
         std::vector<uint16_t> rim;
-        for (int s = 0; s <= segments; ++s) {
+        for (int s = 0; s < segments; ++s) {
             float az = 2 * kPi * static_cast<float>(s) / segments;
             rim.push_back(vertex(Vec3(0.5f * std::cos(az), y, 0.5f * std::sin(az)), n));
         }
-        for (int s = 0; s < segments; ++s) triangle(centre, rim[s], rim[s + 1]);
+        for (int s = 1; s + 1 < segments; ++s) triangle(rim[0], rim[s], rim[s + 1]);
     }
 
     void cylinder() {

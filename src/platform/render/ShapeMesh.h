@@ -25,6 +25,11 @@ struct ShapeMesh {
     // cover fewer pixels (boxes and octahedra are the same at every level).
     static constexpr int kDetailLevels = 3;
     static ShapeMesh build(Shape shape, int detail = 0);
+    // Whether every triangle of the shape's meshes lies in a flat face: its three vertices have the
+    // same normal, so a renderer may take the normal per triangle instead of across it.
+    static constexpr bool hasFlatFaces(Shape shape) {
+        return shape == Shape::Box || shape == Shape::Octahedron || shape == Shape::Disc;
+    }
     size_t triangleCount() const { return indices.size() / 3; }
 };
 

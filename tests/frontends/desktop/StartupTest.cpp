@@ -1,14 +1,17 @@
 // How the desktop program starts and ends: no display or an old GL give status 2 with a message that
 // says what to do; a screenshot run writes a PNG; a benchmark run prints its frame times.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "DesktopFixture.h"
+#include "frontends/desktop/DesktopApp.h"
 #include "frontends/desktop/DesktopRun.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Trace.h"
@@ -65,6 +68,50 @@ void registerRoom(Engine& engine) {
         label.getComponent<UiRect>()->place({0.5f, 1}, {300, 60}, {0, -40});
         label.addComponent<Text>().text = "The room";
     });
+}
+
+// Runs `body` on this thread pinned to its first `count` allowed cores, then restores the thread's
+// cores. False when the thread has fewer.
+bool onCores(int count, const std::function<void()>& body) {
+    cpu_set_t all, some;
+    if (sched_getaffinity(0, sizeof(all), &all) != 0 || CPU_COUNT(&all) < count) return false;
+    CPU_ZERO(&some);
+    for (int c = 0, n = 0; c < CPU_SETSIZE && n < count; ++c)
+        if (CPU_ISSET(c, &all)) {
+            CPU_SET(c, &some);
+            ++n;
+        }
+    sched_setaffinity(0, sizeof(some), &some);
+    body();
+    sched_setaffinity(0, sizeof(all), &all);
+    return true;
+}
+
+TEST(DesktopStart, RasteriserThreadsAreDoubledOnFewCoresAndAValueAlreadySetIsKept) {
+    struct Case {
+        const char* already;  // LP_NUM_THREADS before, or null
+        int cores;
+        const char* expected;  // in force after, or null for unset
+    };
+    const Case cases[] = {
+        {nullptr, 1, "2"}, {nullptr, 2, "4"}, {nullptr, DesktopApp::kFewCores + 1, nullptr},
+        {"7", 2, "7"},     {"0", 2, "0"},     {"3", DesktopApp::kFewCores + 1, "3"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv env("LP_NUM_THREADS", c.already);
+        std::string returned;
+        if (!onCores(c.cores, [&] { returned = DesktopApp::chooseRasteriserThreads(); })) continue;
+        const char* now = std::getenv("LP_NUM_THREADS");
+        SCOPED_TRACE(std::to_string(c.cores) + " cores, before " + (c.already ? c.already : "unset"));
+        if (c.expected) {
+            ASSERT_NE(now, nullptr);
+            EXPECT_STREQ(now, c.expected);
+            EXPECT_EQ(returned, c.expected);
+        } else {
+            EXPECT_EQ(now, nullptr);
+            EXPECT_EQ(returned, "");
+        }
+    }
 }
 
 TEST(DesktopStart, WithoutADisplayItSaysSoAndExitsWithTwo) {

@@ -26,13 +26,17 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/input/Replay.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/LevelBuilder.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelStart.h"
 #include "state/GameConstants.h"
+
+#include "BuildSettings.h"
 
 #ifdef TT_HAVE_DESKTOP
 #include "frontends/desktop/DesktopRun.h"
@@ -65,6 +69,8 @@ struct Options {
     int benchFrames = 0;
     std::string window = "1280x720";
     bool fullscreen = false;
+    std::string record;  // write the run's replay here
+    std::string replay;  // play this replay
 };
 
 [[maybe_unused]] bool parseWindow(const std::string& text, int& width, int& height) {
@@ -160,12 +166,13 @@ std::string scriptedSaveDir(const Options& options) {
 #ifdef TT_DESKTOP_RUN
 // Plays the scenario in the window: the runner's work between frames, at the headless frame time, as
 // fast as vsync allows. Returns the front end's status (2: no window could be had).
-int playInWindow(const Options& options, int width, int height, app::ScriptedRun& run) {
+int playInWindow(const Options& options, double frameTime, int width, int height, app::ScriptedRun& run) {
     desktop::DesktopOptions desk;
     desk.width = width;
     desk.height = height;
     desk.fullscreen = options.fullscreen;
-    desk.frameTime = options.frameTime;
+    desk.frameTime = frameTime;
+    desk.runFrame = [&](double seconds) { run.frame(seconds); };
     if (!options.shots.empty()) {
         std::error_code failed;
         std::filesystem::create_directories(options.shots, failed);
@@ -183,6 +190,44 @@ int playInWindow(const Options& options, int width, int height, app::ScriptedRun
 }
 #endif
 
+// The hash a replay keeps of the file its level is built from: the level file the run used, else the
+// game's own file of that level; 0 when the run played no level or the file cannot be read.
+uint64_t levelHash(const std::string& levelFile, int level) {
+    if (level < 0 && levelFile.empty()) return 0;
+    std::ifstream file(levelFile.empty() ? GameContent::file(LevelBuilder::levelPath(level)) : levelFile,
+                       std::ios::binary);
+    if (!file) return 0;
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return platform::Replay::hash(bytes);
+}
+
+// Reads a replay and checks that it plays here: this version of the game, the level as it was.
+bool loadReplay(const std::string& path, platform::Replay& replay, std::string& error) {
+    if (!platform::Replay::read(path, build_settings::kGameVersion, replay, error)) return false;
+    if (levelHash(replay.levelFile, replay.level) != replay.levelHash) {
+        error = "replay " + path + ": " +
+                (replay.levelFile.empty() ? "level " + std::to_string(replay.level)
+                                          : "the level file " + replay.levelFile) +
+                " has changed since the replay was made; it would not play the same";
+        return false;
+    }
+    return true;
+}
+
+// How the level of a run ended, for the replay's reader.
+std::string levelOutcome(int level) {
+    if (level < 0) return "";
+    const std::string what = "level " + std::to_string(level);
+    switch (GameConstants::currentGameState) {
+        case GameConstants::Level_Success:
+            return what + " complete";
+        case GameConstants::Level_Failed:
+            return what + " failed";
+        default:
+            return what + " left unfinished";
+    }
+}
+
 // A scenario, or a plain headless run of a scene or a level, played headless or in the window.
 int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     // The window's size is checked before anything starts.
@@ -190,7 +235,29 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     if (inWindow && !parseWindow(options.window, width, height)) return headless::kExitBadInput;
     headless::Scenario scenario;
     std::string error;
-    if (!options.scenario.empty()) {
+    platform::Replay replay;
+    if (!options.replay.empty()) {
+        if (!loadReplay(options.replay, replay, error)) {
+            std::cerr << "torchtomb: " << error << '\n';
+            return headless::kExitBadInput;
+        }
+        // The replay's start; its frames do the rest.
+        if (replay.level >= 0 && replay.scene.empty()) {
+            scenario.level = replay.level;
+            scenario.explorer = replay.explorer;
+        } else {
+            scenario.scene = replay.scene;
+        }
+        scenario.preferences = replay.preferences;
+        if (!replay.ads.empty()) scenario.ads = nlohmann::json::parse(replay.ads, nullptr, false);
+        scenario.levelFile = replay.levelFile;
+        scenario.timeLimit = 1e9;
+        // The window shows the screen the replay was played on.
+        if (inWindow && replay.screenWidth >= 64 && replay.screenHeight >= 64) {
+            width = replay.screenWidth;
+            height = replay.screenHeight;
+        }
+    } else if (!options.scenario.empty()) {
         if (!headless::Scenario::load(options.scenario, scenario, error)) {
             std::cerr << "torchtomb: " << error << '\n';
             return headless::kExitBadInput;
@@ -220,6 +287,12 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     app::ScriptedRun::Options runOptions;
     if (options.seed) runOptions.seed = static_cast<uint32_t>(*options.seed);
     runOptions.frameTime = options.frameTime;
+    if (!options.replay.empty()) {
+        runOptions.seed = replay.seed;
+        runOptions.frameTime = replay.step;
+        runOptions.replay = &replay;
+    }
+    runOptions.record = !options.record.empty();
     runOptions.tracePath = options.trace;
     runOptions.saveDir = scriptedSaveDir(options);
     runOptions.bot = options.bot;
@@ -234,12 +307,12 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     headless::ScenarioResult result;
     if (!inWindow) {
         if (run.start())
-            while (run.betweenFrames()) engine.frame(options.frameTime);
+            while (run.betweenFrames()) run.frame(runOptions.frameTime);
         result = run.finish();
     } else {
         int status = 0;
 #ifdef TT_DESKTOP_RUN
-        if (run.start()) status = playInWindow(options, width, height, run);
+        if (run.start()) status = playInWindow(options, runOptions.frameTime, width, height, run);
 #endif
         result = run.finish();
         if (status != 0) return status;
@@ -249,10 +322,22 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
                   << result.error << '\n';
         return result.exitStatus;
     }
+    if (platform::Replay* recorded = run.recording()) {
+        recorded->gameVersion = build_settings::kGameVersion;
+        recorded->levelHash = levelHash(recorded->levelFile, recorded->level);
+        recorded->outcome = levelOutcome(recorded->level);
+        if (LevelBot* bot = run.bot(); bot && bot->endedAt() > bot->startedAt())
+            recorded->playSeconds = bot->endedAt() - bot->startedAt();
+        if (!recorded->write(options.record, error)) {
+            std::cerr << "torchtomb: --record: " << error << '\n';
+            return headless::kExitBadInput;
+        }
+    }
 
-    const std::string what = !options.scenario.empty() ? "scenario " + options.scenario
-                             : scenario.level          ? "level " + std::to_string(*scenario.level)
-                                                       : "scene " + scenario.scene;
+    const std::string what = !options.replay.empty()     ? "replay " + options.replay
+                             : !options.scenario.empty() ? "scenario " + options.scenario
+                             : scenario.level            ? "level " + std::to_string(*scenario.level)
+                                                         : "scene " + scenario.scene;
     std::cout << "torchtomb: " << what << ", " << engine.frameCount() << " frames of " << options.frameTime
               << " s, seed " << run.seed() << (inWindow ? ", in the window" : "") << '\n';
     if (!scenario.description.empty()) std::cout << "  " << scenario.description << '\n';
@@ -262,6 +347,9 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
                   << (scenario.strict ? " (strict scenario: exit status 1)" : "") << '\n';
     std::cout << "snapshot: " << result.snapshot.dump() << '\n';
     if (LevelBot* bot = run.bot()) std::cout << "bot: " << bot->summary() << '\n';
+    if (const platform::ReplayPlayer* player = run.player())
+        std::cout << "replay: " << player->framesPlayed() << " of " << replay.frameCount() << " frames played"
+                  << (replay.outcome.empty() ? "" : "; recorded: " + replay.outcome) << '\n';
     return run.exitStatus(result);
 }
 
@@ -384,6 +472,22 @@ int main(int argc, char** argv) {
         ->excludes(headlessFlag)
         ->type_name("WxH");
     cli.add_flag("--fullscreen", options.fullscreen, "Full-screen window")->excludes(headlessFlag);
+    CLI::Option* recordOption =
+        cli.add_option(
+               "--record", options.record,
+               "Write the run's replay to this file (a scenario or a --level run; see docs/replays.md)")
+            ->excludes(screenshotOption)
+            ->excludes(benchOption)
+            ->type_name("FILE");
+    cli.add_option("--replay", options.replay,
+                   "Play a replay, in the window or with --headless, to the end it was recorded to")
+        ->excludes(scenarioOption)
+        ->excludes(sceneOption)
+        ->excludes(levelOption)
+        ->excludes(recordOption)
+        ->excludes(screenshotOption)
+        ->excludes(benchOption)
+        ->type_name("FILE");
     // The bot's run is a scripted one: it has no screenshot or benchmark of its own.
     cli.add_flag("--bot", options.bot, "The bot plays --level to its end (see docs/bot.md)")
         ->needs(levelOption)
@@ -415,7 +519,8 @@ int main(int argc, char** argv) {
     }
     if (options.headless) return runScenario(options, framesGiven, false);
 #ifdef TT_DESKTOP_RUN
-    if (!options.scenario.empty() || options.bot) return runScenario(options, framesGiven, true);
+    if (!options.scenario.empty() || options.bot || !options.replay.empty() || !options.record.empty())
+        return runScenario(options, framesGiven, true);
 #endif
     return runWindowed(options, framesGiven);
 }

@@ -105,7 +105,10 @@ bool DesktopApp::frame() {
     if (!running_) return false;
     engine_.ui().setScreenSize(window_->drawableWidth(), window_->drawableHeight());
 
-    engine_.frame(dt);
+    if (options_.runFrame)
+        options_.runFrame(dt);
+    else
+        engine_.frame(dt);
     audio_.pump();
     ++frames_;
     // The script sees the frame's picture while it is still in the back buffer.

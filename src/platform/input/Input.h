@@ -58,14 +58,19 @@ class Input {
     // "Horizontal" and "Vertical": the axes of the shown joystick, 0 when none is shown.
     float axis(std::string_view name) const;
 
-  private:
+    // What the front end fed in since the last frame began, in order, as the next frame will latch it.
+    // A recording of the run copies it; a replay puts the recorded one in its place.
     struct Raw {
         enum class Kind : uint8_t { KeyDown, KeyRepeat, KeyUp, Text, Pointer, ReleaseAll };
-        Kind kind;
+        Kind kind = Kind::KeyDown;
         Key key = Key::Unknown;
         std::string text;
         PointerEvent pointer;
     };
+    const std::vector<Raw>& pending() const { return queue_; }
+    void replacePending(std::vector<Raw> events) { queue_ = std::move(events); }
+
+  private:
     static size_t index(Key key) {
         return static_cast<size_t>(key) < kKeyCount ? static_cast<size_t>(key) : 0;
     }

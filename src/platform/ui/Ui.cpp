@@ -475,6 +475,7 @@ std::vector<std::string> Ui::shownOperations() {
 }
 
 UiResult Ui::press(std::string_view operation, std::string_view objectName) {
+    noteCodeAct(CodeAct{CodeAct::Kind::Press, std::string(operation), std::string(objectName), {}});
     std::string reason;
     for (Button* button : shownButtons(operation, objectName)) {
         const std::string name = "\"" + button->object().name() + "\"";

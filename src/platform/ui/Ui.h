@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -104,6 +105,23 @@ class Ui {
     // What a pointer going down here would reach: the object of the control it would go to, or the
     // object that stops it; none when nothing takes pointers there.
     Object* hitTest(Vec2 screen);
+
+    // What code does to the widgets between frames (a scenario's steps, the bot, a front end's pause
+    // on a hidden page): a press by operation, a drag or a release of the joystick. A recording of
+    // the run listens, so that a replay can do the same at the same moment.
+    struct CodeAct {
+        enum class Kind : uint8_t { Press, Drag, Release };
+        Kind kind = Kind::Press;
+        std::string operation;   // a press: the operation
+        std::string objectName;  // ...and the object's name, if given
+        Vec2 offset{0, 0};       // a drag: the offset from the rest point, own units
+    };
+    void setCodeActListener(std::function<void(const CodeAct&)> listener) {
+        codeActListener_ = std::move(listener);
+    }
+    void noteCodeAct(const CodeAct& act) {
+        if (codeActListener_) codeActListener_(act);
+    }
 
     InputField* focusedField() const;
     // Focuses `field` (none: no field); the field that had the focus ends its edit.
@@ -213,6 +231,7 @@ class Ui {
     std::vector<DrawItem> items_;
     std::vector<std::pair<int, Ref<Control>>> presses_;  // pointer id -> control it went down on
     Ref<InputField> focused_;
+    std::function<void(const CodeAct&)> codeActListener_;
     Ref<Joystick> keyboardStick_;  // the joystick the keyboard held in the last frame
     bool keyboardWaitsForKeysUp_ = false;
 };

@@ -324,6 +324,9 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     }
     if (platform::Replay* recorded = run.recording()) {
         recorded->gameVersion = build_settings::kGameVersion;
+        // A run begun at a scene names the level it went on to play, if any.
+        if (recorded->level < 0 && GameConstants::currentGameState >= GameConstants::Level_Play)
+            recorded->level = GameConstants::currentLevel;
         recorded->levelHash = levelHash(recorded->levelFile, recorded->level);
         recorded->outcome = levelOutcome(recorded->level);
         if (LevelBot* bot = run.bot(); bot && bot->endedAt() > bot->startedAt())

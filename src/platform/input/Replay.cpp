@@ -260,7 +260,8 @@ std::string Replay::encode() const {
         const ReplayFrame& f = frames[i];
         size_t run = 1;
         if (f.acts.empty())
-            while (i + run < frames.size() && frames[i + run].acts.empty() && frames[i + run].steps == f.steps)
+            while (i + run < frames.size() && frames[i + run].acts.empty() &&
+                   frames[i + run].steps == f.steps)
                 ++run;
         w.varint(run);
         w.varint(f.steps);
@@ -272,7 +273,8 @@ std::string Replay::encode() const {
     return std::move(w.bytes());
 }
 
-bool Replay::decode(std::string_view bytes, std::string_view gameVersionHere, Replay& out, std::string& error) {
+bool Replay::decode(std::string_view bytes, std::string_view gameVersionHere, Replay& out,
+                    std::string& error) {
     out = Replay{};
     if (bytes.size() < kMagic.size() + 1 + 4 || bytes.substr(0, kMagic.size()) != kMagic) {
         error = "it is not a torchtomb replay";
@@ -280,8 +282,8 @@ bool Replay::decode(std::string_view bytes, std::string_view gameVersionHere, Re
     }
     const uint8_t format = static_cast<uint8_t>(bytes[kMagic.size()]);
     if (format != kFormat) {
-        error = "it is a replay of another kind (format " + std::to_string(format) + "; this game reads format " +
-                std::to_string(kFormat) + ")";
+        error = "it is a replay of another kind (format " + std::to_string(format) +
+                "; this game reads format " + std::to_string(kFormat) + ")";
         return false;
     }
     const std::string_view body = bytes.substr(0, bytes.size() - 4);
@@ -319,7 +321,8 @@ bool Replay::decode(std::string_view bytes, std::string_view gameVersionHere, Re
         f.steps = static_cast<uint32_t>(r.varint());
         const uint64_t acts = r.count();
         for (uint64_t a = 0; a < acts && good; ++a) good = readAct(r, f.acts.emplace_back());
-        if (!good || !r.ok() || run == 0 || run > frameCount - out.frames.size() || (run > 1 && !f.acts.empty())) {
+        if (!good || !r.ok() || run == 0 || run > frameCount - out.frames.size() ||
+            (run > 1 && !f.acts.empty())) {
             good = false;
             break;
         }
@@ -343,7 +346,8 @@ bool Replay::write(const std::string& path, std::string& error) const {
     return true;
 }
 
-bool Replay::read(const std::string& path, std::string_view gameVersionHere, Replay& out, std::string& error) {
+bool Replay::read(const std::string& path, std::string_view gameVersionHere, Replay& out,
+                  std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot read the replay " + path;

@@ -56,9 +56,9 @@ struct Replay {
     int screenWidth = 0;
     int screenHeight = 0;
     bool adOverlay = false;  // the ad networks' panel was up (a person's run in the window)
-    std::map<std::string, int, std::less<>> saved;        // the saved progress before the run
+    std::map<std::string, int, std::less<>> saved;         // the saved progress before the run
     std::vector<std::pair<std::string, int>> preferences;  // set as the run began (a scenario's)
-    std::string ads;        // a scenario's ad settings, JSON; empty: none
+    std::string ads;                                       // a scenario's ad settings, JSON; empty: none
     std::string levelFile;  // the file every level was built from instead of the game's own; empty: none
     std::vector<ReplayFrame> frames;
     // How the recorded run ended, for the one who watches: "level 3 complete" and its time of play.

@@ -56,7 +56,7 @@ bool ScriptedRun::start() {
         replay.seed = seed_;
         replay.saved = std::move(saved);
         replay.scene = scenario_.level ? "" : scenario_.scene;
-        replay.level = scenario_.level.value_or(-1);
+        replay.startLevel = replay.level = scenario_.level.value_or(-1);
         replay.explorer = scenario_.explorer.value_or("");
         replay.preferences = scenario_.preferences;
         replay.ads = scenario_.ads ? scenario_.ads->dump() : "";

@@ -1,5 +1,6 @@
 // The torchtomb program: reads the command line, builds the engine with the game's scenes and hands it
 // to a front end: the headless runner (scenarios, scripted runs) or the desktop window.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -228,6 +230,8 @@ std::string levelOutcome(int level) {
     }
 }
 
+int playGameReplay(const Options& options, const platform::Replay& replay, bool inWindow);
+
 // A scenario, or a plain headless run of a scene or a level, played headless or in the window.
 int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     // The window's size is checked before anything starts.
@@ -241,9 +245,10 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
             std::cerr << "torchtomb: " << error << '\n';
             return headless::kExitBadInput;
         }
+        if (replay.start == platform::Replay::Start::Game) return playGameReplay(options, replay, inWindow);
         // The replay's start; its frames do the rest.
-        if (replay.level >= 0 && replay.scene.empty()) {
-            scenario.level = replay.level;
+        if (replay.startLevel >= 0 && replay.scene.empty()) {
+            scenario.level = replay.startLevel;
             scenario.explorer = replay.explorer;
         } else {
             scenario.scene = replay.scene;
@@ -356,6 +361,147 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     return run.exitStatus(result);
 }
 
+// A window's frame time is kept as a whole number of these (the rest carried on to the next frame), so
+// that a replay stores each frame's time in a byte or two; a 60 Hz display's frames are 16 of them.
+constexpr double kClockStep = 1.0 / 960.0;
+
+// The player's own run in the window, recorded from its first frame: when a level ends, the run so
+// far is written to the save folder's replays/ as last-run.ttreplay, and a win in less time than the
+// level's best so far also as best-level-NN.ttreplay. The run so far is the last run when the
+// window closes, too.
+class GameRecording {
+  public:
+    GameRecording(platform::Engine& engine, std::string folder, std::string levelFile)
+        : engine_(engine),
+          recorder_(engine, kClockStep),
+          folder_(std::move(folder)),
+          levelFile_(std::move(levelFile)) {}
+
+    platform::Replay& replay() { return recorder_.replay(); }
+
+    void frame(double seconds) {
+        recorder_.frame(seconds);
+        if (GameConstants::Current_Scene != scene_) {
+            scene_ = GameConstants::Current_Scene;
+            if (scene_ == GameConstants::Game_Play_Screen) {
+                levelSince_ = engine_.time().time();
+                recorder_.replay().level = GameConstants::currentLevel;
+            }
+        }
+        const int state = GameConstants::currentGameState;
+        if (state != state_ && scene_ == GameConstants::Game_Play_Screen &&
+            (state == GameConstants::Level_Success || state == GameConstants::Level_Failed))
+            levelOver(state == GameConstants::Level_Success);
+        state_ = state;
+    }
+
+    // The window closed: the run so far is the last run, if a level was played in it.
+    void close() {
+        platform::Replay& replay = recorder_.replay();
+        if (written_ >= replay.frameCount() || replay.level < 0) return;
+        replay.outcome = levelOutcome(replay.level);
+        write("last-run.ttreplay");
+    }
+
+  private:
+    void levelOver(bool won) {
+        platform::Replay& replay = recorder_.replay();
+        replay.level = GameConstants::currentLevel;
+        replay.outcome = levelOutcome(replay.level);
+        replay.playSeconds = engine_.time().time() - levelSince_;
+        write("last-run.ttreplay");
+        if (!won) return;
+        char name[40];
+        std::snprintf(name, sizeof name, "best-level-%02d.ttreplay", replay.level);
+        platform::Replay best;
+        std::string error;
+        if (platform::Replay::read(folder_ + "/" + name, build_settings::kGameVersion, best, error) &&
+            best.levelHash == levelHash(levelFile_, replay.level) && best.playSeconds <= replay.playSeconds)
+            return;
+        write(name);
+    }
+
+    void write(const std::string& name) {
+        if (folder_.empty()) return;
+        platform::Replay& replay = recorder_.replay();
+        replay.gameVersion = build_settings::kGameVersion;
+        replay.levelHash = levelHash(levelFile_, replay.level);
+        std::error_code failed;
+        std::filesystem::create_directories(folder_, failed);
+        std::string error;
+        if (!replay.write(folder_ + "/" + name, error))
+            platform::Log::line("replays: " + error);
+        else
+            written_ = replay.frameCount();
+    }
+
+    platform::Engine& engine_;
+    platform::ReplayRecorder recorder_;
+    std::string folder_;
+    std::string levelFile_;
+    std::string scene_;
+    int state_ = -1;
+    double levelSince_ = 0;
+    size_t written_ = 0;
+};
+
+// Plays a replay of the game's own start (a run in the window or the page), headless or in the window.
+int playGameReplay(const Options& options, const platform::Replay& replay, bool inWindow) {
+    platform::EngineConfig config;
+    config.seed = replay.seed;
+    platform::Engine engine(config);
+    // The saved progress it began from, in memory: a replay leaves the player's saves alone.
+    for (const auto& [key, value] : replay.saved) engine.preferences().setInt(key, value);
+    app::registerGameScenes(engine);
+    if (!options.trace.empty() && !engine.trace().openFile(options.trace)) {
+        std::cerr << "torchtomb: cannot write the trace to " << options.trace << '\n';
+        return headless::kExitBadInput;
+    }
+    std::string error;
+    if (!replay.levelFile.empty() && !useLevelFile(replay.levelFile, error)) {
+        std::cerr << "torchtomb: replay " << options.replay << ": " << error << '\n';
+        return headless::kExitBadInput;
+    }
+    std::string firstScene = replay.scene;
+    if (replay.startLevel >= 0) {
+        LevelStart::registerIn(engine, replay.startLevel, std::atoi(replay.explorer.c_str()));
+        firstScene = LevelStart::kSceneName;
+    }
+    if (!engine.scenes().hasScene(firstScene)) {
+        std::cerr << "torchtomb: replay " << options.replay << ": there is no scene \"" << firstScene
+                  << "\"\n";
+        return headless::kExitBadInput;
+    }
+    if (replay.adOverlay) platform::AdOverlay::create(engine);
+    engine.application().setUrlMode(platform::Application::UrlMode::Record);
+    platform::ReplayPlayer player(engine, replay);
+    int status = 0;
+    if (!inWindow) {
+        headless::HeadlessRunner runner(engine, replay.step);
+        engine.scenes().loadScene(firstScene);
+        while (player.frame() && !runner.quitRequested()) {
+        }
+    } else {
+#ifdef TT_DESKTOP_RUN
+        desktop::DesktopOptions desk;
+        desk.width = std::max(64, replay.screenWidth);
+        desk.height = std::max(64, replay.screenHeight);
+        desk.fullscreen = options.fullscreen;
+        desk.runFrame = [&](double) { player.frame(); };
+        desk.betweenFrames = [&](const desktop::DesktopOptions::Screenshot&) {
+            return !player.done() && !player.stopAsked();
+        };
+        status = desktop::runDesktop(engine, desk, firstScene);
+#endif
+    }
+    std::cout << "torchtomb: replay " << options.replay << ", " << engine.frameCount() << " frames"
+              << (inWindow ? ", in the window" : "") << '\n';
+    headless::TraceSummary::write(engine.trace().events(), std::cout);
+    std::cout << "replay: " << player.framesPlayed() << " of " << replay.frameCount() << " frames played"
+              << (replay.outcome.empty() ? "" : "; recorded: " + replay.outcome) << '\n';
+    return status;
+}
+
 int runWindowed(const Options& options, bool framesGiven) {
 #ifdef TT_DESKTOP_RUN
     desktop::DesktopOptions desk;
@@ -390,7 +536,25 @@ int runWindowed(const Options& options, bool framesGiven) {
     // The simulated ad networks' panel and banner, drawn on top of every scene and closed by the player.
     // Screenshot and benchmark runs are unattended: nobody would close an ad, so ads answer at once there.
     if (desk.vsync) platform::AdOverlay::create(engine);
-    return desktop::runDesktop(engine, desk, firstScene);
+    // A person's run is recorded (an unattended screenshot or benchmark is not).
+    std::optional<GameRecording> recording;
+    if (desk.vsync) {
+        const std::map<std::string, int, std::less<>> saved = engine.preferences().values();
+        recording.emplace(engine, saveDir.empty() ? "" : saveDir + "/replays", options.levelFile);
+        platform::Replay& replay = recording->replay();
+        replay.start = platform::Replay::Start::Game;
+        replay.seed = config.seed;
+        replay.saved = saved;
+        replay.scene = options.level ? "" : firstScene;
+        replay.startLevel = options.level.value_or(-1);
+        replay.explorer = std::to_string(options.explorer);
+        replay.levelFile = options.levelFile;
+        replay.adOverlay = true;
+        desk.runFrame = [&](double seconds) { recording->frame(seconds); };
+    }
+    const int status = desktop::runDesktop(engine, desk, firstScene);
+    if (recording) recording->close();
+    return status;
 #else
     (void)options;
     (void)framesGiven;

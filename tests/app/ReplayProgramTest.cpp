@@ -69,13 +69,13 @@ TEST_P(ReplayPlaysTheSameRun, EventForEvent) {
     EXPECT_NE(again.out.find(" frames played"), std::string::npos) << again.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, ReplayPlaysTheSameRun,
-    testing::Values(
-        RecordedRun{"FirstWin", "--scenario '" TT_SOURCE_DIR "/content/scenarios/first-win.json'"},
-        RecordedRun{"AdRotation", "--scenario '" TT_SOURCE_DIR "/content/scenarios/ads-rotation.json'"},
-        RecordedRun{"BotLevel3", "--level 3 --bot --seed 7"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Runs, ReplayPlaysTheSameRun,
+                         testing::Values(RecordedRun{"FirstWin", "--scenario '" TT_SOURCE_DIR
+                                                                 "/content/scenarios/first-win.json'"},
+                                         RecordedRun{"AdRotation", "--scenario '" TT_SOURCE_DIR
+                                                                   "/content/scenarios/ads-rotation.json'"},
+                                         RecordedRun{"BotLevel3", "--level 3 --bot --seed 7"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- refused replays ---
 
@@ -87,8 +87,8 @@ class ReplayRefused : public testing::Test {
         std::filesystem::copy_file(TT_SOURCE_DIR "/content/levels/level-00.json", levelFile_,
                                    std::filesystem::copy_options::overwrite_existing);
         good_ = tempPath("good.ttreplay");
-        Outcome o =
-            runProgram("--headless --level 0 --frames 120 --level-file '" + levelFile_ + "' --record '" + good_ + "'");
+        Outcome o = runProgram("--headless --level 0 --frames 120 --level-file '" + levelFile_ +
+                               "' --record '" + good_ + "'");
         ASSERT_EQ(o.status, 0) << o.err;
         bytes_ = slurp(good_);
     }

@@ -240,9 +240,11 @@ std::string Replay::encode() const {
     w.byte(kFormat);
     w.text(gameVersion);
     w.fixed(seed, 4);
+    w.byte(static_cast<uint8_t>(start));
     w.text(scene);
-    w.signedVarint(level);
+    w.signedVarint(startLevel);
     w.text(explorer);
+    w.signedVarint(level);
     w.fixed(levelHash, 8);
     w.f64(step);
     w.varint(static_cast<uint64_t>(screenWidth));
@@ -300,9 +302,12 @@ bool Replay::decode(std::string_view bytes, std::string_view gameVersionHere, Re
         return false;
     }
     out.seed = static_cast<uint32_t>(r.fixed(4));
+    const uint8_t start = r.byte();
+    out.start = start == 1 ? Start::Game : Start::Scripted;
     out.scene = r.text();
-    out.level = static_cast<int>(r.signedVarint());
+    out.startLevel = static_cast<int>(r.signedVarint());
     out.explorer = r.text();
+    out.level = static_cast<int>(r.signedVarint());
     out.levelHash = r.fixed(8);
     out.step = r.f64();
     out.screenWidth = static_cast<int>(r.varint());
@@ -314,7 +319,7 @@ bool Replay::decode(std::string_view bytes, std::string_view gameVersionHere, Re
     out.outcome = r.text();
     out.playSeconds = r.f64();
     const uint64_t frameCount = r.varint();
-    good = good && r.ok() && std::isfinite(out.step) && out.step > 0 && out.step <= 1;
+    good = good && start <= 1 && r.ok() && std::isfinite(out.step) && out.step > 0 && out.step <= 1;
     while (good && out.frames.size() < frameCount) {
         const uint64_t run = r.varint();
         ReplayFrame f;

@@ -46,11 +46,17 @@ struct Replay {
     static constexpr std::string_view kMagic = "TTREPLAY";
     static constexpr uint8_t kFormat = 1;
 
+    // How the run began: as a scripted run does (its scene live before the first frame), or as the
+    // game in the window or the page does (its first scene loaded before the first frame, live after it).
+    enum class Start : uint8_t { Scripted, Game };
+
     std::string gameVersion;  // of the game that recorded it
     uint32_t seed = 0;
-    std::string scene;     // the first scene; empty when the run began in the level below
-    int level = -1;        // the level played, 0 up; -1: none
-    std::string explorer;  // the explorer, as --explorer and scenarios write it
+    Start start = Start::Scripted;
+    std::string scene;     // the first scene; empty when the run began in a level (startLevel)
+    int startLevel = -1;   // the level the run began in, 0 up; -1: it began at the scene
+    std::string explorer;  // the explorer it began with, as --explorer and scenarios write it
+    int level = -1;        // the level played (whose file's hash is kept), 0 up; -1: none
     uint64_t levelHash = 0;
     double step = 1.0 / 60.0;  // a frame's time is a whole number of steps
     int screenWidth = 0;

@@ -47,7 +47,8 @@ bool ScriptedRun::start() {
         if (!options_.saveDir.empty() && engine_.preferences().open(options_.saveDir))
             saved = engine_.preferences().values();
     }
-    if (!runner_.start(scenario_, options_.tracePath, options_.saveDir)) return false;
+    // A replay's progress lives in memory only: it neither reads nor changes the saves.
+    if (!runner_.start(scenario_, options_.tracePath, options_.replay ? "" : options_.saveDir)) return false;
     if (options_.replay) {
         player_.emplace(engine_, *options_.replay);
     } else if (options_.record) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/ControlsPanel.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuPlayerController.h"
 #include "menu/SmoothFollowMainMenu.h"
@@ -347,6 +348,9 @@ void buildMainMenuPanel(Engine& e, Object& canvas, MainMenu& menu) {
     label(e, wheel.object(), "WHEEL", 30, kParchment);
     icon(e, wheel.object(), "coin", {0, 0.5f}, {44, 44}, {34, 0}, kGold);
     wheel.bind("ShowSpinMenu", menu, &MainMenu::ShowSpinMenu);
+    // The keys of the player's choice (the controls panel).
+    button(e, "ControlsBtn", main, {0, 0}, {170, 54}, {105, 42}, kDeepBlue, "Controls", 24, kParchment)
+        .bind(ControlsPanel::kShow, [&e] { ControlsPanel::open(e); });
 
     // The sub-menu button in the top-right corner, shown once a level has been played in this run.
     // Child 0 is the sub-menu with the three links; its backing takes no pointers, so a press between

@@ -9,6 +9,7 @@
 #include "hud/HUD.h"
 #include "hud/KeyboardShortcuts.h"
 #include "hud/LevelMap.h"
+#include "menu/ControlsPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/ui/Button.h"
@@ -350,6 +351,8 @@ void buildPause(Builder& b, Object& root, HUD& hud) {
     b.plateButton("RestartBtn", dialog, {300, 74}, {-220, -22}, "Restart", false)
         .bind("RestartGame", hud, &HUD::RestartGame);
     b.plateButton("HomeBtn", dialog, {300, 74}, {-220, -116}, "Home", false).bind("Home", hud, &HUD::Home);
+    b.plateButton("ControlsBtn", dialog, {300, 56}, {-220, -196}, "Controls", false)
+        .bind(ControlsPanel::kShow, [] { ControlsPanel::open(platform::engine()); });
 
     // The keyboard, for players at a desktop: the steering and the back key, then the buttons' keys.
     std::string keys = "WASD, arrows\nShift\nEsc";

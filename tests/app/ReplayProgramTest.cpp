@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "BuildSettings.h"
+#include "platform/core/Log.h"
 #include "platform/input/Replay.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -54,8 +56,19 @@ TEST_P(ReplayPlaysTheSameRun, EventForEvent) {
     const std::string replay = tempPath(std::string(GetParam().name) + ".ttreplay");
     const std::string recorded = tempPath(std::string(GetParam().name) + "-recorded.jsonl");
     const std::string played = tempPath(std::string(GetParam().name) + "-played.jsonl");
+    // Its own saves, begun from some progress: the replay must begin from the same.
+    const std::string saves = tempPath(std::string(GetParam().name) + "-saves");
+    platform::Log::setQuiet(true);
+    {
+        platform::PreferenceStore store;
+        ASSERT_TRUE(store.open(saves));
+        store.setInt("CoinsInHand", 3700);
+        store.setInt("GemsInHand", 12);
+        ASSERT_TRUE(store.save());
+    }
+    platform::Log::setQuiet(false);
     Outcome first = runProgram(std::string("--headless ") + GetParam().args + " --record '" + replay +
-                               "' --trace '" + recorded + "'");
+                               "' --trace '" + recorded + "' --save-dir '" + saves + "'");
     ASSERT_EQ(first.status, 0) << first.err;
     // A few KB, however long the run.
     EXPECT_LT(std::filesystem::file_size(replay), 8000u);
@@ -88,7 +101,7 @@ class ReplayRefused : public testing::Test {
                                    std::filesystem::copy_options::overwrite_existing);
         good_ = tempPath("good.ttreplay");
         Outcome o = runProgram("--headless --level 0 --frames 120 --level-file '" + levelFile_ +
-                               "' --record '" + good_ + "'");
+                               "' --record '" + good_ + "' --save-dir '" + tempPath("saves") + "'");
         ASSERT_EQ(o.status, 0) << o.err;
         bytes_ = slurp(good_);
     }

@@ -20,6 +20,7 @@ DesktopApp::DesktopApp(platform::Engine& engine, const DesktopOptions& options)
     : engine_(engine), options_(options), audio_(engine.audio()), input_(engine) {}
 
 DesktopApp::~DesktopApp() {
+    input_.closePad();
     engine_.setPresenter(nullptr);
 }
 
@@ -52,6 +53,9 @@ std::unique_ptr<DesktopApp> DesktopApp::open(platform::Engine& engine, const Des
     if (!options.screenshotPath.empty() || options.benchFrames > 0) app->fixedFrameTime_ = 1.0 / 60.0;
     if (options.frameTime > 0) app->fixedFrameTime_ = options.frameTime;
     SDL_StartTextInput();
+    // Gamepads: those plugged in now arrive as added events, like those plugged in later.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        platform::Log::line(std::string("desktop: no gamepads (") + SDL_GetError() + ")");
     engine.setPresenter(app.get());
     app->lastCounter_ = SDL_GetPerformanceCounter();
     return app;

@@ -102,6 +102,9 @@ Key WebHost::keyFor(std::string_view code) {
     };
     for (const Name& n : kKeys)
         if (n.code == code) return n.key;
+    // The other letters, "KeyB".."KeyZ", for keys of the player's choice.
+    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z')
+        return platform::keyFromName(code.substr(3));
     // "Digit0".."Digit9" and "Numpad0".."Numpad9".
     for (std::string_view prefix : {std::string_view("Digit"), std::string_view("Numpad")})
         if (code.size() == prefix.size() + 1 && code.substr(0, prefix.size()) == prefix &&

@@ -129,6 +129,12 @@ void writeAct(Writer& w, const ReplayAct& act) {
                     break;
                 case Input::Raw::Kind::ReleaseAll:
                     break;
+                case Input::Raw::Kind::Pad:
+                    w.byte(raw.pad.connected ? 1 : 0);
+                    w.fixed(raw.pad.buttons, 2);
+                    w.f32(raw.pad.stick.x);
+                    w.f32(raw.pad.stick.y);
+                    break;
             }
             break;
         }
@@ -157,7 +163,7 @@ bool readAct(Reader& r, ReplayAct& act) {
         case ReplayAct::Kind::Device: {
             Input::Raw& raw = act.device;
             const uint8_t device = r.byte();
-            if (device > static_cast<uint8_t>(Input::Raw::Kind::ReleaseAll)) return false;
+            if (device > static_cast<uint8_t>(Input::Raw::Kind::Pad)) return false;
             raw.kind = static_cast<Input::Raw::Kind>(device);
             switch (raw.kind) {
                 case Input::Raw::Kind::KeyDown:
@@ -181,6 +187,12 @@ bool readAct(Reader& r, ReplayAct& act) {
                     break;
                 }
                 case Input::Raw::Kind::ReleaseAll:
+                    break;
+                case Input::Raw::Kind::Pad:
+                    raw.pad.connected = r.byte() != 0;
+                    raw.pad.buttons = static_cast<uint16_t>(r.fixed(2));
+                    raw.pad.stick.x = r.f32();
+                    raw.pad.stick.y = r.f32();
                     break;
             }
             break;

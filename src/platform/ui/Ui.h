@@ -123,6 +123,14 @@ class Ui {
         if (codeActListener_) codeActListener_(act);
     }
 
+    // The gamepad's focus in menus and dialogs: the d-pad moves it to the nearest shown, interactable
+    // button in that direction that a pointer at its centre would reach (the first press takes the
+    // one nearest the middle of the screen), A presses it, and a ring is drawn around it. A pointer
+    // going down ends it; so does its button going away.
+    Button* padFocus() const;
+    // The gamepad's A of this frame pressed the focused button (and so did nothing else).
+    bool padPressedFocus() const { return padPressedFocus_; }
+
     InputField* focusedField() const;
     // Focuses `field` (none: no field); the field that had the focus ends its edit.
     void setFocus(InputField* field);
@@ -192,6 +200,9 @@ class Ui {
     // count and own control, while the hidden children of shown objects are still hidden.
     bool laidOut() const;
     const Node* topmostAt(Vec2 screen) const;
+    bool reachable(const Button& button) const;
+    Button* nearestButton(const Button* from, Vec2 direction) const;
+    void moveFocusFromPad();
     void dispatch(const PointerEvent& event);
     void driveJoystickFromKeyboard();
     void editFocusedField();
@@ -232,6 +243,8 @@ class Ui {
     std::vector<std::pair<int, Ref<Control>>> presses_;  // pointer id -> control it went down on
     Ref<InputField> focused_;
     std::function<void(const CodeAct&)> codeActListener_;
+    Ref<Button> padFocus_;
+    bool padPressedFocus_ = false;
     Ref<Joystick> keyboardStick_;  // the joystick the keyboard held in the last frame
     bool keyboardWaitsForKeysUp_ = false;
 };

@@ -88,7 +88,8 @@ std::string ControlsPanel::keptFor(Key key) {
     }
 }
 
-bool ControlsPanel::bind(platform::PreferenceStore& store, const std::string& id, Key key, std::string& message) {
+bool ControlsPanel::bind(platform::PreferenceStore& store, const std::string& id, Key key,
+                         std::string& message) {
     const std::string does = doesOf(id);
     if (does.empty()) {
         message = "There is no action \"" + id + "\" to give a key";
@@ -101,7 +102,8 @@ bool ControlsPanel::bind(platform::PreferenceStore& store, const std::string& id
     }
     for (const KeyboardShortcuts::Shortcut& s : KeyboardShortcuts::defaultLevelKeys()) {
         const int kept = store.getInt(KeyboardShortcuts::preferenceKey(s.id), 0);
-        const Key has = kept > 0 && static_cast<size_t>(kept) < platform::kKeyCount ? static_cast<Key>(kept) : s.key;
+        const Key has =
+            kept > 0 && static_cast<size_t>(kept) < platform::kKeyCount ? static_cast<Key>(kept) : s.key;
         if (s.id != id && has == key) {
             message = name + " is already " + s.does + ": choose another key";
             return false;
@@ -116,7 +118,8 @@ bool ControlsPanel::bind(platform::PreferenceStore& store, const std::string& id
 
 void ControlsPanel::resetToDefaults(platform::PreferenceStore& store) {
     for (const KeyboardShortcuts::Shortcut& s : KeyboardShortcuts::defaultLevelKeys())
-        if (store.hasKey(KeyboardShortcuts::preferenceKey(s.id))) store.deleteKey(KeyboardShortcuts::preferenceKey(s.id));
+        if (store.hasKey(KeyboardShortcuts::preferenceKey(s.id)))
+            store.deleteKey(KeyboardShortcuts::preferenceKey(s.id));
     store.save();
     ++KeyboardShortcuts::keysChanged;
 }
@@ -160,9 +163,8 @@ void ControlsPanel::build() {
         });
     }
     text(e, plate, "Message", {740, 44}, {0, -176}, "", 24, kSand);
-    button(e, plate, "ResetBtn", {300, 62}, {-170, -246}, "Reset to defaults", kKeyFace, kGold).bind(kReset, [this] {
-        reset();
-    });
+    button(e, plate, "ResetBtn", {300, 62}, {-170, -246}, "Reset to defaults", kKeyFace, kGold)
+        .bind(kReset, [this] { reset(); });
     button(e, plate, "CloseBtn", {240, 62}, {200, -246}, "Close", kGold, Color{0.1f, 0.06f, 0.03f, 1})
         .bind(kHide, [this] { close(); });
     built_ = true;
@@ -177,7 +179,8 @@ void ControlsPanel::refresh() {
         const bool waiting = waitingFor_ == s.id;
         row->getComponent<platform::Image>()->color = waiting ? kWaiting : kKeyFace;
         if (Object* caption = row->findChild("Caption"))
-            caption->getComponent<platform::Text>()->text = waiting ? "Press a key" : std::string(platform::keyName(s.key));
+            caption->getComponent<platform::Text>()->text =
+                waiting ? "Press a key" : std::string(platform::keyName(s.key));
     }
     if (Object* plate = object().findChild("Plate"))
         if (Object* line = plate->findChild("Message")) line->getComponent<platform::Text>()->text = message_;

@@ -34,7 +34,8 @@ class ControlsPanel : public platform::ComponentOf<ControlsPanel> {
 
     // Gives action `id` the key, saved. Refused with `message` saying why: a key another action has,
     // a key the game keeps, an action that is not one of the level's.
-    static bool bind(platform::PreferenceStore& store, const std::string& id, platform::Key key, std::string& message);
+    static bool bind(platform::PreferenceStore& store, const std::string& id, platform::Key key,
+                     std::string& message);
     // Every action back on its default key, saved.
     static void resetToDefaults(platform::PreferenceStore& store);
     // What the key is kept for when the game keeps it ("steers the explorer"), else empty.

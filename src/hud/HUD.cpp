@@ -1,5 +1,7 @@
 #include "hud/HUD.h"
 
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -227,6 +229,7 @@ Sequence HUD::showGamePause() {
     if (GameConstants::currentGameState != GameConstants::Level_Paused) co_return;
     show(mHUDMenu, false);
     show(mMap, false);
+    if (beforeFirstPause) std::exchange(beforeFirstPause, nullptr)();
     show(mPauseMenu, true);
 }
 

@@ -3,6 +3,8 @@
 // key, the explorer's bars, the level's counters, the action buttons and the merchant's store.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ class HUD : public platform::ComponentOf<HUD, LevelEvents> {
     // Fields in declared order; the scene sets every object reference and the picture lists, the rest
     // is the component's own.
     platform::ObjectRef mPauseMenu;
+    // Runs once, just before the pause dialog is first shown (its builder adds what a level that is
+    // never paused does not need, such as the controls panel's button).
+    std::function<void()> beforeFirstPause;
     platform::ObjectRef mObjectiveMenu;
     platform::ObjectRef mLevelFailMenu;
     platform::ObjectRef mLevelCompleteMenu;

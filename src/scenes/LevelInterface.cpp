@@ -351,8 +351,14 @@ void buildPause(Builder& b, Object& root, HUD& hud) {
     b.plateButton("RestartBtn", dialog, {300, 74}, {-220, -22}, "Restart", false)
         .bind("RestartGame", hud, &HUD::RestartGame);
     b.plateButton("HomeBtn", dialog, {300, 74}, {-220, -116}, "Home", false).bind("Home", hud, &HUD::Home);
-    b.plateButton("ControlsBtn", dialog, {300, 56}, {-220, -196}, "Controls", false)
-        .bind(ControlsPanel::kShow, [] { ControlsPanel::open(platform::engine()); });
+    // The controls panel's button, built when the dialog is first shown: a level never paused has none.
+    hud.beforeFirstPause = [&engine = platform::engine(), at = platform::ObjectRef(&dialog)] {
+        if (Object* shown = at.get()) {
+            Builder late(engine);
+            late.plateButton("ControlsBtn", *shown, {300, 56}, {-220, -196}, "Controls", false)
+                .bind(ControlsPanel::kShow, [&engine] { ControlsPanel::open(engine); });
+        }
+    };
 
     // The keyboard, for players at a desktop: the steering and the back key, then the buttons' keys.
     std::string keys = "WASD, arrows\nShift\nEsc";

@@ -36,12 +36,9 @@ TEST(ControlsPanel, RefusesAKeyAnotherActionHasOrTheGameKeeps) {
         Key key;
         const char* message;
     } refused[] = {
-        {"jump", Key::Enter, "Enter is already Attack"},
-        {"map", Key::Digit1, "1 is already Previous weapon"},
-        {"attack", Key::W, "W steers the explorer"},
-        {"attack", Key::Left, "Left steers the explorer"},
-        {"jump", Key::Escape, "Escape is the back key"},
-        {"jump", Key::M, "M mutes the sound"},
+        {"jump", Key::Enter, "Enter is already Attack"}, {"map", Key::Digit1, "1 is already Previous weapon"},
+        {"attack", Key::W, "W steers the explorer"},     {"attack", Key::Left, "Left steers the explorer"},
+        {"jump", Key::Escape, "Escape is the back key"}, {"jump", Key::M, "M mutes the sound"},
         {"flying", Key::J, "no action \"flying\""},
     };
     for (const auto& c : refused) {

@@ -23,8 +23,7 @@ TEST(Pad, TheStickHasADeadZoneAndStepsAndAStateAlreadyFedSendsNothing) {
         Vec2 read;
     } cases[] = {
         {{0.15f, 0.1f}, {0, 0}},  // a wobble in the dead zone
-        {{1, 0}, {1, 0}},
-        {{0, -1}, {0, -1}},
+        {{1, 0}, {1, 0}},        {{0, -1}, {0, -1}},
         {{0.6f, 0}, {0.5f, 0}},  // half-way between the dead zone's edge and the rim
         {{3, 4}, {0.6f, 0.8f}},  // beyond the rim: at the rim
     };
@@ -52,7 +51,8 @@ class PadReader : public ComponentOf<PadReader> {
     void update() override {
         const Input& input = engine().input();
         seen.push_back(std::string(input.padWentDown(PadButton::B) ? "B down " : "") +
-                       (input.backKeyDown() ? "back " : "") + (input.padHeld(PadButton::Start) ? "Start held " : "") +
+                       (input.backKeyDown() ? "back " : "") +
+                       (input.padHeld(PadButton::Start) ? "Start held " : "") +
                        (input.padWentDown(PadButton::Start) ? "Start down" : ""));
     }
 };
@@ -73,8 +73,8 @@ TEST(Pad, APressQuickerThanAFrameReadsAsGoneDownForOneFrame) {
     engine.frame(1 / 60.0);
     pad.hold(PadButton::Start);  // still held on the pad: down again once it is fed again
     engine.frame(1 / 60.0);
-    EXPECT_EQ(reader.seen, (std::vector<std::string>{"", "B down back ", "", "Start held Start down", "Start held ",
-                                                     "", "Start held Start down"}));
+    EXPECT_EQ(reader.seen, (std::vector<std::string>{"", "B down back ", "", "Start held Start down",
+                                                     "Start held ", "", "Start held Start down"}));
 }
 
 ReplayAct device(Input::Raw raw) {
@@ -105,7 +105,8 @@ Replay sample() {
     r.playSeconds = 81.25;
     Input::Raw key{Input::Raw::Kind::KeyDown, Key::J, {}, {}, {}};
     Input::Raw text{Input::Raw::Kind::Text, Key::Unknown, "é!", {}, {}};
-    Input::Raw pointer{Input::Raw::Kind::Pointer, Key::Unknown, {}, {PointerEvent::Phase::Move, -7, {1.5f, -2.25f}}, {}};
+    Input::Raw pointer{
+        Input::Raw::Kind::Pointer, Key::Unknown, {}, {PointerEvent::Phase::Move, -7, {1.5f, -2.25f}}, {}};
     Input::Raw pad{Input::Raw::Kind::Pad, Key::Unknown, {}, {}, {true, 0x0421, {0.5f, -1}}};
     Input::Raw all{Input::Raw::Kind::ReleaseAll, Key::Unknown, {}, {}, {}};
     ReplayAct press;
@@ -181,7 +182,8 @@ TEST(Replay, ARecordedRunFeedsAFreshEngineTheSame) {
             frame(i);
             seen.push_back(std::to_string(engine.input().keyHeld(Key::J)) + " " +
                            std::to_string(engine.input().pad().stick.x) + " " +
-                           std::to_string(engine.ui().screenWidth()) + " " + std::to_string(engine.time().time()));
+                           std::to_string(engine.ui().screenWidth()) + " " +
+                           std::to_string(engine.time().time()));
         }
         return seen;
     };

@@ -48,13 +48,10 @@ TEST(PadFocus, TheDpadMovesToTheNearestReachableButtonAndAPressesIt) {
         Button* focus;
     } steps[] = {
         {PadButton::Right, &s.middle},  // the first press: the one nearest the middle of the screen
-        {PadButton::Right, &s.right},
-        {PadButton::Right, &s.right},  // nothing further
-        {PadButton::Up, &s.right},     // the one above is not interactable
-        {PadButton::Left, &s.middle},
-        {PadButton::Up, &s.middle},  // the one above is covered
-        {PadButton::Left, &s.left},
-        {PadButton::Down, &s.left},
+        {PadButton::Right, &s.right},  {PadButton::Right, &s.right},  // nothing further
+        {PadButton::Up, &s.right},                                    // the one above is not interactable
+        {PadButton::Left, &s.middle},  {PadButton::Up, &s.middle},    // the one above is covered
+        {PadButton::Left, &s.left},    {PadButton::Down, &s.left},
     };
     for (const auto& step : steps) {
         s.press(step.step);

@@ -203,20 +203,30 @@ void ControlsPanel::close() {
     engine().destroy(object());
 }
 
+void ControlsPanel::onDisable() {
+    engine().input().giveBackKey(this);
+}
+
 void ControlsPanel::update() {
-    if (!built_) build();
-    if (waitingFor_.empty()) return;
-    const platform::Input& input = engine().input();
-    for (Key key : input.keyPresses()) {
-        if (key == Key::Escape) {
-            message_.clear();
-        } else {
-            std::string message;
-            bind(engine().preferences(), waitingFor_, key, message);
-            message_ = message;
-        }
+    platform::Input& input = engine().input();
+    if (!built_) {
+        build();
+        input.takeBackKey(this);
+    }
+    const bool back = input.backKeyDownFor(this);
+    if (waitingFor_.empty()) {
+        if (back) close();
+        return;
+    }
+    if (back) {
+        message_.clear();
         waitingFor_.clear();
         refresh();
         return;
     }
+    // The first key pressed this frame is the choice.
+    if (input.keyPresses().empty()) return;
+    bind(engine().preferences(), waitingFor_, input.keyPresses().front(), message_);
+    waitingFor_.clear();
+    refresh();
 }

@@ -4,7 +4,8 @@
 // refused with a message. "Reset to defaults" takes every key back to the game's own. The choices are
 // kept in the preference store ("tt.keys.<action>", the key's number) and saved at once, so they hold
 // after a restart. The panel lies over everything on its own canvas, and opens from a "Controls" button
-// on the home scene and on the pause dialog.
+// on the home scene and on the pause dialog. The back key is the panel's while it is open: it keeps the
+// key being waited for as it was, else it closes the panel.
 #pragma once
 
 #include <string>
@@ -43,6 +44,7 @@ class ControlsPanel : public platform::ComponentOf<ControlsPanel> {
 
     ControlsPanel();
     void update() override;
+    void onDisable() override;
 
     // The action whose key is being waited for ("" when none) and the last message shown.
     const std::string& waitingFor() const { return waitingFor_; }

@@ -102,17 +102,44 @@ TEST(ControlsPanel, ItsButtonWaitsForTheNextKey) {
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->object().findChild("Caption")->getComponent<platform::Text>()->text, "V");
 
-    // Escape keeps the key as it was.
-    ASSERT_TRUE(engine.ui().press(ControlsPanel::kRebind, "invisibility"));
-    engine.input().keyDown(Key::Escape);
-    engine.frame(1.0 / 60);
-    EXPECT_EQ(keyOf("invisibility"), Key::V);
-
     ASSERT_TRUE(engine.ui().press(ControlsPanel::kReset));
     EXPECT_EQ(keyOf("invisibility"), Key::Digit3);
     ASSERT_TRUE(engine.ui().press(ControlsPanel::kHide));
     engine.frame(1.0 / 60);
     EXPECT_EQ(engine.find(ControlsPanel::kRootName), nullptr);
+}
+
+// Reads the back key as the home scene and the level do.
+class BackKeyReader : public platform::ComponentOf<BackKeyReader> {
+  public:
+    int seen = 0;
+    BackKeyReader() { setTicks(platform::tick::kUpdate); }
+    void update() override { seen += engine().input().backKeyDown() ? 1 : 0; }
+};
+
+// The back key is the panel's while it is open: it keeps the key waited for as it was, then closes
+// the panel, and the scene below (which would quit the game from home) never sees it.
+TEST(ControlsPanel, TheBackKeyIsThePanelsWhileItIsOpen) {
+    platform::Engine engine;
+    auto& below = engine.createObject("Home").addComponent<BackKeyReader>();
+    ControlsPanel& panel = ControlsPanel::open(engine);
+    engine.frame(1.0 / 60);
+    auto back = [&] {
+        engine.input().keyDown(Key::Escape);
+        engine.input().keyUp(Key::Escape);
+        engine.frame(1.0 / 60);
+    };
+    ASSERT_TRUE(engine.ui().press(ControlsPanel::kRebind, "jump"));
+    back();
+    EXPECT_EQ(panel.waitingFor(), "");
+    EXPECT_EQ(keyOf("jump"), Key::Space);
+    ASSERT_NE(engine.find(ControlsPanel::kRootName), nullptr);
+    back();
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(engine.find(ControlsPanel::kRootName), nullptr);
+    EXPECT_EQ(below.seen, 0);
+    back();
+    EXPECT_EQ(below.seen, 1);
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ void Input::beginFrame() {
 
 void Input::endFrame() {
     padPressed_ = 0;
+    backKeyGivenBack_ = false;
     wentDown_.fill(false);
     wentUp_.fill(false);
     presses_.clear();

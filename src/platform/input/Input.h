@@ -75,9 +75,18 @@ class Input {
     bool keyHeld(Key key) const { return held_[index(key)]; }
     bool keyWentDown(Key key) const { return wentDown_[index(key)]; }
     bool keyWentUp(Key key) const { return wentUp_[index(key)]; }
-    // Escape, or the gamepad's B or Back.
-    bool backKeyDown() const {
-        return keyWentDown(Key::Escape) || padWentDown(PadButton::B) || padWentDown(PadButton::Back);
+    // Escape, or the gamepad's B or Back; while a panel over everything has taken the back key
+    // (takeBackKey), it is that panel's alone (backKeyDownFor) and reads as up for everyone else.
+    bool backKeyDown() const { return !backKeyOwner_ && !backKeyGivenBack_ && anyBackKeyDown(); }
+    bool backKeyDownFor(const void* owner) const {
+        return owner && backKeyOwner_ == owner && anyBackKeyDown();
+    }
+    void takeBackKey(const void* owner) { backKeyOwner_ = owner; }
+    // Given back, it stays up for the rest of the frame: the press that closed the panel is the panel's.
+    void giveBackKey(const void* owner) {
+        if (backKeyOwner_ != owner) return;
+        backKeyOwner_ = nullptr;
+        backKeyGivenBack_ = true;
     }
     const PadState& pad() const { return pad_; }
     bool padHeld(PadButton b) const { return pad_.held(b); }
@@ -113,6 +122,9 @@ class Input {
     void replacePending(std::vector<Raw> events) { queue_ = std::move(events); }
 
   private:
+    bool anyBackKeyDown() const {
+        return keyWentDown(Key::Escape) || padWentDown(PadButton::B) || padWentDown(PadButton::Back);
+    }
     static size_t index(Key key) {
         return static_cast<size_t>(key) < kKeyCount ? static_cast<size_t>(key) : 0;
     }
@@ -131,6 +143,8 @@ class Input {
     PadState pad_;                                    // as latched for this frame
     uint16_t padPressed_ = 0;                         // buttons gone down this frame
     PadState padFed_;                                 // the last state fed, latched or not
+    const void* backKeyOwner_ = nullptr;
+    bool backKeyGivenBack_ = false;  // this frame
 };
 
 }  // namespace platform

@@ -386,6 +386,10 @@ EMSCRIPTEN_KEEPALIVE void tt_page_hidden(int hidden) {
     if (web::WebHost* h = host()) h->pageHidden(hidden != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE void tt_pad(int connected, int buttons, float x, float y) {
+    if (web::WebHost* h = host()) h->pad(connected != 0, buttons, x, y);
+}
+
 EMSCRIPTEN_KEEPALIVE void tt_back() {
     if (web::WebHost* h = host()) h->back();
 }

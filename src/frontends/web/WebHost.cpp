@@ -126,6 +126,14 @@ void WebHost::text(std::string_view utf8) {
     engine_.input().textInput(utf8);
 }
 
+void WebHost::pad(bool connected, int buttons, float x, float y) {
+    platform::PadState state;
+    state.connected = connected;
+    state.buttons = static_cast<uint16_t>(buttons & ((1 << platform::kPadButtonCount) - 1));
+    state.stick = {x, y};
+    engine_.input().setPad(state);
+}
+
 void WebHost::pageHidden(bool hidden) {
     if (!hidden) return;
     // Thumbs are off the screen: nothing stays held.

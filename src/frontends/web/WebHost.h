@@ -45,6 +45,9 @@ class WebHost : public platform::Presenter {
     void pageHidden(bool hidden);
     // The browser's Back: the game's back key, once.
     void back();
+    // The page's gamepad (the standard layout): its buttons as PadButton bits and its left stick,
+    // x right and y up.
+    void pad(bool connected, int buttons, float x, float y);
 
     // One frame of `seconds`; drawn unless `draw` is false (a scripted run between its shown frames).
     void frame(double seconds, bool draw = true);

@@ -1,7 +1,7 @@
 #include "platform/input/Replay.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -13,6 +13,15 @@
 namespace platform {
 
 namespace {
+
+// The bits of a value as another type of the same size (the browser's library has no std::bit_cast).
+template <typename To, typename From>
+To bitsAs(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
 
 // --- the bytes: little-endian, whole numbers as base-128 varints (signed ones zigzagged) ---
 class Writer {
@@ -29,8 +38,8 @@ class Writer {
     void fixed(uint64_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) byte(static_cast<uint8_t>(v >> (8 * i)));
     }
-    void f32(float f) { fixed(std::bit_cast<uint32_t>(f), 4); }
-    void f64(double d) { fixed(std::bit_cast<uint64_t>(d), 8); }
+    void f32(float f) { fixed(bitsAs<uint32_t>(f), 4); }
+    void f64(double d) { fixed(bitsAs<uint64_t>(d), 8); }
     void text(std::string_view s) {
         varint(s.size());
         out_.append(s);
@@ -72,8 +81,8 @@ class Reader {
         for (int i = 0; i < bytes; ++i) v |= static_cast<uint64_t>(byte()) << (8 * i);
         return v;
     }
-    float f32() { return std::bit_cast<float>(static_cast<uint32_t>(fixed(4))); }
-    double f64() { return std::bit_cast<double>(fixed(8)); }
+    float f32() { return bitsAs<float>(static_cast<uint32_t>(fixed(4))); }
+    double f64() { return bitsAs<double>(fixed(8)); }
     std::string text() {
         const uint64_t n = varint();
         if (!ok_ || n > in_.size() - at_) {

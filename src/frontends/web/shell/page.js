@@ -431,6 +431,26 @@
     call("tt_key", ...keyArgs(e.code, 0, false));
   });
 
+  // --- gamepads ----------------------------------------------------------------------------------
+  // The first pad in the standard layout plays: polled each animation frame, sent when it changed,
+  // its buttons as the game's pad bits (A, B, X, Y, Back, Start, the shoulders, the d-pad).
+  const padBits = [[0, 0], [1, 1], [2, 2], [3, 3], [8, 4], [9, 5], [4, 6], [5, 7], [12, 8], [13, 9], [14, 10], [15, 11]];
+  let padSent = "0 0 0 0";
+  function pollPad() {
+    requestAnimationFrame(pollPad);
+    if (!api.session || !navigator.getGamepads) return;
+    const pad = Array.from(navigator.getGamepads() || []).find((p) => p && p.connected && p.mapping === "standard");
+    let buttons = 0;
+    if (pad) for (const [index, bit] of padBits) if (pad.buttons[index] && pad.buttons[index].pressed) buttons |= 1 << bit;
+    const x = pad ? pad.axes[0] || 0 : 0;
+    const y = pad ? -(pad.axes[1] || 0) : 0;  // the page's y grows downwards
+    const now = `${pad ? 1 : 0} ${buttons} ${x} ${y}`;
+    if (now === padSent) return;
+    padSent = now;
+    call("tt_pad", pad ? 1 : 0, buttons, x, y);
+  }
+  requestAnimationFrame(pollPad);
+
   // --- Back stays in the game --------------------------------------------------------------------
   // A guard entry in the history turns the browser's (and the phone's) Back into the game's back
   // key; it is laid on the first touch, since browsers skip entries added before any.

@@ -13,6 +13,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -41,8 +43,15 @@
 #include "BuildSettings.h"
 
 #ifdef TT_HAVE_DESKTOP
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "frontends/desktop/DesktopRun.h"
+#include "hud/HUD.h"
 #define TT_DESKTOP_RUN 1
+
+extern char** environ;
 #endif
 
 namespace {
@@ -502,6 +511,53 @@ int playGameReplay(const Options& options, const platform::Replay& replay, bool 
     return status;
 }
 
+#ifdef TT_DESKTOP_RUN
+// This program run again with `args`; its process id, or -1. Its scripted runs keep to memory: the
+// player's saves are never theirs.
+pid_t runThisProgram(const std::vector<std::string>& args) {
+    std::vector<std::string> words{"/proc/self/exe"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("TORCHTOMB_SAVE_DIR=", 0) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), env.data()) != 0) return -1;
+    return pid;
+}
+
+// "Watch how" on the level-failed dialog: the bot's winning run of the level, recorded headless on
+// the spot (kept in the replays folder while the level stays as it is), played in a window of its own.
+void watchTheBotWin(const std::string& folder, int level, int explorer) {
+    char name[48];
+    std::snprintf(name, sizeof name, "bot-level-%02d-%d.ttreplay", level, explorer);
+    const std::string path =
+        (folder.empty() ? std::filesystem::temp_directory_path().string() : folder) + "/" + name;
+    std::error_code failed;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), failed);
+    platform::Replay kept;
+    std::string error;
+    bool ready = loadReplay(path, kept, error);
+    for (const char* seed : {"7", "1", "2", "3"}) {
+        if (ready) break;
+        const pid_t bot =
+            runThisProgram({"--headless", "--level", std::to_string(level), "--explorer",
+                            std::to_string(explorer), "--bot", "--seed", seed, "--record", path});
+        int status = 0;
+        ready = bot > 0 && waitpid(bot, &status, 0) == bot && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (!ready) {
+        platform::Log::line("watch how: the bot found no way through level " + std::to_string(level));
+        return;
+    }
+    if (runThisProgram({"--replay", path}) < 0)
+        platform::Log::line("watch how: the replay window cannot be opened");
+}
+#endif
+
 int runWindowed(const Options& options, bool framesGiven) {
 #ifdef TT_DESKTOP_RUN
     desktop::DesktopOptions desk;
@@ -551,6 +607,8 @@ int runWindowed(const Options& options, bool framesGiven) {
         replay.levelFile = options.levelFile;
         replay.adOverlay = true;
         desk.runFrame = [&](double seconds) { recording->frame(seconds); };
+        const std::string replays = saveDir.empty() ? "" : saveDir + "/replays";
+        HUD::watchHow = [replays](int level, int explorer) { watchTheBotWin(replays, level, explorer); };
     }
     const int status = desktop::runDesktop(engine, desk, firstScene);
     if (recording) recording->close();

@@ -318,6 +318,7 @@ Sequence HUD::showLevelFailed() {
     co_await platform::waitSeconds(kEndDialogDelay);
     show(mHUDMenu, false);
     show(mMap, false);
+    if (beforeLevelFailedShown) std::exchange(beforeLevelFailedShown, nullptr)();
     show(mLevelFailMenu, true);
 }
 

@@ -426,6 +426,19 @@ void buildLevelFailed(Builder& b, Object& root, HUD& hud) {
     b.plateButton("HomeBtn", dialog, {240, 74}, {-145, -100}, "Home", false).bind("Home", hud, &HUD::Home);
     b.plateButton("RestartBtn", dialog, {240, 74}, {145, -100}, "Try again", true)
         .bind("RestartGame", hud, &HUD::RestartGame);
+    // "Watch how": the bot's winning run of this level, where the front end can show it. Built when
+    // the dialog is first shown, so that a level never lost builds no more than before.
+    if (HUD::watchHow)
+        hud.beforeLevelFailedShown = [&engine = platform::engine(), at = platform::ObjectRef(&dialog)] {
+            if (Object* shown = at.get()) {
+                Builder late(engine);
+                late.plateButton("WatchBtn", *shown, {260, 56}, {0, -18}, "Watch how", false)
+                    .bind("WatchHow", [] {
+                        if (HUD::watchHow)
+                            HUD::watchHow(GameConstants::currentLevel, GameConstants::currentPlayer);
+                    });
+            }
+        };
     hud.mLevelFailMenu = dialog;
 }
 

@@ -97,3 +97,41 @@ TEST(ReboundKeys, TheChosenKeyPressesTheButtonAndTheDefaultNoLonger) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the front end can show the bot's winning run, the level-failed dialog has "Watch how": it
+// asks for the level and explorer played; where it cannot, the dialog is as it was.
+TEST(WatchHow, TheFailedDialogOffersTheBotsRunWhereTheFrontEndCanShowIt) {
+    std::vector<std::pair<int, int>> asked;
+    HUD::watchHow = [&](int level, int explorer) { asked.emplace_back(level, explorer); };
+    {
+        LevelScene scene(4, 1);
+        scene.play();
+        scene.hud().ShowLevelFailedDialog();
+        scene.run(2.1);
+        ASSERT_TRUE(scene.press("WatchHow")) << scene.press("WatchHow").reason;
+        EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{4, 1}}));
+        // The gamepad reaches it too: the d-pad's focus, then A.
+        TestPad pad(scene.engine.input());
+        Button* watch = scene.engine.ui().findShownButton("WatchHow");
+        for (int i = 0; i < 3 && scene.engine.ui().padFocus() != watch; ++i) {
+            pad.press(PadButton::Up);
+            scene.frames(1);
+        }
+        ASSERT_EQ(scene.engine.ui().padFocus(), watch)
+            << (scene.engine.ui().padFocus() ? scene.engine.ui().padFocus()->object().name() : "none");
+        pad.press(PadButton::A);
+        scene.frames(1);
+        EXPECT_EQ(asked.size(), 2u);
+    }
+    HUD::watchHow = nullptr;
+    LevelScene scene(4, 1);
+    scene.play();
+    scene.hud().ShowLevelFailedDialog();
+    scene.run(2.1);
+    EXPECT_EQ(scene.engine.ui().findShownButton("WatchHow"), nullptr);
+    EXPECT_NE(scene.engine.ui().findShownButton("RestartGame"), nullptr);
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/GameScenes.h"
+#include "app/ReplayFiles.h"
 #include "app/ScriptedRun.h"
 #include "bot/LevelBot.h"
 #include "frontends/headless/HeadlessRunner.h"
@@ -201,43 +202,9 @@ int playInWindow(const Options& options, double frameTime, int width, int height
 }
 #endif
 
-// The hash a replay keeps of the file its level is built from: the level file the run used, else the
-// game's own file of that level; 0 when the run played no level or the file cannot be read.
-uint64_t levelHash(const std::string& levelFile, int level) {
-    if (level < 0 && levelFile.empty()) return 0;
-    std::ifstream file(levelFile.empty() ? GameContent::file(LevelBuilder::levelPath(level)) : levelFile,
-                       std::ios::binary);
-    if (!file) return 0;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return platform::Replay::hash(bytes);
-}
-
-// Reads a replay and checks that it plays here: this version of the game, the level as it was.
-bool loadReplay(const std::string& path, platform::Replay& replay, std::string& error) {
-    if (!platform::Replay::read(path, build_settings::kGameVersion, replay, error)) return false;
-    if (levelHash(replay.levelFile, replay.level) != replay.levelHash) {
-        error = "replay " + path + ": " +
-                (replay.levelFile.empty() ? "level " + std::to_string(replay.level)
-                                          : "the level file " + replay.levelFile) +
-                " has changed since the replay was made; it would not play the same";
-        return false;
-    }
-    return true;
-}
-
-// How the level of a run ended, for the replay's reader.
-std::string levelOutcome(int level) {
-    if (level < 0) return "";
-    const std::string what = "level " + std::to_string(level);
-    switch (GameConstants::currentGameState) {
-        case GameConstants::Level_Success:
-            return what + " complete";
-        case GameConstants::Level_Failed:
-            return what + " failed";
-        default:
-            return what + " left unfinished";
-    }
-}
+using app::levelHash;
+using app::levelOutcome;
+using app::loadReplay;
 
 int playGameReplay(const Options& options, const platform::Replay& replay, bool inWindow);
 
@@ -256,16 +223,7 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
         }
         if (replay.start == platform::Replay::Start::Game) return playGameReplay(options, replay, inWindow);
         // The replay's start; its frames do the rest.
-        if (replay.startLevel >= 0 && replay.scene.empty()) {
-            scenario.level = replay.startLevel;
-            scenario.explorer = replay.explorer;
-        } else {
-            scenario.scene = replay.scene;
-        }
-        scenario.preferences = replay.preferences;
-        if (!replay.ads.empty()) scenario.ads = nlohmann::json::parse(replay.ads, nullptr, false);
-        scenario.levelFile = replay.levelFile;
-        scenario.timeLimit = 1e9;
+        scenario = app::replayScenario(replay);
         // The window shows the screen the replay was played on.
         if (inWindow && replay.screenWidth >= 64 && replay.screenHeight >= 64) {
             width = replay.screenWidth;
@@ -337,12 +295,7 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
         return result.exitStatus;
     }
     if (platform::Replay* recorded = run.recording()) {
-        recorded->gameVersion = build_settings::kGameVersion;
-        // A run begun at a scene names the level it went on to play, if any.
-        if (recorded->level < 0 && GameConstants::currentGameState >= GameConstants::Level_Play)
-            recorded->level = GameConstants::currentLevel;
-        recorded->levelHash = levelHash(recorded->levelFile, recorded->level);
-        recorded->outcome = levelOutcome(recorded->level);
+        app::finishRecording(*recorded);
         if (LevelBot* bot = run.bot(); bot && bot->endedAt() > bot->startedAt())
             recorded->playSeconds = bot->endedAt() - bot->startedAt();
         if (!recorded->write(options.record, error)) {

@@ -153,7 +153,10 @@ void WebHost::back() {
 
 void WebHost::frame(double seconds, bool draw) {
     drawing_ = draw;
-    engine_.frame(seconds);
+    if (runFrame)
+        runFrame(seconds);
+    else
+        engine_.frame(seconds);
     if (audio_) audio_->pump(seconds);
 }
 

@@ -4,6 +4,8 @@
 // frame() once per animation frame.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +53,8 @@ class WebHost : public platform::Presenter {
 
     // One frame of `seconds`; drawn unless `draw` is false (a scripted run between its shown frames).
     void frame(double seconds, bool draw = true);
+    // Runs the engine's frame in the engine's place (a recording, a replay); empty: the engine's own.
+    std::function<void(double seconds)> runFrame;
     void draw(platform::Engine& engine) override;
 
     WebAudio* audio() { return audio_.get(); }

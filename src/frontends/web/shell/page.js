@@ -204,6 +204,12 @@
       api.trace = [];
     }
     for (const event of api.trace) console.log("trace: " + JSON.stringify(event));
+    // The run's replay: bytes the page may keep, or hand to the desktop program (docs/replays.md).
+    try {
+      api.replay = data.replay ? Module.FS.readFile(data.replay) : null;
+    } catch (e) {
+      api.replay = null;
+    }
     api.snapshot = data.snapshot || null;
     api.result = data;
     console.log("snapshot: " + JSON.stringify(api.snapshot));
@@ -242,6 +248,15 @@
     const response = await fetch(href);
     if (!response.ok) throw new Error("cannot load the scenario " + url + ": " + response.status);
     return runScripted(await response.text(), options);
+  };
+  // Plays a replay (the bytes of a .ttreplay of a scripted run) as a scripted run, in memory.
+  api.playReplay = (bytes, options = {}) => {
+    Module.FS.writeFile(RUN_FOLDER + "/play.ttreplay", bytes);
+    api.session = "scripted";
+    loading.hidden = true;
+    layout();
+    withString(RUN_FOLDER + "/play.ttreplay", (p) => call("tt_start_replay", p, options.fast === false ? 0 : 1));
+    return api.done;
   };
   // The bot plays a level to its end, in memory.
   api.runBot = (level, explorer = 0, seed = 5489, options = {}) =>

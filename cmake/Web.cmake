@@ -23,8 +23,8 @@ add_executable(torchtomb ${TT_APP_SOURCES})
 target_link_libraries(torchtomb PRIVATE tt_web tt_headless tt_warnings)
 set_target_properties(torchtomb PROPERTIES SUFFIX ".js")
 set(TT_WEB_EXPORTS
-  _main _malloc _free _tt_init _tt_start_game _tt_start_scripted _tt_resize _tt_pointer _tt_key _tt_text
-  _tt_page_hidden _tt_back _tt_set_muted _tt_field_keyboard_at _tt_query)
+  _main _malloc _free _tt_init _tt_start_game _tt_start_scripted _tt_start_replay _tt_resize _tt_pointer _tt_key _tt_text
+  _tt_page_hidden _tt_pad _tt_back _tt_set_muted _tt_field_keyboard_at _tt_query)
 list(JOIN TT_WEB_EXPORTS "," TT_WEB_EXPORT_LIST)
 target_link_options(torchtomb PRIVATE
   -fexceptions

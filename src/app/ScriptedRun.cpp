@@ -6,6 +6,7 @@
 #include "app/GameScenes.h"
 #include "app/GameSnapshot.h"
 #include "platform/core/Object.h"
+#include "platform/prefs/PreferenceStore.h"
 #include "scenes/LevelStart.h"
 
 namespace app {
@@ -55,11 +56,46 @@ ScriptedRun::ScriptedRun(const headless::Scenario& scenario, const Options& opti
 }
 
 bool ScriptedRun::start() {
-    return runner_.start(scenario_, options_.tracePath, options_.saveDir);
+    std::map<std::string, int, std::less<>> saved;
+    if (options_.replay) {
+        // The saved progress the recorded run began from, in memory: a replay leaves the saves alone.
+        for (const auto& [key, value] : options_.replay->saved) engine_.preferences().setInt(key, value);
+    } else if (options_.record) {
+        // What was saved before the run: the runner opens the folder again as it starts.
+        if (!options_.saveDir.empty() && engine_.preferences().open(options_.saveDir))
+            saved = engine_.preferences().values();
+    }
+    // A replay's progress lives in memory only: it neither reads nor changes the saves.
+    if (!runner_.start(scenario_, options_.tracePath, options_.replay ? "" : options_.saveDir)) return false;
+    if (options_.replay) {
+        player_.emplace(engine_, *options_.replay);
+    } else if (options_.record) {
+        recorder_ = std::make_unique<platform::ReplayRecorder>(engine_, options_.frameTime);
+        platform::Replay& replay = recorder_->replay();
+        replay.seed = seed_;
+        replay.saved = std::move(saved);
+        replay.scene = scenario_.level ? "" : scenario_.scene;
+        replay.startLevel = replay.level = scenario_.level.value_or(-1);
+        replay.explorer = scenario_.explorer.value_or("");
+        replay.preferences = scenario_.preferences;
+        replay.ads = scenario_.ads ? scenario_.ads->dump() : "";
+        replay.levelFile = scenario_.levelFile;
+    }
+    return true;
+}
+
+void ScriptedRun::frame(double seconds) {
+    if (player_)
+        player_->frame();
+    else if (recorder_)
+        recorder_->frame(seconds);
+    else
+        engine_.frame(seconds);
 }
 
 bool ScriptedRun::betweenFrames(const headless::ScenarioRunner::ScreenshotTaker& shoot) {
     if (!runner_.betweenFrames(shoot)) return false;
+    if (player_ && (player_->done() || player_->stopAsked())) return false;
     if (!bot_ || bot_->betweenFrames()) return true;
     if (botOverAt_ < 0) botOverAt_ = engine_.time().realSeconds();
     return engine_.time().realSeconds() - botOverAt_ < kAfterTheBot;

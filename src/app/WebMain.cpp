@@ -17,6 +17,7 @@
 
 #include "app/GameScenes.h"
 #include "app/GameSnapshot.h"
+#include "app/ReplayFiles.h"
 #include "app/ScriptedRun.h"
 #include "frontends/web/WebHost.h"
 #include "platform/ads/AdOverlay.h"
@@ -46,6 +47,8 @@ namespace {
 // The player's progress in the browser's storage (entries named after this folder).
 constexpr const char* kSaveFolder = "/torchtomb";
 constexpr const char* kTracePath = "/run/trace.jsonl";
+// A scripted run's replay, where the page reads it when the run is done.
+constexpr const char* kReplayPath = "/run/replay.ttreplay";
 constexpr double kLongestFrame = 0.1;  // a stalled tab is no leap in the game
 // A fast scripted run computes frames for this long per animation frame, and shows one now and then:
 // drawing a phone's screen in software costs more than many frames of the game.
@@ -60,6 +63,7 @@ struct Session {
     // One of the two: the game, or a scripted run with its own engine.
     std::unique_ptr<platform::Engine> game;
     std::unique_ptr<app::ScriptedRun> run;
+    std::unique_ptr<platform::Replay> replay;  // the replay a scripted run plays, if any
     std::unique_ptr<web::WebHost> host;
     double frameTime = 1.0 / 60.0;
     bool fast = false;
@@ -172,6 +176,16 @@ void finishRun(Session& s) {
             {"summary", bot->summary()},     {"complete", bot->outcome() == LevelBot::Outcome::Complete},
             {"startedAt", bot->startedAt()}, {"endedAt", bot->endedAt()},
             {"fuelLeft", bot->fuelLeft()},   {"healthLeft", bot->healthLeft()}};
+    // Every scripted run is recorded: the page can keep it, or play it on the desktop.
+    if (platform::Replay* recorded = s.run->recording()) {
+        app::finishRecording(*recorded);
+        std::string error;
+        if (recorded->write(kReplayPath, error)) done["replay"] = kReplayPath;
+    }
+    if (const platform::ReplayPlayer* player = s.run->player())
+        done["replayed"] = {{"frames", player->framesPlayed()},
+                            {"of", s.replay->frameCount()},
+                            {"recorded", s.replay->outcome}};
     tell("done", done);
 }
 
@@ -221,6 +235,7 @@ EM_BOOL onAnimationFrame(double nowMs, void*) {
 // Sets up the canvas, the host and the loop for a new session; false (and the page told) on failure.
 bool begin(std::unique_ptr<Session> s, bool withSound) {
     s->host = std::make_unique<web::WebHost>(s->engine(), withSound);
+    if (s->run) s->host->runFrame = [run = s->run.get()](double seconds) { run->frame(seconds); };
     std::string error;
     if (!s->host->startRenderer(error)) {
         tell("error", {{"message", "the renderer cannot start: " + error}});
@@ -347,8 +362,41 @@ EMSCRIPTEN_KEEPALIVE int tt_start_scripted(const char* path, int keepProgress, i
     options.tracePath = kTracePath;
     options.saveDir = keepProgress ? kSaveFolder : "";
     options.bot = bot != 0;
+    options.record = true;
     auto s = std::make_unique<Session>();
     s->run = std::make_unique<app::ScriptedRun>(scenario, options);
+    s->frameTime = options.frameTime;
+    s->fast = fast != 0;
+    s->run->engine().application().setUrlMode(platform::Application::UrlMode::Record);
+    if (!begin(std::move(s), false)) return 2;
+    if (!session->run->start()) {
+        finishRun(*session);
+        return headless::kExitBadInput;
+    }
+    return 0;
+}
+
+// Plays the replay at `path` (a scripted run's, from this page or the desktop program) as a scripted
+// run, `fast` as the frames can be computed or one per animation frame.
+EMSCRIPTEN_KEEPALIVE int tt_start_replay(const char* path, int fast) {
+    auto replay = std::make_unique<platform::Replay>();
+    std::string error;
+    const bool read = app::loadReplay(path, *replay, error);
+    if (read && replay->start == platform::Replay::Start::Game)
+        error =
+            "replay " + std::string(path) + ": a run of the game in the window plays in the desktop program";
+    if (!error.empty()) {
+        tell("done", {{"exitStatus", headless::kExitBadInput}, {"error", error}});
+        return headless::kExitBadInput;
+    }
+    app::ScriptedRun::Options options;
+    options.seed = replay->seed;
+    options.frameTime = replay->step;
+    options.tracePath = kTracePath;
+    options.replay = replay.get();
+    auto s = std::make_unique<Session>();
+    s->run = std::make_unique<app::ScriptedRun>(app::replayScenario(*replay), options);
+    s->replay = std::move(replay);
     s->frameTime = options.frameTime;
     s->fast = fast != 0;
     s->run->engine().application().setUrlMode(platform::Application::UrlMode::Record);
@@ -384,6 +432,10 @@ EMSCRIPTEN_KEEPALIVE void tt_text(const char* utf8) {
 
 EMSCRIPTEN_KEEPALIVE void tt_page_hidden(int hidden) {
     if (web::WebHost* h = host()) h->pageHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void tt_pad(int connected, int buttons, float x, float y) {
+    if (web::WebHost* h = host()) h->pad(connected != 0, buttons, x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE void tt_back() {

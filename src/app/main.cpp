@@ -1,5 +1,6 @@
 // The torchtomb program: reads the command line, builds the engine with the game's scenes and hands it
 // to a front end: the headless runner (scenarios, scripted runs) or the desktop window.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -9,12 +10,16 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "app/GameScenes.h"
+#include "app/ReplayFiles.h"
 #include "app/ScriptedRun.h"
 #include "bot/LevelBot.h"
 #include "frontends/headless/HeadlessRunner.h"
@@ -26,17 +31,28 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/input/Replay.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/SceneManager.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/LevelBuilder.h"
 #include "scenes/LevelFile.h"
 #include "scenes/LevelStart.h"
 #include "state/GameConstants.h"
 
+#include "BuildSettings.h"
+
 #ifdef TT_HAVE_DESKTOP
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "frontends/desktop/DesktopRun.h"
+#include "hud/HUD.h"
 #define TT_DESKTOP_RUN 1
+
+extern char** environ;
 #endif
 
 namespace {
@@ -65,6 +81,8 @@ struct Options {
     int benchFrames = 0;
     std::string window = "1280x720";
     bool fullscreen = false;
+    std::string record;  // write the run's replay here
+    std::string replay;  // play this replay
 };
 
 [[maybe_unused]] bool parseWindow(const std::string& text, int& width, int& height) {
@@ -160,12 +178,13 @@ std::string scriptedSaveDir(const Options& options) {
 #ifdef TT_DESKTOP_RUN
 // Plays the scenario in the window: the runner's work between frames, at the headless frame time, as
 // fast as vsync allows. Returns the front end's status (2: no window could be had).
-int playInWindow(const Options& options, int width, int height, app::ScriptedRun& run) {
+int playInWindow(const Options& options, double frameTime, int width, int height, app::ScriptedRun& run) {
     desktop::DesktopOptions desk;
     desk.width = width;
     desk.height = height;
     desk.fullscreen = options.fullscreen;
-    desk.frameTime = options.frameTime;
+    desk.frameTime = frameTime;
+    desk.runFrame = [&](double seconds) { run.frame(seconds); };
     if (!options.shots.empty()) {
         std::error_code failed;
         std::filesystem::create_directories(options.shots, failed);
@@ -183,6 +202,12 @@ int playInWindow(const Options& options, int width, int height, app::ScriptedRun
 }
 #endif
 
+using app::levelHash;
+using app::levelOutcome;
+using app::loadReplay;
+
+int playGameReplay(const Options& options, const platform::Replay& replay, bool inWindow);
+
 // A scenario, or a plain headless run of a scene or a level, played headless or in the window.
 int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     // The window's size is checked before anything starts.
@@ -190,7 +215,21 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     if (inWindow && !parseWindow(options.window, width, height)) return headless::kExitBadInput;
     headless::Scenario scenario;
     std::string error;
-    if (!options.scenario.empty()) {
+    platform::Replay replay;
+    if (!options.replay.empty()) {
+        if (!loadReplay(options.replay, replay, error)) {
+            std::cerr << "torchtomb: " << error << '\n';
+            return headless::kExitBadInput;
+        }
+        if (replay.start == platform::Replay::Start::Game) return playGameReplay(options, replay, inWindow);
+        // The replay's start; its frames do the rest.
+        scenario = app::replayScenario(replay);
+        // The window shows the screen the replay was played on.
+        if (inWindow && replay.screenWidth >= 64 && replay.screenHeight >= 64) {
+            width = replay.screenWidth;
+            height = replay.screenHeight;
+        }
+    } else if (!options.scenario.empty()) {
         if (!headless::Scenario::load(options.scenario, scenario, error)) {
             std::cerr << "torchtomb: " << error << '\n';
             return headless::kExitBadInput;
@@ -220,6 +259,12 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     app::ScriptedRun::Options runOptions;
     if (options.seed) runOptions.seed = static_cast<uint32_t>(*options.seed);
     runOptions.frameTime = options.frameTime;
+    if (!options.replay.empty()) {
+        runOptions.seed = replay.seed;
+        runOptions.frameTime = replay.step;
+        runOptions.replay = &replay;
+    }
+    runOptions.record = !options.record.empty();
     runOptions.tracePath = options.trace;
     runOptions.saveDir = scriptedSaveDir(options);
     runOptions.bot = options.bot;
@@ -234,12 +279,12 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     headless::ScenarioResult result;
     if (!inWindow) {
         if (run.start())
-            while (run.betweenFrames()) engine.frame(options.frameTime);
+            while (run.betweenFrames()) run.frame(runOptions.frameTime);
         result = run.finish();
     } else {
         int status = 0;
 #ifdef TT_DESKTOP_RUN
-        if (run.start()) status = playInWindow(options, width, height, run);
+        if (run.start()) status = playInWindow(options, runOptions.frameTime, width, height, run);
 #endif
         result = run.finish();
         if (status != 0) return status;
@@ -249,10 +294,20 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
                   << result.error << '\n';
         return result.exitStatus;
     }
+    if (platform::Replay* recorded = run.recording()) {
+        app::finishRecording(*recorded);
+        if (LevelBot* bot = run.bot(); bot && bot->endedAt() > bot->startedAt())
+            recorded->playSeconds = bot->endedAt() - bot->startedAt();
+        if (!recorded->write(options.record, error)) {
+            std::cerr << "torchtomb: --record: " << error << '\n';
+            return headless::kExitBadInput;
+        }
+    }
 
-    const std::string what = !options.scenario.empty() ? "scenario " + options.scenario
-                             : scenario.level          ? "level " + std::to_string(*scenario.level)
-                                                       : "scene " + scenario.scene;
+    const std::string what = !options.replay.empty()     ? "replay " + options.replay
+                             : !options.scenario.empty() ? "scenario " + options.scenario
+                             : scenario.level            ? "level " + std::to_string(*scenario.level)
+                                                         : "scene " + scenario.scene;
     std::cout << "torchtomb: " << what << ", " << engine.frameCount() << " frames of " << options.frameTime
               << " s, seed " << run.seed() << (inWindow ? ", in the window" : "") << '\n';
     if (!scenario.description.empty()) std::cout << "  " << scenario.description << '\n';
@@ -262,8 +317,199 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
                   << (scenario.strict ? " (strict scenario: exit status 1)" : "") << '\n';
     std::cout << "snapshot: " << result.snapshot.dump() << '\n';
     if (LevelBot* bot = run.bot()) std::cout << "bot: " << bot->summary() << '\n';
+    if (const platform::ReplayPlayer* player = run.player())
+        std::cout << "replay: " << player->framesPlayed() << " of " << replay.frameCount() << " frames played"
+                  << (replay.outcome.empty() ? "" : "; recorded: " + replay.outcome) << '\n';
     return run.exitStatus(result);
 }
+
+// A window's frame time is kept as a whole number of these (the rest carried on to the next frame), so
+// that a replay stores each frame's time in a byte or two; a 60 Hz display's frames are 16 of them.
+constexpr double kClockStep = 1.0 / 960.0;
+
+// The player's own run in the window, recorded from its first frame: when a level ends, the run so
+// far is written to the save folder's replays/ as last-run.ttreplay, and a win in less time than the
+// level's best so far also as best-level-NN.ttreplay. The run so far is the last run when the
+// window closes, too.
+class GameRecording {
+  public:
+    GameRecording(platform::Engine& engine, std::string folder, std::string levelFile)
+        : engine_(engine),
+          recorder_(engine, kClockStep),
+          folder_(std::move(folder)),
+          levelFile_(std::move(levelFile)) {}
+
+    platform::Replay& replay() { return recorder_.replay(); }
+
+    void frame(double seconds) {
+        recorder_.frame(seconds);
+        if (GameConstants::Current_Scene != scene_) {
+            scene_ = GameConstants::Current_Scene;
+            if (scene_ == GameConstants::Game_Play_Screen) {
+                levelSince_ = engine_.time().time();
+                recorder_.replay().level = GameConstants::currentLevel;
+            }
+        }
+        const int state = GameConstants::currentGameState;
+        if (state != state_ && scene_ == GameConstants::Game_Play_Screen &&
+            (state == GameConstants::Level_Success || state == GameConstants::Level_Failed))
+            levelOver(state == GameConstants::Level_Success);
+        state_ = state;
+    }
+
+    // The window closed: the run so far is the last run, if a level was played in it.
+    void close() {
+        platform::Replay& replay = recorder_.replay();
+        if (written_ >= replay.frameCount() || replay.level < 0) return;
+        replay.outcome = levelOutcome(replay.level);
+        write("last-run.ttreplay");
+    }
+
+  private:
+    void levelOver(bool won) {
+        platform::Replay& replay = recorder_.replay();
+        replay.level = GameConstants::currentLevel;
+        replay.outcome = levelOutcome(replay.level);
+        replay.playSeconds = engine_.time().time() - levelSince_;
+        write("last-run.ttreplay");
+        if (!won) return;
+        char name[40];
+        std::snprintf(name, sizeof name, "best-level-%02d.ttreplay", replay.level);
+        platform::Replay best;
+        std::string error;
+        if (platform::Replay::read(folder_ + "/" + name, build_settings::kGameVersion, best, error) &&
+            best.levelHash == levelHash(levelFile_, replay.level) && best.playSeconds <= replay.playSeconds)
+            return;
+        write(name);
+    }
+
+    void write(const std::string& name) {
+        if (folder_.empty()) return;
+        platform::Replay& replay = recorder_.replay();
+        replay.gameVersion = build_settings::kGameVersion;
+        replay.levelHash = levelHash(levelFile_, replay.level);
+        std::error_code failed;
+        std::filesystem::create_directories(folder_, failed);
+        std::string error;
+        if (!replay.write(folder_ + "/" + name, error))
+            platform::Log::line("replays: " + error);
+        else
+            written_ = replay.frameCount();
+    }
+
+    platform::Engine& engine_;
+    platform::ReplayRecorder recorder_;
+    std::string folder_;
+    std::string levelFile_;
+    std::string scene_;
+    int state_ = -1;
+    double levelSince_ = 0;
+    size_t written_ = 0;
+};
+
+// Plays a replay of the game's own start (a run in the window or the page), headless or in the window.
+int playGameReplay(const Options& options, const platform::Replay& replay, bool inWindow) {
+    platform::EngineConfig config;
+    config.seed = replay.seed;
+    platform::Engine engine(config);
+    // The saved progress it began from, in memory: a replay leaves the player's saves alone.
+    for (const auto& [key, value] : replay.saved) engine.preferences().setInt(key, value);
+    app::registerGameScenes(engine);
+    if (!options.trace.empty() && !engine.trace().openFile(options.trace)) {
+        std::cerr << "torchtomb: cannot write the trace to " << options.trace << '\n';
+        return headless::kExitBadInput;
+    }
+    std::string error;
+    if (!replay.levelFile.empty() && !useLevelFile(replay.levelFile, error)) {
+        std::cerr << "torchtomb: replay " << options.replay << ": " << error << '\n';
+        return headless::kExitBadInput;
+    }
+    std::string firstScene = replay.scene;
+    if (replay.startLevel >= 0) {
+        LevelStart::registerIn(engine, replay.startLevel, std::atoi(replay.explorer.c_str()));
+        firstScene = LevelStart::kSceneName;
+    }
+    if (!engine.scenes().hasScene(firstScene)) {
+        std::cerr << "torchtomb: replay " << options.replay << ": there is no scene \"" << firstScene
+                  << "\"\n";
+        return headless::kExitBadInput;
+    }
+    if (replay.adOverlay) platform::AdOverlay::create(engine);
+    engine.application().setUrlMode(platform::Application::UrlMode::Record);
+    platform::ReplayPlayer player(engine, replay);
+    int status = 0;
+    if (!inWindow) {
+        headless::HeadlessRunner runner(engine, replay.step);
+        engine.scenes().loadScene(firstScene);
+        while (player.frame() && !runner.quitRequested()) {
+        }
+    } else {
+#ifdef TT_DESKTOP_RUN
+        desktop::DesktopOptions desk;
+        desk.width = std::max(64, replay.screenWidth);
+        desk.height = std::max(64, replay.screenHeight);
+        desk.fullscreen = options.fullscreen;
+        desk.runFrame = [&](double) { player.frame(); };
+        desk.betweenFrames = [&](const desktop::DesktopOptions::Screenshot&) {
+            return !player.done() && !player.stopAsked();
+        };
+        status = desktop::runDesktop(engine, desk, firstScene);
+#endif
+    }
+    std::cout << "torchtomb: replay " << options.replay << ", " << engine.frameCount() << " frames"
+              << (inWindow ? ", in the window" : "") << '\n';
+    headless::TraceSummary::write(engine.trace().events(), std::cout);
+    std::cout << "replay: " << player.framesPlayed() << " of " << replay.frameCount() << " frames played"
+              << (replay.outcome.empty() ? "" : "; recorded: " + replay.outcome) << '\n';
+    return status;
+}
+
+#ifdef TT_DESKTOP_RUN
+// This program run again with `args`; its process id, or -1. Its scripted runs keep to memory: the
+// player's saves are never theirs.
+pid_t runThisProgram(const std::vector<std::string>& args) {
+    std::vector<std::string> words{"/proc/self/exe"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string_view(*e).rfind("TORCHTOMB_SAVE_DIR=", 0) != 0) env.push_back(*e);
+    env.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), env.data()) != 0) return -1;
+    return pid;
+}
+
+// "Watch how" on the level-failed dialog: the bot's winning run of the level, recorded headless on
+// the spot (kept in the replays folder while the level stays as it is), played in a window of its own.
+void watchTheBotWin(const std::string& folder, int level, int explorer) {
+    char name[48];
+    std::snprintf(name, sizeof name, "bot-level-%02d-%d.ttreplay", level, explorer);
+    const std::string path =
+        (folder.empty() ? std::filesystem::temp_directory_path().string() : folder) + "/" + name;
+    std::error_code failed;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), failed);
+    platform::Replay kept;
+    std::string error;
+    bool ready = loadReplay(path, kept, error);
+    for (const char* seed : {"7", "1", "2", "3"}) {
+        if (ready) break;
+        const pid_t bot =
+            runThisProgram({"--headless", "--level", std::to_string(level), "--explorer",
+                            std::to_string(explorer), "--bot", "--seed", seed, "--record", path});
+        int status = 0;
+        ready = bot > 0 && waitpid(bot, &status, 0) == bot && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    if (!ready) {
+        platform::Log::line("watch how: the bot found no way through level " + std::to_string(level));
+        return;
+    }
+    if (runThisProgram({"--replay", path}) < 0)
+        platform::Log::line("watch how: the replay window cannot be opened");
+}
+#endif
 
 int runWindowed(const Options& options, bool framesGiven) {
 #ifdef TT_DESKTOP_RUN
@@ -299,7 +545,27 @@ int runWindowed(const Options& options, bool framesGiven) {
     // The simulated ad networks' panel and banner, drawn on top of every scene and closed by the player.
     // Screenshot and benchmark runs are unattended: nobody would close an ad, so ads answer at once there.
     if (desk.vsync) platform::AdOverlay::create(engine);
-    return desktop::runDesktop(engine, desk, firstScene);
+    // A person's run is recorded (an unattended screenshot or benchmark is not).
+    std::optional<GameRecording> recording;
+    if (desk.vsync) {
+        const std::map<std::string, int, std::less<>> saved = engine.preferences().values();
+        recording.emplace(engine, saveDir.empty() ? "" : saveDir + "/replays", options.levelFile);
+        platform::Replay& replay = recording->replay();
+        replay.start = platform::Replay::Start::Game;
+        replay.seed = config.seed;
+        replay.saved = saved;
+        replay.scene = options.level ? "" : firstScene;
+        replay.startLevel = options.level.value_or(-1);
+        replay.explorer = std::to_string(options.explorer);
+        replay.levelFile = options.levelFile;
+        replay.adOverlay = true;
+        desk.runFrame = [&](double seconds) { recording->frame(seconds); };
+        const std::string replays = saveDir.empty() ? "" : saveDir + "/replays";
+        HUD::watchHow = [replays](int level, int explorer) { watchTheBotWin(replays, level, explorer); };
+    }
+    const int status = desktop::runDesktop(engine, desk, firstScene);
+    if (recording) recording->close();
+    return status;
 #else
     (void)options;
     (void)framesGiven;
@@ -384,6 +650,22 @@ int main(int argc, char** argv) {
         ->excludes(headlessFlag)
         ->type_name("WxH");
     cli.add_flag("--fullscreen", options.fullscreen, "Full-screen window")->excludes(headlessFlag);
+    CLI::Option* recordOption =
+        cli.add_option(
+               "--record", options.record,
+               "Write the run's replay to this file (a scenario or a --level run; see docs/replays.md)")
+            ->excludes(screenshotOption)
+            ->excludes(benchOption)
+            ->type_name("FILE");
+    cli.add_option("--replay", options.replay,
+                   "Play a replay, in the window or with --headless, to the end it was recorded to")
+        ->excludes(scenarioOption)
+        ->excludes(sceneOption)
+        ->excludes(levelOption)
+        ->excludes(recordOption)
+        ->excludes(screenshotOption)
+        ->excludes(benchOption)
+        ->type_name("FILE");
     // The bot's run is a scripted one: it has no screenshot or benchmark of its own.
     cli.add_flag("--bot", options.bot, "The bot plays --level to its end (see docs/bot.md)")
         ->needs(levelOption)
@@ -415,7 +697,8 @@ int main(int argc, char** argv) {
     }
     if (options.headless) return runScenario(options, framesGiven, false);
 #ifdef TT_DESKTOP_RUN
-    if (!options.scenario.empty() || options.bot) return runScenario(options, framesGiven, true);
+    if (!options.scenario.empty() || options.bot || !options.replay.empty() || !options.record.empty())
+        return runScenario(options, framesGiven, true);
 #endif
     return runWindowed(options, framesGiven);
 }

@@ -1,5 +1,7 @@
 #include "hud/HUD.h"
 
+#include <utility>
+
 #include <string>
 #include <vector>
 
@@ -232,6 +234,7 @@ Sequence HUD::showGamePause() {
     if (GameConstants::currentGameState != GameConstants::Level_Paused) co_return;
     show(mHUDMenu, false);
     show(mMap, false);
+    if (beforeFirstPause) std::exchange(beforeFirstPause, nullptr)();
     show(mPauseMenu, true);
 }
 
@@ -325,6 +328,7 @@ Sequence HUD::showLevelFailed() {
         icon->sprite = torchOut ? "torch" : "heart";
     show(mHUDMenu, false);
     show(mMap, false);
+    if (beforeLevelFailedShown) std::exchange(beforeLevelFailedShown, nullptr)();
     show(mLevelFailMenu, true);
 }
 

@@ -3,6 +3,8 @@
 // key, the explorer's bars, the level's counters, the action buttons and the merchant's store.
 #pragma once
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -25,6 +27,14 @@ class HUD : public platform::ComponentOf<HUD, LevelEvents> {
     // Fields in declared order; the scene sets every object reference and the picture lists, the rest
     // is the component's own.
     platform::ObjectRef mPauseMenu;
+    // Runs once, just before the pause dialog is first shown (its builder adds what a level that is
+    // never paused does not need, such as the controls panel's button).
+    std::function<void()> beforeFirstPause;
+    // Runs once, just before the level-failed dialog is first shown.
+    std::function<void()> beforeLevelFailedShown;
+    // How a stuck player watches the bot win the level (level, explorer): set by a front end that
+    // can show it (the desktop window); none, and the level-failed dialog has no "Watch how" button.
+    static inline std::function<void(int level, int explorer)> watchHow;
     platform::ObjectRef mObjectiveMenu;
     platform::ObjectRef mLevelFailMenu;
     platform::ObjectRef mLevelCompleteMenu;

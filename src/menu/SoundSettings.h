@@ -1,11 +1,12 @@
 // The sound switches as the player sees them, one component for the home scene's settings dialog and
 // the level's pause dialog: a row for the music and a row for the sound effects, each a button that
 // reads "ON" or "OFF" and flips it through the sound manager (StopMusic / StartMusic, StopSound /
-// StartSound), and a third row kept free for more settings. What the buttons read comes from the
+// StartSound), and a third row for one more control (the controls panel's button, which the home
+// scene and the pause dialog put there). What the buttons read comes from the
 // stored switches ("MusicStatus", "SoundStatus": 1 off), so both places always agree.
 //
 //     SoundSettings& settings = SoundSettings::build(engine, dialog, {0, -150});
-//     settings.rowSlot(2);  // the free third row: a place for another control
+//     settings.rowSlot(2);  // the third row: a place for another control
 #pragma once
 
 #include <array>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
+#include "menu/ControlsPanel.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuPlayerController.h"
 #include "menu/SmoothFollowMainMenu.h"
@@ -390,7 +391,11 @@ void settings(Engine& e, Object& main) {
     plate.sprite = "panel";
     plate.color = Color{kDarkPanel.r, kDarkPanel.g, kDarkPanel.b, 0.95f};
     text(e, dialog, "Title", "Settings", 34, kGold, {0.5f, 1}, {300, 50}, {0, -36});
-    SoundSettings::build(e, dialog, {0, -22});
+    SoundSettings& switches = SoundSettings::build(e, dialog, {0, -22});
+    // The keys of the player's choice (the controls panel), in the settings' free row.
+    button(e, "ControlsBtn", *switches.rowSlot(2), {0.5f, 0.5f}, {280, 46}, {0, 0}, kDeepBlue, "Controls", 24,
+           kParchment)
+        .bind(ControlsPanel::kShow, [&e] { ControlsPanel::open(e); });
     button(e, "CloseBtn", dialog, {1, 1}, {48, 48}, {-32, -32}, kDeepBlue, "\xe2\x9c\x95", 24, kParchment)
         .bind("HideSettings", opener, &SettingsDialog::HideSettings);
     opener.dialog = dialog;

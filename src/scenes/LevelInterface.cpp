@@ -11,6 +11,7 @@
 #include "hud/LevelMap.h"
 #include "hud/Toast.h"
 #include "hud/WaitDim.h"
+#include "menu/ControlsPanel.h"
 #include "menu/SoundSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -388,7 +389,16 @@ void buildPause(Builder& b, Object& root, HUD& hud) {
     b.plateButton("RestartBtn", dialog, {300, 74}, {-220, 76}, "Restart", false)
         .bind("RestartGame", hud, &HUD::RestartGame);
     b.plateButton("HomeBtn", dialog, {300, 74}, {-220, -12}, "Home", false).bind("Home", hud, &HUD::Home);
-    SoundSettings::build(b.engine(), dialog, {-220, -172});
+    SoundSettings& settings = SoundSettings::build(b.engine(), dialog, {-220, -172});
+    // The controls panel's button, in the settings' free row, built when the dialog is first shown:
+    // a level never paused has none (so the objects a level makes stay as they were).
+    hud.beforeFirstPause = [&engine = platform::engine(), row = platform::ObjectRef(settings.rowSlot(2))] {
+        if (Object* free = row.get()) {
+            Builder late(engine);
+            late.plateButton("ControlsBtn", *free, {280, 48}, {0, 0}, "Controls", false)
+                .bind(ControlsPanel::kShow, [&engine] { ControlsPanel::open(engine); });
+        }
+    };
 
     // The keyboard, for players at a desktop: the steering and the back key, then the buttons' keys.
     std::string keys = "WASD, arrows\nShift\nEsc";
@@ -462,6 +472,19 @@ void buildLevelFailed(Builder& b, Object& root, HUD& hud) {
     b.plateButton("HomeBtn", dialog, {240, 74}, {-145, -100}, "Home", false).bind("Home", hud, &HUD::Home);
     b.plateButton("RestartBtn", dialog, {240, 74}, {145, -100}, "Try again", true)
         .bind("RestartGame", hud, &HUD::RestartGame);
+    // "Watch how": the bot's winning run of this level, where the front end can show it. Built when
+    // the dialog is first shown, so that a level never lost builds no more than before.
+    if (HUD::watchHow)
+        hud.beforeLevelFailedShown = [&engine = platform::engine(), at = platform::ObjectRef(&dialog)] {
+            if (Object* shown = at.get()) {
+                Builder late(engine);
+                late.plateButton("WatchBtn", *shown, {260, 56}, {0, -18}, "Watch how", false)
+                    .bind("WatchHow", [] {
+                        if (HUD::watchHow)
+                            HUD::watchHow(GameConstants::currentLevel, GameConstants::currentPlayer);
+                    });
+            }
+        };
     hud.mLevelFailMenu = dialog;
 }
 

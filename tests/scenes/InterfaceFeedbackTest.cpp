@@ -127,7 +127,7 @@ TEST(InterfaceFeedback, TheObjectivesNameTheLevel) {
     EXPECT_EQ(name, loader->getComponent<LevelLoader>()->levelsArray[0]->name());
 }
 
-TEST(InterfaceFeedback, TheSoundSwitchesAreOnePanelInPauseAndAtHomeWithARowToSpare) {
+TEST(InterfaceFeedback, TheSoundSwitchesAreOnePanelInPauseAndAtHomeWithTheControlsBelow) {
     // In the pause dialog.
     LevelScene scene(0);
     HUD& hud = scene.hud();
@@ -137,7 +137,8 @@ TEST(InterfaceFeedback, TheSoundSwitchesAreOnePanelInPauseAndAtHomeWithARowToSpa
     SoundSettings* settings = hud.mPauseMenu->getComponentInChildren<SoundSettings>();
     ASSERT_NE(settings, nullptr);
     ASSERT_NE(settings->rowSlot(2), nullptr);
-    EXPECT_EQ(settings->rowSlot(2)->childCount(), 0u) << "the third row is free";
+    ASSERT_EQ(settings->rowSlot(2)->childCount(), 1u) << "the third row holds the controls' button";
+    EXPECT_EQ(settings->rowSlot(2)->child(0)->name(), "ControlsBtn");
     EXPECT_EQ(settings->musicValue->text, "ON");
     ASSERT_TRUE(scene.press("SwitchMusic"));
     EXPECT_EQ(settings->musicValue->text, "OFF");
@@ -172,6 +173,7 @@ TEST(InterfaceFeedback, HomeShowsThePursesAndTheSameSoundSwitches) {
     EXPECT_TRUE(settings->object().activeInHierarchy());
     EXPECT_EQ(settings->soundValue->text, "OFF");
     EXPECT_EQ(settings->musicValue->text, "ON");
+    EXPECT_NE(settings->rowSlot(2)->findChild("ControlsBtn"), nullptr) << "the controls' button below";
     ASSERT_TRUE(game.engine.ui().press("SwitchSound").ok);
     EXPECT_EQ(settings->soundValue->text, "ON");
     EXPECT_EQ(game.engine.preferences().getInt(SavedProgress::SoundStatus, -1), 0);

@@ -171,6 +171,31 @@ test("two thumbs: the joystick held while the other finger strikes", async (brow
   await context.close();
 });
 
+test("a gamepad through the page: the stick walks, Start pauses", async (browser) => {
+  const context = await browser.newContext(PHONE);
+  // A pad in the standard layout that the test holds and tilts.
+  await context.addInitScript(() => {
+    const pad = { connected: true, mapping: "standard", axes: [0, 0, 0, 0],
+                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    window.fakePad = pad;
+    navigator.getGamepads = () => [pad];
+  });
+  const page = await openGame(context);
+  await enterLevel0(page);
+  const start = (await state(page)).player.position;
+  await page.evaluate(() => { window.fakePad.axes[1] = -1; });  // all the way up: a run
+  await sleep(800);
+  const during = await state(page);
+  await page.evaluate(() => { window.fakePad.axes[1] = 0; window.fakePad.buttons[9].pressed = true; });
+  await sleep(200);
+  await page.evaluate(() => { window.fakePad.buttons[9].pressed = false; });
+  const moved = Math.hypot(during.player.position[0] - start[0], during.player.position[2] - start[2]);
+  check(moved > 0.5, `the explorer moved ${moved.toFixed(2)} m with the stick up`);
+  check(during.player.isRunning, "the explorer did not run with the stick all the way up");
+  await waitFor("the pause from Start", async () => (await state(page)).gameState === LEVEL_PAUSED, 10000);
+  await context.close();
+});
+
 test("progress is kept: level 0 won, the page reloaded, level 1 open", async (browser) => {
   const context = await browser.newContext(PHONE);
   const page = await openGame(context);

@@ -23,6 +23,7 @@ DesktopApp::DesktopApp(platform::Engine& engine, const DesktopOptions& options)
     : engine_(engine), options_(options), audio_(engine.audio()), input_(engine) {}
 
 DesktopApp::~DesktopApp() {
+    input_.closePad();
     engine_.setPresenter(nullptr);
 }
 
@@ -69,6 +70,9 @@ std::unique_ptr<DesktopApp> DesktopApp::open(platform::Engine& engine, const Des
     if (!options.screenshotPath.empty() || options.benchFrames > 0) app->fixedFrameTime_ = 1.0 / 60.0;
     if (options.frameTime > 0) app->fixedFrameTime_ = options.frameTime;
     SDL_StartTextInput();
+    // Gamepads: those plugged in now arrive as added events, like those plugged in later.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        platform::Log::line(std::string("desktop: no gamepads (") + SDL_GetError() + ")");
     engine.setPresenter(app.get());
     app->lastCounter_ = SDL_GetPerformanceCounter();
     return app;
@@ -122,7 +126,10 @@ bool DesktopApp::frame() {
     if (!running_) return false;
     engine_.ui().setScreenSize(window_->drawableWidth(), window_->drawableHeight());
 
-    engine_.frame(dt);
+    if (options_.runFrame)
+        options_.runFrame(dt);
+    else
+        engine_.frame(dt);
     audio_.pump();
     ++frames_;
     // The script sees the frame's picture while it is still in the back buffer.

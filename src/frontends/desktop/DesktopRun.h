@@ -27,6 +27,9 @@ struct DesktopOptions {
     // A script that drives the run frame by frame (a scenario): called before the first frame (when
     // there is no picture yet) and after each frame, before it is shown. False ends the run.
     std::function<bool(const Screenshot& shoot)> betweenFrames;
+    // Runs the engine's frame of `seconds` in the engine's place (a recording, a replay); empty: the
+    // engine's own frame.
+    std::function<void(double seconds)> runFrame;
 };
 
 // Opens the window and runs the engine's frames until the game quits or the window closes; returns the

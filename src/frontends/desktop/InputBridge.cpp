@@ -63,12 +63,71 @@ Key InputBridge::keyFor(SDL_Keycode key) {
         default:
             break;
     }
+    // The letters without a case above, in the order Key lists them.
+    static constexpr char kLetters[] = "bcefghijklnopqrtuvxyz";
+    for (int i = 0; kLetters[i]; ++i)
+        if (key == kLetters[i]) return static_cast<Key>(static_cast<int>(Key::B) + i);
     if (key >= SDLK_0 && key <= SDLK_9)
         return static_cast<Key>(static_cast<int>(Key::Digit0) + (key - SDLK_0));
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
         return static_cast<Key>(static_cast<int>(Key::Digit1) + (key - SDLK_KP_1));
     if (key == SDLK_KP_0) return Key::Digit0;
     return Key::Unknown;
+}
+
+platform::PadButton InputBridge::padButtonFor(int controllerButton) {
+    using platform::PadButton;
+    switch (controllerButton) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B:
+            return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X:
+            return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START:
+            return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return PadButton::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return PadButton::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return PadButton::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return PadButton::Right;
+        default:
+            return PadButton::Count;
+    }
+}
+
+void InputBridge::openPad(int deviceIndex) {
+    if (pad_ || !SDL_IsGameController(deviceIndex)) return;
+    pad_ = SDL_GameControllerOpen(deviceIndex);
+    if (!pad_) return;
+    padId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
+    padState_ = {};
+    padState_.connected = true;
+    feedPad();
+}
+
+void InputBridge::closePad() {
+    if (!pad_) return;
+    SDL_GameControllerClose(pad_);
+    pad_ = nullptr;
+    padId_ = -1;
+    padState_ = {};
+    feedPad();
+}
+
+void InputBridge::feedPad() {
+    engine_.input().setPad(padState_);
 }
 
 int InputBridge::fingerPointer(SDL_FingerID finger, bool allocate) {
@@ -131,6 +190,35 @@ bool InputBridge::handle(const SDL_Event& e) {
             const Key k = keyFor(e.key.keysym.sym);
             if (k == Key::Unknown) return false;
             input.keyUp(k);
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            openPad(e.cdevice.which);
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (e.cdevice.which != padId_) return false;
+            closePad();
+            // Another pad still plugged in takes over.
+            for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i) openPad(i);
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const platform::PadButton b = padButtonFor(e.cbutton.button);
+            if (e.cbutton.which != padId_ || b == platform::PadButton::Count) return false;
+            padState_.set(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+            feedPad();
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.which != padId_) return false;
+            const float v = std::max(-1.f, static_cast<float>(e.caxis.value) / 32767.f);
+            if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                padState_.stick.x = v;
+            else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                padState_.stick.y = -v;  // the controller's y grows downwards
+            else
+                return false;
+            feedPad();
             return true;
         }
         case SDL_TEXTINPUT:

@@ -102,6 +102,9 @@ Key WebHost::keyFor(std::string_view code) {
     };
     for (const Name& n : kKeys)
         if (n.code == code) return n.key;
+    // The other letters, "KeyB".."KeyZ", for keys of the player's choice.
+    if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z')
+        return platform::keyFromName(code.substr(3));
     // "Digit0".."Digit9" and "Numpad0".."Numpad9".
     for (std::string_view prefix : {std::string_view("Digit"), std::string_view("Numpad")})
         if (code.size() == prefix.size() + 1 && code.substr(0, prefix.size()) == prefix &&
@@ -123,6 +126,14 @@ void WebHost::text(std::string_view utf8) {
     engine_.input().textInput(utf8);
 }
 
+void WebHost::pad(bool connected, int buttons, float x, float y) {
+    platform::PadState state;
+    state.connected = connected;
+    state.buttons = static_cast<uint16_t>(buttons & ((1 << platform::kPadButtonCount) - 1));
+    state.stick = {x, y};
+    engine_.input().setPad(state);
+}
+
 void WebHost::pageHidden(bool hidden) {
     if (!hidden) return;
     // Thumbs are off the screen: nothing stays held.
@@ -142,7 +153,10 @@ void WebHost::back() {
 
 void WebHost::frame(double seconds, bool draw) {
     drawing_ = draw;
-    engine_.frame(seconds);
+    if (runFrame)
+        runFrame(seconds);
+    else
+        engine_.frame(seconds);
     if (audio_) audio_->pump(seconds);
 }
 

@@ -4,6 +4,8 @@
 // frame() once per animation frame.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,9 +47,14 @@ class WebHost : public platform::Presenter {
     void pageHidden(bool hidden);
     // The browser's Back: the game's back key, once.
     void back();
+    // The page's gamepad (the standard layout): its buttons as PadButton bits and its left stick,
+    // x right and y up.
+    void pad(bool connected, int buttons, float x, float y);
 
     // One frame of `seconds`; drawn unless `draw` is false (a scripted run between its shown frames).
     void frame(double seconds, bool draw = true);
+    // Runs the engine's frame in the engine's place (a recording, a replay); empty: the engine's own.
+    std::function<void(double seconds)> runFrame;
     void draw(platform::Engine& engine) override;
 
     WebAudio* audio() { return audio_.get(); }

@@ -11,35 +11,57 @@ namespace platform {
 
 void Input::keyDown(Key key, bool repeat) {
     if (key == Key::Unknown) return;
-    queue_.push_back(Raw{repeat ? Raw::Kind::KeyRepeat : Raw::Kind::KeyDown, key, {}, {}});
+    queue_.push_back(Raw{repeat ? Raw::Kind::KeyRepeat : Raw::Kind::KeyDown, key, {}, {}, {}});
 }
 
 void Input::keyUp(Key key) {
     if (key == Key::Unknown) return;
-    queue_.push_back(Raw{Raw::Kind::KeyUp, key, {}, {}});
+    queue_.push_back(Raw{Raw::Kind::KeyUp, key, {}, {}, {}});
 }
 
 void Input::textInput(std::string_view utf8) {
-    if (!utf8.empty()) queue_.push_back(Raw{Raw::Kind::Text, Key::Unknown, std::string(utf8), {}});
+    if (!utf8.empty()) queue_.push_back(Raw{Raw::Kind::Text, Key::Unknown, std::string(utf8), {}, {}});
 }
 
 void Input::pointerDown(int id, Vec2 screen) {
     queue_.push_back(
-        Raw{Raw::Kind::Pointer, Key::Unknown, {}, PointerEvent{PointerEvent::Phase::Down, id, screen}});
+        Raw{Raw::Kind::Pointer, Key::Unknown, {}, PointerEvent{PointerEvent::Phase::Down, id, screen}, {}});
 }
 
 void Input::pointerMove(int id, Vec2 screen) {
     queue_.push_back(
-        Raw{Raw::Kind::Pointer, Key::Unknown, {}, PointerEvent{PointerEvent::Phase::Move, id, screen}});
+        Raw{Raw::Kind::Pointer, Key::Unknown, {}, PointerEvent{PointerEvent::Phase::Move, id, screen}, {}});
 }
 
 void Input::pointerUp(int id, Vec2 screen) {
     queue_.push_back(
-        Raw{Raw::Kind::Pointer, Key::Unknown, {}, PointerEvent{PointerEvent::Phase::Up, id, screen}});
+        Raw{Raw::Kind::Pointer, Key::Unknown, {}, PointerEvent{PointerEvent::Phase::Up, id, screen}, {}});
 }
 
 void Input::releaseAll() {
-    queue_.push_back(Raw{Raw::Kind::ReleaseAll, Key::Unknown, {}, {}});
+    padFed_.buttons = 0;
+    padFed_.stick = {0, 0};
+    queue_.push_back(Raw{Raw::Kind::ReleaseAll, Key::Unknown, {}, {}, {}});
+}
+
+void Input::setPad(PadState state) {
+    constexpr float kDeadZone = 0.2f;
+    const float length = glm::length(state.stick);
+    if (!state.connected || !(length > kDeadZone)) {
+        state.stick = {0, 0};
+    } else {
+        // From the dead zone's edge to the rim, in steps of 1/64.
+        const float reach = std::min(1.f, (length - kDeadZone) / (1.f - kDeadZone));
+        state.stick = state.stick / length * reach;
+        state.stick = glm::round(state.stick * 64.f) / 64.f;
+    }
+    if (!state.connected) state.buttons = 0;
+    if (state == padFed_) return;
+    padFed_ = state;
+    Raw raw;
+    raw.kind = Raw::Kind::Pad;
+    raw.pad = state;
+    queue_.push_back(std::move(raw));
 }
 
 void Input::apply(const Raw& raw) {
@@ -91,7 +113,16 @@ void Input::apply(const Raw& raw) {
             pointerEvents_.push_back(e);
             break;
         }
+        case Raw::Kind::Pad: {
+            // A press and its release within one frame still reads as gone down for that frame.
+            const uint16_t downs = raw.pad.buttons & ~pad_.buttons;
+            pad_ = raw.pad;
+            padPressed_ = static_cast<uint16_t>(padPressed_ | downs);
+            break;
+        }
         case Raw::Kind::ReleaseAll:
+            pad_.buttons = 0;
+            pad_.stick = {0, 0};
             for (size_t k = 0; k < kKeyCount; ++k)
                 if (held_[k]) {
                     held_[k] = false;
@@ -113,6 +144,8 @@ void Input::beginFrame() {
 }
 
 void Input::endFrame() {
+    padPressed_ = 0;
+    backKeyGivenBack_ = false;
     wentDown_.fill(false);
     wentUp_.fill(false);
     presses_.clear();

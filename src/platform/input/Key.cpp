@@ -6,9 +6,10 @@ namespace platform {
 
 namespace {
 constexpr std::array<std::string_view, kKeyCount> kNames = {
-    "Unknown", "Left",  "Right",     "Up",    "Down",  "W",   "A", "S",  "D", "Shift",
-    "Escape",  "Enter", "Backspace", "Space", "0",     "1",   "2", "3",  "4", "5",
-    "6",       "7",     "8",         "9",     "Minus", "F11", "M", "Tab"};
+    "Unknown", "Left", "Right", "Up", "Down", "W", "A", "S", "D", "Shift", "Escape", "Enter", "Backspace",
+    "Space",   "0",    "1",     "2",  "3",    "4", "5", "6", "7", "8",     "9",      "Minus", "F11",
+    "M",       "Tab",  "B",     "C",  "E",    "F", "G", "H", "I", "J",     "K",      "L",     "N",
+    "O",       "P",    "Q",     "R",  "T",    "U", "V", "X", "Y", "Z"};
 }  // namespace
 
 std::string_view keyName(Key key) {

@@ -36,6 +36,28 @@ enum class Key : uint8_t {
     F11,
     M,
     Tab,
+    // The other letters, for keys of the player's choice (kept by number: new keys go at the end).
+    B,
+    C,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    T,
+    U,
+    V,
+    X,
+    Y,
+    Z,
     Count
 };
 

@@ -62,7 +62,13 @@ void Joystick::letGo() {
     }
 }
 
+void Joystick::drag(Vec2 offset) {
+    engine().ui().noteCodeAct(Ui::CodeAct{Ui::CodeAct::Kind::Drag, {}, {}, offset});
+    dragBy(kCode, offset);
+}
+
 void Joystick::release() {
+    engine().ui().noteCodeAct(Ui::CodeAct{Ui::CodeAct::Kind::Release, {}, {}, {}});
     letGo();
 }
 

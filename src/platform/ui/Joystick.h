@@ -51,7 +51,7 @@ class Joystick : public ComponentOf<Joystick, Control> {
     int holder() const { return holder_; }
 
     // A drag from code (scenarios): holds the stick at `offset` own units from the rest point.
-    void drag(Vec2 offset) { dragBy(kCode, offset); }
+    void drag(Vec2 offset);
     // Lets go from code: always sends the release event, held or not.
     void release();
 

@@ -380,12 +380,73 @@ void Ui::beginFrame() {
     for (const PointerEvent& e : engine_.input().pointerEvents()) dispatch(e);
     editFocusedField();
     driveJoystickFromKeyboard();
+    moveFocusFromPad();
     nodesFresh_ = false;
+}
+
+bool Ui::reachable(const Button& button) const {
+    if (!button.usable()) return false;
+    const auto* rect = button.getComponent<UiRect>();
+    if (!rect) return false;
+    const Node* hit = topmostAt(rect->screenRect().center());
+    return hit && hit->handler == &button;
+}
+
+Button* Ui::padFocus() const {
+    Button* focus = padFocus_.get();
+    return focus && reachable(*focus) ? focus : nullptr;
+}
+
+Button* Ui::nearestButton(const Button* from, Vec2 direction) const {
+    const Vec2 start = from ? from->getComponent<UiRect>()->screenRect().center()
+                            : Vec2(static_cast<float>(width_), static_cast<float>(height_)) * 0.5f;
+    Button* best = nullptr;
+    float bestScore = 0;
+    for (const Node& node : nodes_) {
+        Button* button = node.button;
+        if (!button || button == from || !button->isActiveAndEnabled() || !reachable(*button)) continue;
+        const Vec2 d = button->getComponent<UiRect>()->screenRect().center() - start;
+        // Ahead in the pressed direction, and the less aside the better.
+        const float along = from ? glm::dot(d, direction) : 1.f;
+        if (along < 1.f) continue;
+        const float across = std::abs(d.x * direction.y - d.y * direction.x);
+        const float score = from ? along + 2.f * across : glm::length(d);
+        if (!best || score < bestScore) {
+            best = button;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void Ui::moveFocusFromPad() {
+    const Input& input = engine_.input();
+    padPressedFocus_ = false;
+    for (const PointerEvent& e : input.pointerEvents())
+        if (e.phase == PointerEvent::Phase::Down) padFocus_ = nullptr;
+    Button* focus = padFocus();
+    if (!focus) padFocus_ = nullptr;
+    static const std::pair<PadButton, Vec2> kDirections[] = {{PadButton::Up, {0, 1}},
+                                                             {PadButton::Down, {0, -1}},
+                                                             {PadButton::Left, {-1, 0}},
+                                                             {PadButton::Right, {1, 0}}};
+    for (const auto& [button, direction] : kDirections) {
+        if (!input.padWentDown(button)) continue;
+        if (Button* next = nearestButton(focus, direction)) focus = next;
+    }
+    padFocus_ = focus;
+    if (focus && input.padWentDown(PadButton::A)) {
+        padPressedFocus_ = true;
+        focus->activate("pad");
+    }
 }
 
 void Ui::driveJoystickFromKeyboard() {
     const Input& input = engine_.input();
-    const Vec2 direction = input.keyboardDirection();
+    // The keys, else the gamepad's stick: tilted all the way it goes past the rim (a run), as Shift does.
+    const Vec2 keyDirection = input.keyboardDirection();
+    const bool fromKeys = keyDirection != Vec2(0, 0);
+    const Vec2 direction = fromKeys ? keyDirection : input.pad().stick;
     const bool keys = direction != Vec2(0, 0);
     Joystick* held = keyboardStick_.get();
     // Let go of from code or hidden while the keys were down: like a lifted finger, the keyboard takes
@@ -399,7 +460,9 @@ void Ui::driveJoystickFromKeyboard() {
                        (!stick->held() || stick->holder() == Joystick::kKeyboard);
     if (drive) {
         const float reach = input.keyHeld(Key::Shift) ? 2.f : 1.f;  // Shift: past the rim
-        stick->dragBy(Joystick::kKeyboard, glm::normalize(direction) * stick->movementRange * reach);
+        const Vec2 offset = fromKeys ? glm::normalize(direction) * reach
+                                     : direction * (glm::length(direction) >= 0.95f ? 2.f : 1.f);
+        stick->dragBy(Joystick::kKeyboard, offset * stick->movementRange);
         if (stick->holder() == Joystick::kKeyboard) keyboardStick_ = stick;
         return;
     }
@@ -509,6 +572,7 @@ std::vector<std::string> Ui::shownOperations() {
 }
 
 UiResult Ui::press(std::string_view operation, std::string_view objectName) {
+    noteCodeAct(CodeAct{CodeAct::Kind::Press, std::string(operation), std::string(objectName), {}});
     std::string reason;
     for (Button* button : shownButtons(operation, objectName)) {
         const std::string name = "\"" + button->object().name() + "\"";
@@ -644,6 +708,24 @@ const std::vector<DrawItem>& Ui::drawList() {
                 item.knobOffset = stick->knobOffset() * scale;
                 item.knobSize = stick->knobSize * scale.x;
             }
+        }
+    }
+    // The gamepad's focus: a ring on top of everything.
+    if (Button* focus = padFocus()) {
+        const ScreenRect r = focus->getComponent<UiRect>()->screenRect();
+        constexpr float kRing = 4.f;
+        const ScreenRect edges[] = {
+            {r.x - kRing, r.y - kRing, r.width + 2 * kRing, kRing},
+            {r.x - kRing, r.y + r.height, r.width + 2 * kRing, kRing},
+            {r.x - kRing, r.y, kRing, r.height},
+            {r.x + r.width, r.y, kRing, r.height},
+        };
+        for (const ScreenRect& edge : edges) {
+            DrawItem& item = items_.emplace_back();
+            item.kind = DrawItem::Kind::Image;
+            item.object = &focus->object();
+            item.rect = edge;
+            item.color = Color{1.f, 0.82f, 0.3f, 1.f};
         }
     }
     return items_;

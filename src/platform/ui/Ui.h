@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -105,6 +106,31 @@ class Ui {
     // object that stops it; none when nothing takes pointers there.
     Object* hitTest(Vec2 screen);
 
+    // What code does to the widgets between frames (a scenario's steps, the bot, a front end's pause
+    // on a hidden page): a press by operation, a drag or a release of the joystick. A recording of
+    // the run listens, so that a replay can do the same at the same moment.
+    struct CodeAct {
+        enum class Kind : uint8_t { Press, Drag, Release };
+        Kind kind = Kind::Press;
+        std::string operation;   // a press: the operation
+        std::string objectName;  // ...and the object's name, if given
+        Vec2 offset{0, 0};       // a drag: the offset from the rest point, own units
+    };
+    void setCodeActListener(std::function<void(const CodeAct&)> listener) {
+        codeActListener_ = std::move(listener);
+    }
+    void noteCodeAct(const CodeAct& act) {
+        if (codeActListener_) codeActListener_(act);
+    }
+
+    // The gamepad's focus in menus and dialogs: the d-pad moves it to the nearest shown, interactable
+    // button in that direction that a pointer at its centre would reach (the first press takes the
+    // one nearest the middle of the screen), A presses it, and a ring is drawn around it. A pointer
+    // going down ends it; so does its button going away.
+    Button* padFocus() const;
+    // The gamepad's A of this frame pressed the focused button (and so did nothing else).
+    bool padPressedFocus() const { return padPressedFocus_; }
+
     InputField* focusedField() const;
     // Focuses `field` (none: no field); the field that had the focus ends its edit.
     void setFocus(InputField* field);
@@ -179,6 +205,9 @@ class Ui {
     void placeMoved();
     static ScreenRect screenRectOf(const Memo& memo, Vec2 size, Vec2 pivot);
     const Node* topmostAt(Vec2 screen) const;
+    bool reachable(const Button& button) const;
+    Button* nearestButton(const Button* from, Vec2 direction) const;
+    void moveFocusFromPad();
     void dispatch(const PointerEvent& event);
     void driveJoystickFromKeyboard();
     void editFocusedField();
@@ -220,6 +249,9 @@ class Ui {
     std::vector<DrawItem> items_;
     std::vector<std::pair<int, Ref<Control>>> presses_;  // pointer id -> control it went down on
     Ref<InputField> focused_;
+    std::function<void(const CodeAct&)> codeActListener_;
+    Ref<Button> padFocus_;
+    bool padPressedFocus_ = false;
     Ref<Joystick> keyboardStick_;  // the joystick the keyboard held in the last frame
     bool keyboardWaitsForKeysUp_ = false;
 };

@@ -94,5 +94,28 @@ TEST_F(WindowScenario, PlaysAsHeadlessStepForStepAndWritesItsScreenshot) {
     EXPECT_EQ(be32(20), 240);
 }
 
+// A person's run in the window is recorded from its first frame; closing the window in a level keeps
+// it as the last run, and played headless it is the same run, event for event.
+TEST_F(WindowScenario, APersonsRunIsKeptAsTheLastRunAndPlaysTheSameHeadless) {
+    const std::string saves = tempPath("saves"), window = tempPath("person.jsonl"),
+                      played = tempPath("played.jsonl");
+    // The window is closed (as the desktop asks a program to end) a few seconds into level 0.
+    const std::string command =
+        "env -u TORCHTOMB_SAVE_DIR SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 '" +
+        std::string(TT_TORCHTOMB_BINARY) + "' --level 0 --window 320x240 --save-dir '" + saves +
+        "' --trace '" + window + "' >'" + tempPath("person.out") +
+        "' 2>&1 & pid=$!; sleep 4; kill -TERM $pid; wait $pid";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string replay = saves + "/replays/last-run.ttreplay";
+    ASSERT_TRUE(std::ifstream(replay)) << std::ifstream(tempPath("person.out")).rdbuf();
+    ASSERT_EQ(
+        runProgram("--headless --replay '" + replay + "' --trace '" + played + "'", tempPath("played.out")),
+        0)
+        << std::ifstream(tempPath("played.out")).rdbuf();
+    const std::vector<json> seen = events(window);
+    ASSERT_GT(seen.size(), 20u);
+    EXPECT_EQ(events(played), seen);
+}
+
 }  // namespace
 }  // namespace desktop::testing

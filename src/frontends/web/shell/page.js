@@ -204,6 +204,12 @@
       api.trace = [];
     }
     for (const event of api.trace) console.log("trace: " + JSON.stringify(event));
+    // The run's replay: bytes the page may keep, or hand to the desktop program (docs/replays.md).
+    try {
+      api.replay = data.replay ? Module.FS.readFile(data.replay) : null;
+    } catch (e) {
+      api.replay = null;
+    }
     api.snapshot = data.snapshot || null;
     api.result = data;
     console.log("snapshot: " + JSON.stringify(api.snapshot));
@@ -242,6 +248,15 @@
     const response = await fetch(href);
     if (!response.ok) throw new Error("cannot load the scenario " + url + ": " + response.status);
     return runScripted(await response.text(), options);
+  };
+  // Plays a replay (the bytes of a .ttreplay of a scripted run) as a scripted run, in memory.
+  api.playReplay = (bytes, options = {}) => {
+    Module.FS.writeFile(RUN_FOLDER + "/play.ttreplay", bytes);
+    api.session = "scripted";
+    loading.hidden = true;
+    layout();
+    withString(RUN_FOLDER + "/play.ttreplay", (p) => call("tt_start_replay", p, options.fast === false ? 0 : 1));
+    return api.done;
   };
   // The bot plays a level to its end, in memory.
   api.runBot = (level, explorer = 0, seed = 5489, options = {}) =>
@@ -430,6 +445,26 @@
     if (!api.session) return;
     call("tt_key", ...keyArgs(e.code, 0, false));
   });
+
+  // --- gamepads ----------------------------------------------------------------------------------
+  // The first pad in the standard layout plays: polled each animation frame, sent when it changed,
+  // its buttons as the game's pad bits (A, B, X, Y, Back, Start, the shoulders, the d-pad).
+  const padBits = [[0, 0], [1, 1], [2, 2], [3, 3], [8, 4], [9, 5], [4, 6], [5, 7], [12, 8], [13, 9], [14, 10], [15, 11]];
+  let padSent = "0 0 0 0";
+  function pollPad() {
+    requestAnimationFrame(pollPad);
+    if (!api.session || !navigator.getGamepads) return;
+    const pad = Array.from(navigator.getGamepads() || []).find((p) => p && p.connected && p.mapping === "standard");
+    let buttons = 0;
+    if (pad) for (const [index, bit] of padBits) if (pad.buttons[index] && pad.buttons[index].pressed) buttons |= 1 << bit;
+    const x = pad ? pad.axes[0] || 0 : 0;
+    const y = pad ? -(pad.axes[1] || 0) : 0;  // the page's y grows downwards
+    const now = `${pad ? 1 : 0} ${buttons} ${x} ${y}`;
+    if (now === padSent) return;
+    padSent = now;
+    call("tt_pad", pad ? 1 : 0, buttons, x, y);
+  }
+  requestAnimationFrame(pollPad);
 
   // --- Back stays in the game --------------------------------------------------------------------
   // A guard entry in the history turns the browser's (and the phone's) Back into the game's back

@@ -2,6 +2,7 @@
 
 #include "app/GameScenes.h"
 #include "app/GameSnapshot.h"
+#include "frontends/headless/HeadlessRunner.h"
 #include "scenes/LevelStart.h"
 
 namespace app {
@@ -33,7 +34,9 @@ ScriptedRun::ScriptedRun(const headless::Scenario& scenario, const Options& opti
     runner_.addSnapshotPart("GameConstants", [] { return GameSnapshot::sharedState(); });
     runner_.addSnapshotPart("player", [this] { return GameSnapshot::player(engine_); });
     runner_.setInspector([this](nlohmann::json& view) { GameSnapshot::inspect(engine_, view); });
-    if (options.bot) bot_.emplace(engine_);
+    if (options.bot)
+        bot_.emplace(engine_, LevelBot::Skill::named(options.botSkill).value_or(LevelBot::Skill::expert()),
+                     seed_);
 }
 
 bool ScriptedRun::start() {
@@ -49,6 +52,21 @@ bool ScriptedRun::betweenFrames(const headless::ScenarioRunner::ScreenshotTaker&
 
 headless::ScenarioResult ScriptedRun::finish() {
     return runner_.finish();
+}
+
+headless::ScenarioResult ScriptedRun::playHeadless() {
+    const headless::HeadlessRunner frontEnd(engine_, options_.frameTime);
+    if (start())
+        while (betweenFrames()) engine_.frame(options_.frameTime);
+    return finish();
+}
+
+headless::Scenario ScriptedRun::levelScenario(int level, int explorer, double timeLimit) {
+    headless::Scenario scenario;
+    scenario.level = level;
+    scenario.explorer = std::to_string(explorer);
+    scenario.timeLimit = timeLimit;
+    return scenario;
 }
 
 int ScriptedRun::exitStatus(const headless::ScenarioResult& result) const {

@@ -21,10 +21,14 @@ class ScriptedRun {
     struct Options {
         std::optional<uint32_t> seed;  // else the scenario's, else the engine's default
         double frameTime = headless::kDefaultFrameTime;
-        std::string tracePath;  // empty: the trace stays in memory
-        std::string saveDir;    // empty: the preferences live in memory
-        bool bot = false;       // the bot plays the scenario's level to its end
+        std::string tracePath;            // empty: the trace stays in memory
+        std::string saveDir;              // empty: the preferences live in memory
+        bool bot = false;                 // the bot plays the scenario's level to its end
+        std::string botSkill = "expert";  // with this skill (LevelBot::Skill::named); the seed is the run's
     };
+
+    // A bot's run ends at the end of its level, or at this limit (game seconds).
+    static constexpr double kBotTimeLimit = 3600;
 
     ScriptedRun(const headless::Scenario& scenario, const Options& options);
 
@@ -39,6 +43,12 @@ class ScriptedRun {
     // a few seconds ago, for its dialog, or the scenario's limit is reached).
     bool betweenFrames(const headless::ScenarioRunner::ScreenshotTaker& shoot = nullptr);
     headless::ScenarioResult finish();
+    // The whole run headless, start to finish, at the options' frame time: what the program's
+    // --headless does, and the level tests' bot runs with it, so both play the same frames.
+    headless::ScenarioResult playHeadless();
+    // A plain run of a level (no steps): the scenario of the program's --level N --explorer E, played
+    // for `timeLimit` seconds of game time or, by the bot, until the level is over.
+    static headless::Scenario levelScenario(int level, int explorer, double timeLimit);
     // The bot lost or gave up: the run's exit status says so (1) when the scenario itself passed.
     int exitStatus(const headless::ScenarioResult& result) const;
 

@@ -95,15 +95,15 @@ LevelBot::Skill LevelBot::Skill::expert() {
 LevelBot::Skill LevelBot::Skill::novice() {
     Skill s;
     s.name = "novice";
-    s.reaction = 0.4;
-    s.pressEvery = 0.35;
-    s.pressSpread = 0.45;
+    s.reaction = 0.5;
+    s.pressEvery = 0.4;
+    s.pressSpread = 0.5;
     s.aimWithin = 30.f;
-    s.reachSpread = 0.35f;
+    s.reachSpread = 0.45f;
     s.wander = 25.f;
-    s.pauseEvery = 9;
-    s.pauseFor = 0.8;
-    s.defendWithin = 1.6f;
+    s.pauseEvery = 7;
+    s.pauseFor = 1.0;
+    s.defendWithin = 1.4f;
     s.plansRefills = false;
     return s;
 }
@@ -482,10 +482,11 @@ bool LevelBot::fight(PlayerController& player, Object& enemy) {
     // a mummy's, and a patrol walked up to from behind would be followed for good.
     const Vec3 body = CharacterModels::enemyBodySize(static_cast<EnemyKind>(ai ? ai->enemyType : 0));
     const float touching = std::hypot(body.x, body.z) / 2 + CharacterModels::kExplorerRadius + kTouchMargin;
-    const float reach =
-        reachError_ + (fighting
-                           ? stopping + kStrikeMargin
-                           : std::max({kClosestStrike, touching, kStrikeReach - receding * kStrikeLead}));
+    float reach = fighting ? stopping + kStrikeMargin
+                           : std::max({kClosestStrike, touching, kStrikeReach - receding * kStrikeLead});
+    // A misjudged distance, but never nearer than the enemy's body lets the explorer come: there the
+    // novice strikes too.
+    if (skill_.reachSpread > 0) reach = std::max(touching, reach + reachError_);
     if (player.isComboAttack) {
         // A strike is under way: the stick is let go, and pressing on chains the combo's next strikes.
         release();

@@ -330,6 +330,85 @@ int main(int argc, char** argv) {
     if (!lost.str().empty())
         std::fprintf(stdout, "\nnot won by the %s:\n%s", skills.front().c_str(), lost.str().c_str());
 
+    // How the curve stands against what it is built to: the expert wins everything, its torch rises
+    // from about a fifth to 60-75 % and its health lost to 40-60 % at the end, never more than 15
+    // points below the level before; the novice wins the first five levels nearly always and the next
+    // ten at least half the time.
+    std::ostringstream goals;
+    auto say = [&goals](bool met, const std::string& what) {
+        goals << "- " << (met ? "met" : "NOT met") << ": " << what << '\n';
+    };
+    if (rows.count("expert")) {
+        const std::map<int, Row>& e = rows["expert"];
+        int lost = 0, steepest = firstLevel;
+        double worstTorch = 0, worstHealth = 0;
+        int worstHealthAt = firstLevel;
+        for (const auto& [level, r] : e) {
+            lost += r.runs - r.wins;
+            if (e.count(level - 1)) {
+                const Row& before = e.at(level - 1);
+                if (before.torch - r.torch > worstTorch)
+                    worstTorch = before.torch - r.torch, steepest = level;
+                if (before.healthLost - r.healthLost > worstHealth)
+                    worstHealth = before.healthLost - r.healthLost, worstHealthAt = level;
+            }
+        }
+        say(lost == 0, "the expert wins every run (" + std::to_string(lost) + " lost)");
+        if (e.count(0))
+            say(e.at(0).torch <= 0.25,
+                "level 0 takes the expert about a fifth of the torch (" + percent(e.at(0).torch) + ")");
+        if (lastLevel >= 29 && firstLevel <= 25) {
+            double least = 1, most = 0, leastHurt = 1, mostHurt = 0;
+            for (int level = 25; level <= 29; ++level) {
+                least = std::min(least, e.at(level).torch), most = std::max(most, e.at(level).torch);
+                leastHurt = std::min(leastHurt, e.at(level).healthLost),
+                mostHurt = std::max(mostHurt, e.at(level).healthLost);
+            }
+            say(least >= 0.6 && most <= 0.75, "levels 25-29 take the expert 60-75 % of the torch (" +
+                                                  percent(least) + " to " + percent(most) + ")");
+            say(leastHurt >= 0.4 && mostHurt <= 0.6, "levels 25-29 cost the expert 40-60 % of its health (" +
+                                                         percent(leastHurt) + " to " + percent(mostHurt) +
+                                                         ")");
+        }
+        say(worstTorch <= 0.15,
+            "no level takes more than 15 points less of the torch than the one before (at most " +
+                percent(worstTorch) + ", level " + std::to_string(steepest) + ")");
+        say(worstHealth <= 0.15,
+            "no level costs more than 15 points less health than the one before (at most " +
+                percent(worstHealth) + ", level " + std::to_string(worstHealthAt) + ")");
+    }
+    if (rows.count("novice")) {
+        const std::map<int, Row>& n = rows["novice"];
+        auto worst = [&](int from, int to, int& at) {
+            double least = 1;
+            for (int level = std::max(from, firstLevel); level <= std::min(to, lastLevel); ++level) {
+                const Row& r = n.at(level);
+                const double share = r.runs ? double(r.wins) / r.runs : 0;
+                if (share < least) least = share, at = level;
+            }
+            return least;
+        };
+        int at = 0;
+        if (firstLevel <= 4) {
+            const double w = worst(0, 4, at);
+            say(w >= 0.9, "the novice wins levels 0-4 in at least 9 runs of 10 (fewest: " + percent(w) +
+                              ", level " + std::to_string(at) + ")");
+        }
+        if (firstLevel <= 14 && lastLevel >= 5) {
+            const double w = worst(5, 14, at);
+            say(w >= 0.5, "the novice wins levels 5-14 at least half the time (fewest: " + percent(w) +
+                              ", level " + std::to_string(at) + ")");
+        }
+        if (lastLevel >= 15) {
+            int won = 0, runsLater = 0;
+            for (int level = std::max(15, firstLevel); level <= lastLevel; ++level)
+                won += n.at(level).wins, runsLater += n.at(level).runs;
+            goals << "- the novice wins " << won << " of its " << runsLater << " runs of levels "
+                  << std::max(15, firstLevel) << "-" << lastLevel << '\n';
+        }
+    }
+    std::fprintf(stdout, "\n%s", goals.str().c_str());
+
     if (!plot.empty() && !drawCurve(plot, skills, rows, firstLevel, lastLevel)) {
         std::fprintf(stderr, "torchtomb_level_report: cannot write %s\n", plot.c_str());
         return 1;
@@ -352,7 +431,7 @@ int main(int argc, char** argv) {
         if (!plotLink.empty())
             out << "![The curve: wins as bars, torch used and health lost as lines, by level](" << plotLink
                 << ")\n\n";
-        out << table.str() << '\n';
+        out << "How the curve stands:\n\n" << goals.str() << '\n' << table.str() << '\n';
         if (!lost.str().empty())
             out << "Runs the " << skills.front() << " did not win:\n\n" << lost.str() << '\n';
     }

@@ -116,7 +116,7 @@ TEST_P(LevelBotAsTheProgramPlaysIt, EndsWithTheSameSummary) {
     EXPECT_EQ(run.bot().skill().name, skill[0] ? skill : "expert");
 }
 
-// Level 26 with both explorers is the one that once parted ways; level 1 stands for the rest. The
+// Level 26 with both explorers is the one that once played out differently; level 1 stands for the rest. The
 // novice's misjudgements come from the seed: the same seed, the same run.
 INSTANTIATE_TEST_SUITE_P(Levels, LevelBotAsTheProgramPlaysIt,
                          testing::Values(ProgramBotCase{26, 0, "", -1}, ProgramBotCase{26, 1, "", -1},

@@ -203,6 +203,12 @@ std::string percent(double share) {
     return text;
 }
 
+std::string points(double share) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%.0f points", share * 100);
+    return text;
+}
+
 int usage() {
     std::fprintf(
         stderr,
@@ -371,11 +377,11 @@ int main(int argc, char** argv) {
                                                          ")");
         }
         say(worstTorch <= 0.15,
-            "no level takes more than 15 points less of the torch than the one before (at most " +
-                percent(worstTorch) + ", level " + std::to_string(steepest) + ")");
+            "no level takes more than 15 points less of the torch than the one before (the most: " +
+                points(worstTorch) + ", level " + std::to_string(steepest) + ")");
         say(worstHealth <= 0.15,
-            "no level costs more than 15 points less health than the one before (at most " +
-                percent(worstHealth) + ", level " + std::to_string(worstHealthAt) + ")");
+            "no level costs more than 15 points less health than the one before (the most: " +
+                points(worstHealth) + ", level " + std::to_string(worstHealthAt) + ")");
     }
     if (rows.count("novice")) {
         const std::map<int, Row>& n = rows["novice"];

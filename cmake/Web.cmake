@@ -38,6 +38,9 @@ target_link_options(torchtomb PRIVATE
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content/levels@/content/levels"
   "SHELL:--preload-file ${TT_FONT_FILE}@/fonts/DejaVuSans.ttf")
 target_compile_options(tt_platform PUBLIC -fexceptions)
+# The level files are packed in at the link: a changed level links the program again.
+file(GLOB TT_WEB_LEVELS CONFIGURE_DEPENDS content/levels/*.json)
+set_property(TARGET torchtomb APPEND PROPERTY LINK_DEPENDS ${TT_WEB_LEVELS})
 
 # The site: the program, the page around it, the scenarios (scripted runs load them from the
 # game's own address), the manifest, the icons and the service worker with its versioned cache.

@@ -5,6 +5,7 @@
 #include "actors/PlayerController.h"
 #include "app/GameScenes.h"
 #include "app/GameSnapshot.h"
+#include "frontends/headless/HeadlessRunner.h"
 #include "platform/core/Object.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "scenes/LevelStart.h"
@@ -40,7 +41,7 @@ ScriptedRun::ScriptedRun(const headless::Scenario& scenario, const Options& opti
     runner_.setInspector([this](nlohmann::json& view) { GameSnapshot::inspect(engine_, view); });
     // A `bot` step's bot plays the level from where it is; a `set` step changes the explorer's figures.
     runner_.setBotMaker([this]() -> headless::ScenarioRunner::BotMove {
-        auto bot = std::make_shared<LevelBot>(engine_);
+        auto bot = std::make_shared<LevelBot>(engine_, LevelBot::Skill::expert(), seed_);
         return [bot] { return bot->betweenFrames(); };
     });
     runner_.setExplorerSetter([this](std::optional<int> health, std::optional<int> fuel) -> std::string {
@@ -52,7 +53,9 @@ ScriptedRun::ScriptedRun(const headless::Scenario& scenario, const Options& opti
         if (fuel) player->setPlayerTorchFuel(*fuel);
         return "";
     });
-    if (options.bot) bot_.emplace(engine_);
+    if (options.bot)
+        bot_.emplace(engine_, LevelBot::Skill::named(options.botSkill).value_or(LevelBot::Skill::expert()),
+                     seed_);
 }
 
 bool ScriptedRun::start() {
@@ -103,6 +106,21 @@ bool ScriptedRun::betweenFrames(const headless::ScenarioRunner::ScreenshotTaker&
 
 headless::ScenarioResult ScriptedRun::finish() {
     return runner_.finish();
+}
+
+headless::ScenarioResult ScriptedRun::playHeadless() {
+    const headless::HeadlessRunner frontEnd(engine_, options_.frameTime);
+    if (start())
+        while (betweenFrames()) frame(options_.frameTime);
+    return finish();
+}
+
+headless::Scenario ScriptedRun::levelScenario(int level, int explorer, double timeLimit) {
+    headless::Scenario scenario;
+    scenario.level = level;
+    scenario.explorer = std::to_string(explorer);
+    scenario.timeLimit = timeLimit;
+    return scenario;
 }
 
 int ScriptedRun::exitStatus(const headless::ScenarioResult& result) const {

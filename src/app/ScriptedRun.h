@@ -23,14 +23,18 @@ class ScriptedRun {
     struct Options {
         std::optional<uint32_t> seed;  // else the scenario's, else the engine's default
         double frameTime = headless::kDefaultFrameTime;
-        std::string tracePath;  // empty: the trace stays in memory
-        std::string saveDir;    // empty: the preferences live in memory
-        bool bot = false;       // the bot plays the scenario's level to its end
-        bool record = false;    // the run is recorded as a replay (recording())
+        std::string tracePath;            // empty: the trace stays in memory
+        std::string saveDir;              // empty: the preferences live in memory
+        bool bot = false;                 // the bot plays the scenario's level to its end
+        std::string botSkill = "expert";  // with this skill (LevelBot::Skill::named); the seed is the run's
+        bool record = false;              // the run is recorded as a replay (recording())
         // The run plays this replay: the scenario gives only its start; the replay's saved progress
         // is in the store before it begins, and the run is over after the replay's last frame.
         const platform::Replay* replay = nullptr;
     };
+
+    // A bot's run ends at the end of its level, or at this limit (game seconds).
+    static constexpr double kBotTimeLimit = 3600;
 
     ScriptedRun(const headless::Scenario& scenario, const Options& options);
 
@@ -47,6 +51,12 @@ class ScriptedRun {
     // The engine's frame of `seconds`, through the recording or the replay when there is one.
     void frame(double seconds);
     headless::ScenarioResult finish();
+    // The whole run headless, start to finish, at the options' frame time: what the program's
+    // --headless does, and the level tests' bot runs with it, so both play the same frames.
+    headless::ScenarioResult playHeadless();
+    // A plain run of a level (no steps): the scenario of the program's --level N --explorer E, played
+    // for `timeLimit` seconds of game time or, by the bot, until the level is over.
+    static headless::Scenario levelScenario(int level, int explorer, double timeLimit);
     // The run's recording so far (Options::record), with its start filled in; null when not recorded.
     platform::Replay* recording() { return recorder_ ? &recorder_->replay() : nullptr; }
     platform::ReplayPlayer* player() { return player_ ? &*player_ : nullptr; }

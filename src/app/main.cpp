@@ -60,8 +60,6 @@ namespace {
 // Headless or in the window, a run without a scene, a level or a scenario starts the game at its
 // start-up scene.
 constexpr const char* kFirstScene = GameConstants::PlugIn_Screen;
-// A bot's run ends at the end of its level, or at this limit (game seconds).
-constexpr double kBotTimeLimit = 3600;
 
 struct Options {
     bool headless = false;
@@ -74,6 +72,7 @@ struct Options {
     std::optional<int> level;  // start straight in this level...
     int explorer = 0;          // ...with this explorer
     bool bot = false;          // ...played by the bot
+    std::string botSkill;      // ...of this skill (expert, novice)
     std::string levelFile;     // levels built from this file instead of the game's own
     std::string shots;         // folder of a scenario's screenshots
     std::string screenshot;
@@ -237,15 +236,16 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
         scenario.levelFile = scenarioLevelFile(options.scenario, scenario.levelFile);
     } else {
         // A plain run of a scene or a level: no steps, as many frames as asked for (one second by default).
+        // The bot plays until the level is over (a few seconds more, for its dialog), or the limit.
+        const double timeLimit = options.bot && !framesGiven
+                                     ? app::ScriptedRun::kBotTimeLimit
+                                     : (framesGiven ? options.frames : 60) * options.frameTime;
         if (options.level) {
-            scenario.level = options.level;
-            scenario.explorer = std::to_string(options.explorer);
+            scenario = app::ScriptedRun::levelScenario(*options.level, options.explorer, timeLimit);
         } else {
             scenario.scene = options.scene.empty() ? kFirstScene : options.scene;
+            scenario.timeLimit = timeLimit;
         }
-        scenario.timeLimit = (framesGiven ? options.frames : 60) * options.frameTime;
-        // The bot plays until the level is over (a few seconds more, for its dialog), or the limit.
-        if (options.bot && !framesGiven) scenario.timeLimit = kBotTimeLimit;
         scenario.levelFile = options.levelFile;
     }
     if (!scenario.levelFile.empty() && !useLevelFile(scenario.levelFile, error)) {
@@ -268,19 +268,15 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     runOptions.tracePath = options.trace;
     runOptions.saveDir = scriptedSaveDir(options);
     runOptions.bot = options.bot;
+    runOptions.botSkill = options.botSkill;
     app::ScriptedRun run(scenario, runOptions);
     platform::Engine& engine = run.engine();
-    std::optional<headless::HeadlessRunner> headlessRunner;
-    if (!inWindow) headlessRunner.emplace(engine, options.frameTime);
     // A scripted window run opens no browser either: links are recorded (and traced) only.
-    else
-        engine.application().setUrlMode(platform::Application::UrlMode::Record);
+    if (inWindow) engine.application().setUrlMode(platform::Application::UrlMode::Record);
 
     headless::ScenarioResult result;
     if (!inWindow) {
-        if (run.start())
-            while (run.betweenFrames()) run.frame(runOptions.frameTime);
-        result = run.finish();
+        result = run.playHeadless();
     } else {
         int status = 0;
 #ifdef TT_DESKTOP_RUN
@@ -667,10 +663,16 @@ int main(int argc, char** argv) {
         ->excludes(benchOption)
         ->type_name("FILE");
     // The bot's run is a scripted one: it has no screenshot or benchmark of its own.
-    cli.add_flag("--bot", options.bot, "The bot plays --level to its end (see docs/bot.md)")
-        ->needs(levelOption)
-        ->excludes(screenshotOption)
-        ->excludes(benchOption);
+    CLI::Option* botOption =
+        cli.add_option("--bot", options.botSkill,
+                       "The bot plays --level to its end: expert (default) or novice (see docs/bot.md)")
+            ->expected(0, 1)
+            ->default_str("expert")
+            ->check(CLI::IsMember({"expert", "novice"}))
+            ->type_name("[SKILL]")
+            ->needs(levelOption)
+            ->excludes(screenshotOption)
+            ->excludes(benchOption);
 
     try {
         cli.parse(argc, argv);
@@ -682,6 +684,7 @@ int main(int argc, char** argv) {
         std::cerr << "torchtomb: " << e.what() << "\n\n" << cli.help();
         return headless::kExitBadInput;
     }
+    options.bot = botOption->count() > 0;
 
     // Everything but --help needs the game's levels: say at once where they were looked for.
     if (GameContent::folder().empty()) {

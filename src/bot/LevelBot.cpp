@@ -85,7 +85,50 @@ int waitingInside(const Object& coffin) {
 
 }  // namespace
 
-LevelBot::LevelBot(platform::Engine& engine) : engine_(engine) {}
+LevelBot::Skill LevelBot::Skill::expert() {
+    return Skill{};
+}
+
+// A first-time player: a few tenths of a second late to see what changed, strikes from a guessed
+// distance and a rough angle at an uneven rhythm, drifts off the straight way and stops now and then,
+// notices an enemy only when it is close, and does not plan refills.
+LevelBot::Skill LevelBot::Skill::novice() {
+    Skill s;
+    s.name = "novice";
+    s.reaction = 0.5;
+    s.pressEvery = 0.4;
+    s.pressSpread = 0.5;
+    s.aimWithin = 30.f;
+    s.reachSpread = 0.45f;
+    s.wander = 25.f;
+    s.pauseEvery = 7;
+    s.pauseFor = 1.0;
+    s.defendWithin = 1.4f;
+    s.plansRefills = false;
+    return s;
+}
+
+std::optional<LevelBot::Skill> LevelBot::Skill::named(const std::string& name) {
+    if (name == "expert") return expert();
+    if (name == "novice") return novice();
+    return std::nullopt;
+}
+
+LevelBot::LevelBot(platform::Engine& engine, const Skill& skill, uint64_t seed)
+    : engine_(engine), skill_(skill), random_(seed) {}
+
+// splitmix64: the same numbers from the same seed on every platform.
+double LevelBot::draw() {
+    uint64_t z = (random_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) * 0x1.0p-53;
+}
+
+double LevelBot::spread(double d) {
+    return d * std::exp2(draw() * 2 - 1);
+}
 
 double LevelBot::now() const {
     return engine_.time().realSeconds();
@@ -211,12 +254,28 @@ void LevelBot::choose(PlayerController& player) {
     const int kills = GameConstants::totalEnemiesKilledInCurrentLevel;
     Choice c = survey();
     defend(c);
-    if (c.best.kind == Goal::Kind::None) refill(c, player);
+    if (c.best.kind == Goal::Kind::None && skill_.plansRefills) refill(c, player);
     if (c.best.kind == Goal::Kind::None) pickUpOnTheWay(c, player);
     const int needed = quota - kills - c.dying;
     if (c.best.kind == Goal::Kind::None && needed > 0) hunt(c, needed);
     if (c.best.kind == Goal::Kind::None && needed <= 0) goForTheChest(c, player);
-    if (c.best.object.get() != goal_.object.get() || c.best.kind != goal_.kind) {
+    const bool changed = c.best.object.get() != goal_.object.get() || c.best.kind != goal_.kind;
+    if (changed && skill_.reaction > 0) {
+        // Late: the new goal is taken up only once it has been seen for a moment; until then the old
+        // one is followed (or, done, the explorer stands).
+        if (seenAt_ < 0 || seen_.object.get() != c.best.object.get() || seen_.kind != c.best.kind) {
+            seen_ = c.best;
+            seenAt_ = now();
+            seenDelay_ = spread(skill_.reaction);
+        }
+        if (now() - seenAt_ < seenDelay_) {
+            nextChoice_ = seenAt_ + seenDelay_;
+            if (goal_.object && !goal_.object->activeInHierarchy()) goal_ = Goal{};
+            return;
+        }
+    }
+    seenAt_ = -1;
+    if (changed) {
         bestDistance_ = kFarAway;
         path_.clear();
         plannedFor_ = Vec3(kFarAway);
@@ -267,7 +326,7 @@ void LevelBot::consider(Choice& c, Object* o, Goal::Kind kind, const std::string
 void LevelBot::defend(Choice& c) {
     for (Object* o : c.enemies) {
         EnemyAI* ai = o->getComponent<EnemyAI>();
-        if (ai->isAlwaysTracking && flatDistance(o->position(), c.me) < kDefendWithin)
+        if (ai->isAlwaysTracking && flatDistance(o->position(), c.me) < skill_.defendWithin)
             consider(c, o, Goal::Kind::Fight, "fight " + o->name(), kFarAway);
     }
 }
@@ -348,6 +407,18 @@ void LevelBot::goForTheChest(Choice& c, const PlayerController& player) {
 }
 
 void LevelBot::act(PlayerController& player) {
+    if (skill_.pauseEvery > 0) {
+        // Now and then the novice stops to look round.
+        if (nextPause_ < 0) nextPause_ = now() + spread(skill_.pauseEvery);
+        if (now() >= nextPause_) {
+            pauseUntil_ = now() + spread(skill_.pauseFor);
+            nextPause_ = pauseUntil_ + spread(skill_.pauseEvery);
+        }
+        if (now() < pauseUntil_) {
+            release();
+            return;
+        }
+    }
     Object* target = goal_.object.get();
     switch (goal_.kind) {
         case Goal::Kind::Fight:
@@ -396,6 +467,7 @@ bool LevelBot::fight(PlayerController& player, Object& enemy) {
     if (fightTarget_.get() != &enemy) {
         fightTarget_ = &enemy;
         enemyVelocity_ = Vec3(0);
+        if (skill_.reachSpread > 0) reachError_ = static_cast<float>(draw() * 2 - 1) * skill_.reachSpread;
     } else if (now() > lastSeenAt_) {
         const Vec3 v = (e - lastSeen_) / static_cast<float>(now() - lastSeenAt_);
         enemyVelocity_ = enemyVelocity_ * 0.7f + v * 0.3f;
@@ -410,16 +482,15 @@ bool LevelBot::fight(PlayerController& player, Object& enemy) {
     // a mummy's, and a patrol walked up to from behind would be followed for good.
     const Vec3 body = CharacterModels::enemyBodySize(static_cast<EnemyKind>(ai ? ai->enemyType : 0));
     const float touching = std::hypot(body.x, body.z) / 2 + CharacterModels::kExplorerRadius + kTouchMargin;
-    const float reach = fighting
-                            ? stopping + kStrikeMargin
-                            : std::max({kClosestStrike, touching, kStrikeReach - receding * kStrikeLead});
+    float reach = fighting ? stopping + kStrikeMargin
+                           : std::max({kClosestStrike, touching, kStrikeReach - receding * kStrikeLead});
+    // A misjudged distance, but never nearer than the enemy's body lets the explorer come: there the
+    // novice strikes too.
+    if (skill_.reachSpread > 0) reach = std::max(touching, reach + reachError_);
     if (player.isComboAttack) {
         // A strike is under way: the stick is let go, and pressing on chains the combo's next strikes.
         release();
-        if (distance <= reach + kStrikeMargin && now() >= nextPress_) {
-            engine_.ui().press("PlayerAttacking");
-            nextPress_ = now() + kPressEvery;
-        }
+        if (distance <= reach + kStrikeMargin && now() >= nextPress_) pressAttack();
         return true;
     }
     if (distance > reach) {
@@ -431,16 +502,29 @@ bool LevelBot::fight(PlayerController& player, Object& enemy) {
         return true;
     }
     const Vec3 toward = unit(e - me);
-    if (angleBetween(player.object().forward(), toward) > 12.f) {
+    if (angleBetween(player.object().forward(), toward) > skill_.aimWithin) {
         steer(toward, false);
         releaseNext_ = true;
         return true;
     }
-    if (now() >= nextPress_) {
-        engine_.ui().press("PlayerAttacking");
-        nextPress_ = now() + kPressEvery;
+    if (skill_.reaction > 0) {
+        // Late to see the enemy has come into reach.
+        if (inReach_.get() != &enemy) {
+            inReach_ = &enemy;
+            inReachSince_ = now();
+            inReachDelay_ = spread(skill_.reaction);
+        }
+        if (now() - inReachSince_ < inReachDelay_) return true;
     }
+    if (now() >= nextPress_) pressAttack();
     return true;
+}
+
+void LevelBot::pressAttack() {
+    engine_.ui().press("PlayerAttacking");
+    nextPress_ = now() + skill_.pressEvery + (skill_.pressSpread > 0 ? draw() * skill_.pressSpread : 0);
+    // A new guess at the distance for the next strike.
+    if (skill_.reachSpread > 0) reachError_ = static_cast<float>(draw() * 2 - 1) * skill_.reachSpread;
 }
 
 // The path's length to `to` along the grid; `missBy` is how far from `to` the path ends (a place the
@@ -483,6 +567,14 @@ void LevelBot::walkTo(Vec3 target, bool replanNow) {
         direction = corner_ < path_.size() ? unit(path_[corner_] - me) : unit(target - me);
     }
     if (glm::dot(direction, direction) < 0.5f) direction = unit(target - me);
+    if (skill_.wander > 0) {
+        // The novice's way drifts a little to one side, then the other; never near a goal.
+        if (now() >= nextDrift_) {
+            drift_ = static_cast<float>(draw() * 2 - 1) * skill_.wander;
+            nextDrift_ = now() + spread(1.0);
+        }
+        if (flatDistance(me, target) > 2.f) direction = turned(direction, drift_);
+    }
     steer(clear(avoidCoffins(direction)), true);
 }
 

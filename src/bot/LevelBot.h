@@ -4,6 +4,8 @@
 // never moves or changes anything itself. It is driven from outside, once after every frame.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,7 +61,41 @@ class LevelBot {
     // bot gives up; so it does when the level has not started this long after the bot did.
     static constexpr double kGiveUpAfter = 40;
 
-    explicit LevelBot(platform::Engine& engine);
+    // How the bot plays. The expert (every field at its default) sees at once, strikes from just the
+    // right distance and plans its refills; the novice sees late, misjudges distances and angles,
+    // presses attack unevenly, drifts off the straight way, stops now and then to look round, and
+    // takes a potion or a torch only when it passes one. Both use the stick and the buttons only.
+    struct Skill {
+        std::string name = "expert";
+        // A new goal (an enemy closing in, the next pick-up) is taken up this long after it is seen, up
+        // to twice as long or half, drawn each time; an enemy in reach is first struck as late.
+        double reaction = 0;
+        // Attack is pressed every pressEvery seconds, plus up to pressSpread more.
+        double pressEvery = kPressEvery;
+        double pressSpread = 0;
+        // The explorer strikes when it faces the enemy within this many degrees...
+        float aimWithin = 12.f;
+        // ...from a distance misjudged by up to this many metres either way, drawn per approach.
+        float reachSpread = 0;
+        // The way drifts off the straight line by up to this many degrees either way.
+        float wander = 0;
+        // About this often it stands still for a moment (seconds, drawn each time; 0: never).
+        double pauseEvery = 0;
+        double pauseFor = 0;
+        // A pursuing enemy this near is fought first.
+        float defendWithin = kDefendWithin;
+        // Goes out of its way for a potion or a torch when health or fuel runs low.
+        bool plansRefills = true;
+
+        static Skill expert();
+        static Skill novice();
+        // "expert" or "novice"; nothing for another name.
+        static std::optional<Skill> named(const std::string& name);
+    };
+
+    // `seed` makes a novice's misjudgements the same run for run; the expert draws nothing.
+    explicit LevelBot(platform::Engine& engine, const Skill& skill = Skill::expert(), uint64_t seed = 0);
+    const Skill& skill() const { return skill_; }
 
     // Reads the scene after a frame and gives the joystick and button steps for the next one. False
     // once the level is over (complete or failed) or the bot has given up.
@@ -88,6 +124,8 @@ class LevelBot {
     };
 
     platform::Engine& engine_;
+    Skill skill_;
+    uint64_t random_;
     Outcome outcome_ = Outcome::Playing;
     std::string failure_, doing_;
     double startedAt_ = -1, endedAt_ = 0, botStart_ = -1;
@@ -130,12 +168,24 @@ class LevelBot {
     int chestCoins_ = 0, chestGems_ = 0;
     platform::Vec3 chestAt_{0};
 
+    // The novice's lateness and looseness: the goal seen but not yet taken up, the distance it strikes
+    // from, since when the enemy has stood in reach, the drift of its way, its pauses.
+    Goal seen_;
+    double seenAt_ = -1, seenDelay_ = 0;
+    float reachError_ = 0;
+    platform::ObjectRef inReach_;
+    double inReachSince_ = 0, inReachDelay_ = 0;
+    float drift_ = 0;
+    double nextDrift_ = 0, nextPause_ = -1, pauseUntil_ = -1;
+
     // Progress, for giving up.
     double lastProgress_ = 0;
     float bestDistance_ = kFarAway;
     int lastScore_ = -1;
 
-    double now() const;  // the unscaled clock: dialogs and the store stop the game's
+    double draw();            // the novice's next random number, 0 up to 1
+    double spread(double d);  // d drawn between half and twice itself
+    double now() const;       // the unscaled clock: dialogs and the store stop the game's
     PlayerController* player() const;
     platform::Vec3 at() const;
 
@@ -163,6 +213,7 @@ class LevelBot {
     void goForTheChest(Choice& choice, const PlayerController& player);
     void act(PlayerController& player);
     bool fight(PlayerController& player, platform::Object& enemy);
+    void pressAttack();
     void walkTo(platform::Vec3 target, bool replanNow);
     float pathLength(platform::Vec3 to, float& missBy);
     platform::Vec3 clear(platform::Vec3 direction);

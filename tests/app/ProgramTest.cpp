@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                "--scenario excludes --screenshot"},
         BadRun{"screenshot_with_bot", "", "--level 0 --bot --screenshot x.png",
                "--screenshot excludes --bot"},
+        BadRun{"unknown_bot_skill", "", "--headless --level 0 --bot wizard",
+               "--bot: wizard not in {expert,novice}"},
         BadRun{"frame_time_in_a_plain_window", "", "--frame-time 0.02",
                "--frame-time needs --headless or --scenario"},
         BadRun{"shots_without_scenario", "", "--headless --shots /tmp", "--shots requires --scenario"},

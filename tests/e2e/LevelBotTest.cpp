@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptedRun.h"
 #include "bot/LevelBot.h"
 #include "e2e/LevelRoute.h"
 
@@ -31,14 +32,39 @@ std::vector<int> levelsWithFiles() {
     return levels;
 }
 
+// The bot's run of a level exactly as `torchtomb --headless --level N --explorer E --bot SKILL [--seed S]`
+// plays it: the same scripted run, start, frame time and seed, so a level the test proves is proven from
+// the command line too.
+class BotRun {
+  public:
+    BotRun(int level, int explorer, const std::string& skill = "expert", std::optional<uint32_t> seed = {})
+        : run_(app::ScriptedRun::levelScenario(level, explorer, app::ScriptedRun::kBotTimeLimit),
+               options(skill, seed)) {
+        Log::setQuiet(true);
+        run_.playHeadless();
+    }
+    ~BotRun() { GameConstants::restoreStartValues(); }
+    const LevelBot& bot() { return *run_.bot(); }
+
+  private:
+    static app::ScriptedRun::Options options(const std::string& skill, std::optional<uint32_t> seed) {
+        GameConstants::restoreStartValues();
+        app::ScriptedRun::Options o;
+        o.bot = true;
+        o.botSkill = skill;
+        o.seed = seed;
+        return o;
+    }
+    app::ScriptedRun run_;
+};
+
 class LevelBotPlays : public testing::TestWithParam<int> {};
 
 TEST_P(LevelBotPlays, TheLevelCompletesWithinItsTorchWithFuelToSpare) {
     const int level = GetParam();
     const int explorer = level % 2;
-    GameStage game(level, explorer);
-    LevelBot bot(game.engine);
-    while (game.engine.time().time() < kCutOff && bot.betweenFrames()) game.runner.step();
+    BotRun run(level, explorer);
+    const LevelBot& bot = run.bot();
 
     const int fuel = GameConstants::playerTorchInEachLevel[static_cast<size_t>(level)];
     std::printf("%s\n", bot.summary().c_str());
@@ -58,16 +84,24 @@ TEST_P(LevelBotPlays, TheLevelCompletesWithinItsTorchWithFuelToSpare) {
 // The program's own bot run (`torchtomb --headless --level N --explorer E --bot`) starts the level the
 // same way, frame for frame, so it ends exactly as the test's does: a run that differs by a single
 // frame at the start plays out differently, and a level could pass here and be given up there.
-class LevelBotAsTheProgramPlaysIt : public testing::TestWithParam<std::pair<int, int>> {};
+struct ProgramBotCase {
+    int level;
+    int explorer;
+    const char* skill;  // "" for a bare --bot
+    int seed;           // -1: none given
+};
+
+class LevelBotAsTheProgramPlaysIt : public testing::TestWithParam<ProgramBotCase> {};
 
 TEST_P(LevelBotAsTheProgramPlaysIt, EndsWithTheSameSummary) {
-    const auto [level, explorer] = GetParam();
+    const auto [level, explorer, skill, seed] = GetParam();
     std::string programSays;
     {
         // From a fresh game, as the test's own stage is, and leaving the tests' shared save folder alone.
         const std::string command = std::string("env -u TORCHTOMB_SAVE_DIR '") + TT_TORCHTOMB_BINARY +
-                                    "' --headless --bot --level " + std::to_string(level) + " --explorer " +
-                                    std::to_string(explorer) + " 2>/dev/null";
+                                    "' --headless --bot " + skill + " --level " + std::to_string(level) +
+                                    " --explorer " + std::to_string(explorer) +
+                                    (seed >= 0 ? " --seed " + std::to_string(seed) : "") + " 2>/dev/null";
         FILE* out = popen(command.c_str(), "r");
         ASSERT_TRUE(out);
         char line[1024];
@@ -76,20 +110,46 @@ TEST_P(LevelBotAsTheProgramPlaysIt, EndsWithTheSameSummary) {
         pclose(out);
         if (!programSays.empty() && programSays.back() == '\n') programSays.pop_back();
     }
-    GameStage game(level, explorer);
-    LevelBot bot(game.engine);
-    while (game.engine.time().time() < kCutOff && bot.betweenFrames()) game.runner.step();
-    EXPECT_EQ(programSays, bot.summary());
-    EXPECT_EQ(bot.outcome(), LevelBot::Outcome::Complete) << bot.failure();
+    BotRun run(level, explorer, skill[0] ? skill : "expert",
+               seed >= 0 ? std::optional<uint32_t>(seed) : std::nullopt);
+    EXPECT_EQ(programSays, run.bot().summary());
+    EXPECT_EQ(run.bot().skill().name, skill[0] ? skill : "expert");
 }
 
-// Level 26 with both explorers is the one that once parted ways; level 1 stands for the rest.
+// Level 26 with both explorers is the one that once played out differently; level 1 stands for the rest. The
+// novice's misjudgements come from the seed: the same seed, the same run.
 INSTANTIATE_TEST_SUITE_P(Levels, LevelBotAsTheProgramPlaysIt,
-                         testing::Values(std::pair{26, 0}, std::pair{26, 1}, std::pair{1, 1}),
-                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
-                             return "Level" + std::to_string(info.param.first) + "Explorer" +
-                                    std::to_string(info.param.second);
+                         testing::Values(ProgramBotCase{26, 0, "", -1}, ProgramBotCase{26, 1, "", -1},
+                                         ProgramBotCase{1, 1, "expert", 5},
+                                         ProgramBotCase{3, 0, "novice", 7}),
+                         [](const testing::TestParamInfo<ProgramBotCase>& info) {
+                             return "Level" + std::to_string(info.param.level) + "Explorer" +
+                                    std::to_string(info.param.explorer) +
+                                    (info.param.skill[0] ? std::string(info.param.skill) : "") +
+                                    (info.param.seed >= 0 ? "Seed" + std::to_string(info.param.seed) : "");
                          });
+
+// The novice plays the first level as a newcomer does: it still wins, later than the expert and with
+// its own misjudgements for each seed; the same seed plays the same run.
+TEST(LevelBotNovice, WinsTheFirstLevelLaterThanTheExpertInItsOwnWayPerSeed) {
+    double expert = 0;
+    {
+        BotRun run(0, 0, "expert", 1);
+        ASSERT_EQ(run.bot().outcome(), LevelBot::Outcome::Complete) << run.bot().failure();
+        expert = run.bot().endedAt() - run.bot().startedAt();
+    }
+    std::vector<std::string> summaries;
+    for (uint32_t seed : {1u, 2u, 1u}) {
+        BotRun run(0, 0, "novice", seed);
+        const LevelBot& bot = run.bot();
+        std::printf("novice, seed %u: %s\n", seed, bot.summary().c_str());
+        EXPECT_EQ(bot.outcome(), LevelBot::Outcome::Complete) << bot.failure();
+        EXPECT_GT(bot.endedAt() - bot.startedAt(), expert) << "seed " << seed;
+        summaries.push_back(bot.summary());
+    }
+    EXPECT_NE(summaries[0], summaries[1]) << "another seed, other misjudgements";
+    EXPECT_EQ(summaries[0], summaries[2]) << "the same seed, the same run";
+}
 
 // A walled room 16 m square, the explorer at its south end, the chest at its north end; each case
 // adds its enemies, coffins, merchants and the chest's hold.

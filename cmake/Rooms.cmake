@@ -122,6 +122,8 @@ function(tt_room name)
     endif()
   endforeach()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS src/${name}/*.cpp)
+  # A room's tools/ holds programs of their own (built where they are used), not the room's library.
+  list(FILTER sources EXCLUDE REGEX "/src/${name}/tools/")
   add_library(tt_${name} STATIC ${sources})
   list(TRANSFORM arg_USES PREPEND tt_ OUTPUT_VARIABLE libraries)
   target_link_libraries(tt_${name} PUBLIC tt_platform ${libraries} PRIVATE tt_warnings)

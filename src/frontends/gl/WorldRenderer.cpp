@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/ShapeMesh.h"
+#include "platform/render/SurfaceTextures.h"
 
 namespace gl {
 
@@ -80,6 +81,7 @@ out vec4 v_color;  // the colour times the light
 #else
 flat out vec4 v_color;
 flat out float v_emission;
+flat out vec2 v_texture;
 out vec3 v_world;
 out vec3 v_normal;
 #endif
@@ -102,6 +104,7 @@ void main() {
     v_world = world;
     v_normal = n;
     v_emission = i_params.y;
+    v_texture = i_params.zw;
 #endif
     gl_Position = u_viewProjection * vec4(world, 1.0);
 }
@@ -113,8 +116,10 @@ precision highp float;
 in vec4 v_color;
 #else
 LIGHTING
+SURFACE
 flat in vec4 v_color;
 flat in float v_emission;
+flat in vec2 v_texture;
 in vec3 v_world;
 in vec3 v_normal;
 #endif
@@ -124,7 +129,8 @@ void main() {
 #if VERTEX_LIT
     vec3 lit = v_color.rgb;
 #else
-    vec3 lit = v_color.rgb * (lightAt(v_world, normalize(v_normal)) + vec3(v_emission));
+    vec3 lit = surfaceColor(v_color.rgb, v_texture, v_world, v_normal) *
+               (lightAt(v_world, normalize(v_normal)) + vec3(v_emission));
 #endif
     o_color = vec4(toDisplay(lit), v_color.a);
 }
@@ -177,7 +183,8 @@ std::string withToneMap(const char* body) {
 
 // A shape shader's body for `lights` point lights, lit per vertex or per pixel.
 std::string shapeShader(const char* body, int lights, bool vertexLit) {
-    std::string s = expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting);
+    std::string s = expand(expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting), "SURFACE",
+                           SurfaceTextureArray::kShaderText);
     return "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define VERTEX_LIT " +
            (vertexLit ? "1" : "0") + "\n" + s;
 }
@@ -339,6 +346,7 @@ void WorldRenderer::draw(const RenderList& list) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!list.hasCamera) return;
 
+    surfaceTextures_.bind(platform::SurfaceTextures::shared());
     const InstanceLayout layout = uploadInstances(list);
     drawOpaque(list, layout);
     drawTranslucent(list, layout.firstTranslucent);

@@ -37,6 +37,11 @@ class Material {
     Color color{1, 1, 1, 1};
     // Light of its own, as a fraction of the main colour, added unlit (flames, magic, glints).
     float emission = 0;
+    // A picture over the surface (an id of SurfaceTextures, 0 for none), box mapped in world space,
+    // repeating `textureRepeat` times per world unit. It shapes the main colour's grain: from afar and
+    // on shapes lit as a whole the surface shows its main colour alone.
+    int texture = 0;
+    float textureRepeat = 0.5f;
 
   private:
     std::string shader_;

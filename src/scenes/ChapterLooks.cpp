@@ -91,9 +91,12 @@ const ChapterLooks::Materials& ChapterLooks::materials(int chapter) {
         const platform::TextureImage wall = ProceduralTextures::wall(look.wall, wallMean);
         const platform::TextureImage floor = ProceduralTextures::floor(look.floor, floorMean);
         // The wall's picture spans its full height (2.4 units) once; the floor's, two units.
-        m = Materials{pictured(floor, floorMean, 0.5f),  pictured(wall, wallMean, 1.f / 2.4f),
-                      plain(look.wallTop),                plain(look.clay),
-                      plain(look.carving),                plain(look.accent),
+        m = Materials{pictured(floor, floorMean, 0.5f),
+                      pictured(wall, wallMean, 1.f / 2.4f),
+                      plain(look.wallTop),
+                      plain(look.clay),
+                      plain(look.carving),
+                      plain(look.accent),
                       plain(look.metal)};
         m->metal->emission = 0.08f;
     }

@@ -17,12 +17,12 @@ struct ChapterLook {
     const char* name;
     ProceduralTextures::WallRecipe wall;
     ProceduralTextures::FloorRecipe floor;
-    platform::Color wallTop;  // the dark caps seen from above
-    platform::Color ambient;  // the ambient light's colour (its strength is the game's)
-    platform::Color clay;     // urns
-    platform::Color carving;  // statues and sarcophagi
-    platform::Color accent;   // paint on them
-    platform::Color metal;    // brazier bowls, masks, capitals
+    platform::Color wallTop;      // the dark caps seen from above
+    platform::Color ambient;      // the ambient light's colour (its strength is the game's)
+    platform::Color clay;         // urns
+    platform::Color carving;      // statues and sarcophagi
+    platform::Color accent;       // paint on them
+    platform::Color metal;        // brazier bowls, masks, capitals
     std::vector<PropKind> props;  // drawn from evenly, so a kind listed twice comes twice as often
     float density;                // share of the places along the walls that get a prop
 };

@@ -90,6 +90,8 @@ Object& LevelBuilder::build(Engine& e, const LevelDescription& level, int index)
                     Vec3(0, (w.size.y + kWallCapHeight) * 0.5f, 0));
     }
 
+    LevelDressing::build(ground, LevelDressing::plan(level, index), chapter);
+
     Object& lights = e.createObject("Lights", &root);
     // The tomb is dark: a faint ambient term in the chapter's colour, and the torches do the rest.
     lights.addComponent<platform::Light>(platform::Light::Kind::Ambient, ChapterLooks::look(chapter).ambient,
@@ -149,8 +151,6 @@ Object& LevelBuilder::build(Engine& e, const LevelDescription& level, int index)
     Object& merchants = e.createObject("Merchants", &root);
     for (const LevelMerchant& m : level.merchants)
         place(CharacterModels::merchant(e, &merchants, m.name), m.at);
-
-    LevelDressing::build(e, root, LevelDressing::plan(level, index), chapter);
     return root;
 }
 

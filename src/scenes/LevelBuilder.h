@@ -3,7 +3,7 @@
 // that builds the navigation grid when the copy enters the scene. Children, in this order:
 //   0 "Player" the male explorer (active), 1 "Player" the female explorer (inactive),
 //   2 "Geometry", 3 "Lights", 4 "Waypoints", 5 "Enemies", 6 "Coffins", 7 the chest "Chest",
-//   8 "PickUps", 9 "Merchants", 10 "Dressing" (the props, only seen: LevelDressing).
+//   8 "PickUps", 9 "Merchants". "Geometry" also draws the props that dress the rooms (LevelDressing).
 // A level built with its game level number takes its chapter's look (ChapterLooks): its stone, its
 // light and its props; without one it looks like the first chapter.
 // Enemies inside a coffin are inactive until the coffin lets them out.
@@ -34,8 +34,7 @@ class LevelBuilder {
         kCoffins,
         kChest,
         kPickUps,
-        kMerchants,
-        kDressing
+        kMerchants
     };
     static constexpr float kAgentRadius = 0.4f;
 

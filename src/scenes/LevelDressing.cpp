@@ -2,8 +2,9 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
 #include "platform/nav/NavGrid.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/Meshes.h"
@@ -48,10 +49,10 @@ Vec2 footprint(PropKind kind) {
     return {0.2f, 0.2f};
 }
 
-constexpr float kWallGap = 0.03f;       // between a prop and its wall
-constexpr float kStep = 0.7f;           // between the places tried along a wall
-constexpr float kPropSpacing = 1.3f;    // between two props' centres
-constexpr float kKeepClear = 1.1f;      // from the level's things and its start
+constexpr float kWallGap = 0.03f;     // between a prop and its wall
+constexpr float kStep = 0.7f;         // between the places tried along a wall
+constexpr float kPropSpacing = 1.3f;  // between two props' centres
+constexpr float kKeepClear = 1.1f;    // from the level's things and its start
 constexpr float kKeepClearCoffin = 1.4f;
 
 bool inside(const LevelBox& b, float x, float z) {
@@ -185,45 +186,62 @@ const char* LevelDressing::name(PropKind kind) {
 
 namespace {
 
-// Each model stands on its origin and looks along +z, its back to the wall; a sarcophagus lies along x.
-void model(Object& o, PropKind kind, const ChapterLooks::Materials& m, uint32_t variant) {
+// Lays a prop's shapes out on the holder: at the prop's place, turned by its facing (a quarter turn at
+// a time, so a box turns by trading its width for its depth).
+struct Placer {
+    Object& holder;
+    Vec3 at;
+    int quarters;  // of a turn about the vertical, from +z towards +x
+
+    void operator()(Form form, Vec3 size, const platform::MaterialRef& material, Vec3 offset) const {
+        Vec3 o = offset;
+        for (int q = 0; q < quarters; ++q) {
+            o = Vec3(o.z, o.y, -o.x);
+            std::swap(size.x, size.z);
+        }
+        Meshes::add(holder, form, size, material, at + o);
+    }
+};
+
+// Each model stands on its place and looks along +z, its back to the wall; a sarcophagus lies along x.
+void model(const Placer& add, PropKind kind, const ChapterLooks::Materials& m, uint32_t variant) {
     switch (kind) {
         case PropKind::Urn: {
             const float tall = 0.32f + 0.08f * static_cast<float>(variant % 3);
-            Meshes::add(o, Form::Sphere, Vec3(0.3f, tall, 0.3f), m.clay, Vec3(0, tall * 0.5f, 0));
-            Meshes::add(o, Form::Cylinder, Vec3(0.31f, 0.05f, 0.31f), m.accent, Vec3(0, tall * 0.55f, 0));
-            Meshes::add(o, Form::Cylinder, Vec3(0.15f, 0.12f, 0.15f), m.clay, Vec3(0, tall + 0.02f, 0));
+            add(Form::Sphere, Vec3(0.3f, tall, 0.3f), m.clay, Vec3(0, tall * 0.5f, 0));
+            add(Form::Cylinder, Vec3(0.31f, 0.05f, 0.31f), m.accent, Vec3(0, tall * 0.55f, 0));
+            add(Form::Cylinder, Vec3(0.15f, 0.12f, 0.15f), m.clay, Vec3(0, tall + 0.02f, 0));
             break;
         }
         case PropKind::Statue:
-            // A standing guardian on a plinth: body, head, the tall crown.
-            Meshes::add(o, Form::Box, Vec3(0.42f, 0.28f, 0.42f), m.carving, Vec3(0, 0.14f, 0));
-            Meshes::add(o, Form::Capsule, Vec3(0.28f, 1.0f, 0.22f), m.carving, Vec3(0, 0.78f, 0));
-            Meshes::add(o, Form::Box, Vec3(0.3f, 0.1f, 0.24f), m.accent, Vec3(0, 1.05f, 0.01f));
-            Meshes::add(o, Form::Sphere, Vec3(0.2f, 0.23f, 0.2f), m.carving, Vec3(0, 1.38f, 0));
-            Meshes::add(o, Form::Cone, Vec3(0.2f, 0.32f, 0.2f), m.metal, Vec3(0, 1.6f, 0));
+            // A standing guardian on a plinth: body, belt, head, the tall crown.
+            add(Form::Box, Vec3(0.42f, 0.28f, 0.42f), m.carving, Vec3(0, 0.14f, 0));
+            add(Form::Capsule, Vec3(0.28f, 1.0f, 0.22f), m.carving, Vec3(0, 0.78f, 0));
+            add(Form::Box, Vec3(0.3f, 0.1f, 0.24f), m.accent, Vec3(0, 1.05f, 0.01f));
+            add(Form::Sphere, Vec3(0.2f, 0.23f, 0.2f), m.carving, Vec3(0, 1.38f, 0));
+            add(Form::Cone, Vec3(0.2f, 0.32f, 0.2f), m.metal, Vec3(0, 1.6f, 0));
             break;
         case PropKind::Column:
-            Meshes::add(o, Form::Box, Vec3(0.4f, 0.14f, 0.4f), m.wallTop, Vec3(0, 0.07f, 0));
-            Meshes::add(o, Form::Cylinder, Vec3(0.3f, 2.1f, 0.3f), m.wall, Vec3(0, 1.19f, 0));
-            Meshes::add(o, Form::Cylinder, Vec3(0.38f, 0.16f, 0.38f), m.accent, Vec3(0, 2.3f, 0));
+            add(Form::Box, Vec3(0.4f, 0.14f, 0.4f), m.wallTop, Vec3(0, 0.07f, 0));
+            add(Form::Cylinder, Vec3(0.3f, 2.1f, 0.3f), m.wall, Vec3(0, 1.19f, 0));
+            add(Form::Cylinder, Vec3(0.38f, 0.16f, 0.38f), m.accent, Vec3(0, 2.3f, 0));
             break;
         case PropKind::Brazier:
-            Meshes::add(o, Form::Cylinder, Vec3(0.26f, 0.06f, 0.26f), m.metal, Vec3(0, 0.03f, 0));
-            Meshes::add(o, Form::Cylinder, Vec3(0.07f, 0.62f, 0.07f), m.metal, Vec3(0, 0.34f, 0));
-            Meshes::add(o, Form::Cylinder, Vec3(0.34f, 0.1f, 0.34f), m.metal, Vec3(0, 0.68f, 0));
-            Meshes::add(o, Form::Cone, Vec3(0.24f, 0.34f, 0.24f), Palette::get("Flame"), Vec3(0, 0.88f, 0));
-            Meshes::add(o, Form::Sphere, Vec3(0.16f, 0.16f, 0.16f), Palette::get("FlameCore"), Vec3(0, 0.8f, 0));
+            add(Form::Cylinder, Vec3(0.26f, 0.06f, 0.26f), m.metal, Vec3(0, 0.03f, 0));
+            add(Form::Cylinder, Vec3(0.07f, 0.62f, 0.07f), m.metal, Vec3(0, 0.34f, 0));
+            add(Form::Cylinder, Vec3(0.34f, 0.1f, 0.34f), m.metal, Vec3(0, 0.68f, 0));
+            add(Form::Cone, Vec3(0.24f, 0.34f, 0.24f), Palette::get("Flame"), Vec3(0, 0.88f, 0));
+            add(Form::Sphere, Vec3(0.16f, 0.16f, 0.16f), Palette::get("FlameCore"), Vec3(0, 0.8f, 0));
             break;
         case PropKind::Sarcophagus:
-            Meshes::add(o, Form::Box, Vec3(1.1f, 0.42f, 0.5f), m.carving, Vec3(0, 0.21f, 0));
-            Meshes::add(o, Form::Box, Vec3(1.12f, 0.08f, 0.54f), m.accent, Vec3(0, 0.46f, 0));
-            Meshes::add(o, Form::Sphere, Vec3(0.26f, 0.1f, 0.3f), m.metal, Vec3(0.38f, 0.52f, 0));
+            add(Form::Box, Vec3(1.1f, 0.42f, 0.5f), m.carving, Vec3(0, 0.21f, 0));
+            add(Form::Box, Vec3(1.12f, 0.08f, 0.54f), m.accent, Vec3(0, 0.46f, 0));
+            add(Form::Sphere, Vec3(0.26f, 0.1f, 0.3f), m.metal, Vec3(0.38f, 0.52f, 0));
             break;
         case PropKind::BrokenColumn: {
             const float tall = 0.5f + 0.25f * static_cast<float>(variant % 3);
-            Meshes::add(o, Form::Box, Vec3(0.38f, 0.12f, 0.38f), m.wallTop, Vec3(0, 0.06f, 0));
-            Meshes::add(o, Form::Cylinder, Vec3(0.3f, tall, 0.3f), m.wall, Vec3(0, 0.12f + tall * 0.5f, 0));
+            add(Form::Box, Vec3(0.38f, 0.12f, 0.38f), m.wallTop, Vec3(0, 0.06f, 0));
+            add(Form::Cylinder, Vec3(0.3f, tall, 0.3f), m.wall, Vec3(0, 0.12f + tall * 0.5f, 0));
             break;
         }
     }
@@ -231,16 +249,11 @@ void model(Object& o, PropKind kind, const ChapterLooks::Materials& m, uint32_t 
 
 }  // namespace
 
-Object& LevelDressing::build(platform::Engine& e, Object& parent, const std::vector<LevelProp>& props,
-                             int chapter) {
-    Object& dressing = e.createObject("Dressing", &parent);
+void LevelDressing::build(Object& holder, const std::vector<LevelProp>& props, int chapter) {
     const ChapterLooks::Materials& materials = ChapterLooks::materials(chapter);
     uint32_t variant = 0;
     for (const LevelProp& p : props) {
-        Object& o = e.createObject(name(p.kind), &dressing);
-        o.setLocalPosition(p.position);
-        o.setLocalRotation(glm::angleAxis(glm::radians(p.facing), Vec3(0, 1, 0)));
-        model(o, p.kind, materials, mix(++variant));
+        const int quarters = static_cast<int>(std::lround(p.facing / 90.f)) & 3;
+        model(Placer{holder, p.position - holder.position(), quarters}, p.kind, materials, mix(++variant));
     }
-    return dressing;
 }

@@ -22,7 +22,8 @@ uint32_t mix(uint32_t h) {
 }
 
 uint32_t hash(uint32_t seed, int a, int b = 0) {
-    return mix(seed ^ mix(static_cast<uint32_t>(a) * 0x9e3779b9U ^ mix(static_cast<uint32_t>(b) + 0x632be5abU)));
+    return mix(seed ^
+               mix(static_cast<uint32_t>(a) * 0x9e3779b9U ^ mix(static_cast<uint32_t>(b) + 0x632be5abU)));
 }
 
 // 0..1 from a hash.
@@ -87,7 +88,8 @@ TextureImage finish(const std::vector<Vec3>& painted, Color& mean) {
 
 float segment(float px, float py, float ax, float ay, float bx, float by) {
     const float dx = bx - ax, dy = by - ay;
-    const float t = std::clamp(((px - ax) * dx + (py - ay) * dy) / std::max(dx * dx + dy * dy, 1e-6f), 0.f, 1.f);
+    const float t =
+        std::clamp(((px - ax) * dx + (py - ay) * dy) / std::max(dx * dx + dy * dy, 1e-6f), 0.f, 1.f);
     return std::hypot(px - ax - t * dx, py - ay - t * dy);
 }
 
@@ -102,27 +104,33 @@ bool glyphAt(int kind, float x, float y) {
     auto dot = [&](float cx, float cy, float r) { return std::hypot(x - cx, y - cy) < r; };
     switch (kind) {
         case 0:  // a reed: stem and leaf
-            return line(0.5f, 0.05f, 0.5f, 0.8f) || line(0.5f, 0.8f, 0.75f, 0.95f) || line(0.5f, 0.55f, 0.3f, 0.7f);
+            return line(0.5f, 0.05f, 0.5f, 0.8f) || line(0.5f, 0.8f, 0.75f, 0.95f) ||
+                   line(0.5f, 0.55f, 0.3f, 0.7f);
         case 1:  // an eye
-            return ring(0.5f, 0.55f, 0.38f, 0.16f) || dot(0.5f, 0.55f, 0.1f) || line(0.4f, 0.38f, 0.3f, 0.12f);
+            return ring(0.5f, 0.55f, 0.38f, 0.16f) || dot(0.5f, 0.55f, 0.1f) ||
+                   line(0.4f, 0.38f, 0.3f, 0.12f);
         case 2:  // water: three ripples
             for (int r = 0; r < 3; ++r) {
                 const float cy = 0.25f + 0.25f * static_cast<float>(r);
-                if (std::abs(y - cy - 0.06f * std::sin(x * 18.f)) < w * 0.8f && x > 0.1f && x < 0.9f) return true;
+                if (std::abs(y - cy - 0.06f * std::sin(x * 18.f)) < w * 0.8f && x > 0.1f && x < 0.9f)
+                    return true;
             }
             return false;
         case 3:  // the loop and cross
-            return ring(0.5f, 0.75f, 0.18f, 0.17f) || line(0.5f, 0.05f, 0.5f, 0.58f) || line(0.22f, 0.5f, 0.78f, 0.5f);
+            return ring(0.5f, 0.75f, 0.18f, 0.17f) || line(0.5f, 0.05f, 0.5f, 0.58f) ||
+                   line(0.22f, 0.5f, 0.78f, 0.5f);
         case 4:  // a bird standing
-            return ring(0.5f, 0.5f, 0.26f, 0.16f) || dot(0.72f, 0.76f, 0.1f) || line(0.45f, 0.34f, 0.4f, 0.05f) ||
-                   line(0.28f, 0.45f, 0.1f, 0.35f);
+            return ring(0.5f, 0.5f, 0.26f, 0.16f) || dot(0.72f, 0.76f, 0.1f) ||
+                   line(0.45f, 0.34f, 0.4f, 0.05f) || line(0.28f, 0.45f, 0.1f, 0.35f);
         case 5:  // the sun
             return dot(0.5f, 0.55f, 0.22f) || line(0.15f, 0.2f, 0.85f, 0.2f);
         case 6:  // a snake
-            return (std::abs(x - 0.5f - 0.22f * std::sin(y * 9.f)) < w && y > 0.08f && y < 0.8f) || dot(0.45f, 0.84f, 0.1f);
+            return (std::abs(x - 0.5f - 0.22f * std::sin(y * 9.f)) < w && y > 0.08f && y < 0.8f) ||
+                   dot(0.45f, 0.84f, 0.1f);
         default:  // a seated figure
-            return dot(0.5f, 0.84f, 0.12f) || line(0.5f, 0.72f, 0.5f, 0.35f) || line(0.5f, 0.35f, 0.8f, 0.35f) ||
-                   line(0.8f, 0.35f, 0.8f, 0.05f) || line(0.5f, 0.6f, 0.25f, 0.45f);
+            return dot(0.5f, 0.84f, 0.12f) || line(0.5f, 0.72f, 0.5f, 0.35f) ||
+                   line(0.5f, 0.35f, 0.8f, 0.35f) || line(0.8f, 0.35f, 0.8f, 0.05f) ||
+                   line(0.5f, 0.6f, 0.25f, 0.45f);
     }
 }
 
@@ -146,7 +154,8 @@ TextureImage ProceduralTextures::wall(const WallRecipe& r, Color& mean) {
                     const int cell = x / kCell;
                     const int kind = static_cast<int>(hash(r.seed + 7, cell) % 8);
                     const float gx = (static_cast<float>(x % kCell) + 0.5f) / kCell;
-                    const float gy = (static_cast<float>(y - glyphLow) + 0.5f) / static_cast<float>(glyphHigh - glyphLow);
+                    const float gy =
+                        (static_cast<float>(y - glyphLow) + 0.5f) / static_cast<float>(glyphHigh - glyphLow);
                     const auto inked = [&](float ox, float oy) {
                         return glyphAt(kind, 0.1f + 0.8f * (gx + ox), gy + oy);
                     };
@@ -183,8 +192,8 @@ TextureImage ProceduralTextures::floor(const FloorRecipe& r, Color& mean) {
             Vec3 c;
             if (r.pattern == FloorPattern::Sand) {
                 // Wind ripples across packed sand, and a scatter of grit.
-                const float ripple =
-                    0.5f + 0.5f * std::sin((fy + 10.f * noise(fx, fy, 4, r.seed + 3)) * 6.2831853f * 6.f / kSize);
+                const float ripple = 0.5f + 0.5f * std::sin((fy + 10.f * noise(fx, fy, 4, r.seed + 3)) *
+                                                            6.2831853f * 6.f / kSize);
                 c = glm::mix(rgb(r.stone), rgb(r.second), ripple * 0.6f) * (1.f + g * r.grain);
                 if (hash(r.seed + 11, x, y) % 97 == 0) c *= 0.7f;
             } else {
@@ -201,8 +210,9 @@ TextureImage ProceduralTextures::floor(const FloorRecipe& r, Color& mean) {
                 // A crack across some tiles.
                 if (!joint && hash(r.seed + 5, row, col) % 5 == 0) {
                     const float t = unit(hash(r.seed + 6, row, col));
-                    const float line = std::abs(static_cast<float>(inY) - (t * tile + (inX * (0.6f - t)) +
-                                                                            3.f * noise(fx, fy, 16, r.seed + 9)));
+                    const float line =
+                        std::abs(static_cast<float>(inY) -
+                                 (t * tile + (inX * (0.6f - t)) + 3.f * noise(fx, fy, 16, r.seed + 9)));
                     if (line < 0.8f) c *= 0.6f;
                 }
                 if (!joint && (inY == 2 || inX == 2)) c *= 1.07f;

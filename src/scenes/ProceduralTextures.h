@@ -16,13 +16,13 @@ class ProceduralTextures {
     // Colours are as shown (sRGB), 0..1.
     struct WallRecipe {
         uint32_t seed = 1;
-        platform::Color stone;    // the blocks
-        platform::Color joint;    // the mortar between them
-        platform::Color band;     // the glyph band's ground
-        platform::Color glyph;    // the glyphs: carved deeper or painted on
-        platform::Color border;   // the stripes that frame the band
-        int courses = 4;          // rows of blocks over the picture's height
-        float grain = 0.18f;      // how strongly the stone is mottled
+        platform::Color stone;   // the blocks
+        platform::Color joint;   // the mortar between them
+        platform::Color band;    // the glyph band's ground
+        platform::Color glyph;   // the glyphs: carved deeper or painted on
+        platform::Color border;  // the stripes that frame the band
+        int courses = 4;         // rows of blocks over the picture's height
+        float grain = 0.18f;     // how strongly the stone is mottled
         bool paintedGlyphs = false;
     };
     enum class FloorPattern : uint8_t { Tiles, Checker, Slabs, Sand };

@@ -20,13 +20,16 @@ class SurfaceTextureArray {
     SurfaceTextureArray& operator=(const SurfaceTextureArray&) = delete;
     ~SurfaceTextureArray();
 
-    // Binds the array to texture unit 0 (uploading the pictures first where they changed). Without
-    // pictures it binds a one-texel white layer, so that the sampler always reads something valid.
+    // Binds the array to texture unit 0, uploading the pictures first where they changed: layer 0 is
+    // an even grey that leaves a colour as it is, layer i the picture of id i.
     void bind(const platform::SurfaceTextures& textures);
 
-    // Fragment shader text: `vec3 surfaceColor(vec3 color, vec2 picture, vec3 world, vec3 normal)`,
-    // the colour with the picture `picture.x` (0: none) laid over it at `picture.y` repeats per unit.
-    static const char* const kShaderText;
+    // Vertex shader text: `vec2 surfaceUv(vec2 picture, vec3 world, vec3 normal)`, where a picture
+    // (`picture.y` repeats per unit) is read on a face: box mapped, by the larger part of its normal.
+    static const char* const kVertexText;
+    // Fragment shader text: `vec3 surfaceColor(vec3 color, vec2 uv, float layer)`, the colour with
+    // picture `layer` (0: none) laid over it.
+    static const char* const kFragmentText;
 
   private:
     GLuint id_ = 0;

@@ -73,6 +73,9 @@ layout(location = 7) in vec4 i_params;
 layout(location = 8) in vec4 i_pointLightDirection;
 layout(location = 9) in vec4 i_pointLightColor;
 uniform mat4 u_viewProjection;
+#if !VERTEX_LIT
+SURFACE_UV
+#endif
 #if VERTEX_LIT
 uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
@@ -81,7 +84,8 @@ out vec4 v_color;  // the colour times the light
 #else
 flat out vec4 v_color;
 flat out float v_emission;
-flat out vec2 v_texture;
+flat out float v_layer;
+out vec2 v_uv;
 out vec3 v_world;
 out vec3 v_normal;
 #endif
@@ -104,7 +108,8 @@ void main() {
     v_world = world;
     v_normal = n;
     v_emission = i_params.y;
-    v_texture = i_params.zw;
+    v_layer = i_params.z;
+    v_uv = surfaceUv(i_params.zw, world, n);
 #endif
     gl_Position = u_viewProjection * vec4(world, 1.0);
 }
@@ -119,7 +124,8 @@ LIGHTING
 SURFACE
 flat in vec4 v_color;
 flat in float v_emission;
-flat in vec2 v_texture;
+flat in float v_layer;
+in vec2 v_uv;
 in vec3 v_world;
 in vec3 v_normal;
 #endif
@@ -129,7 +135,7 @@ void main() {
 #if VERTEX_LIT
     vec3 lit = v_color.rgb;
 #else
-    vec3 lit = surfaceColor(v_color.rgb, v_texture, v_world, v_normal) *
+    vec3 lit = surfaceColor(v_color.rgb, v_uv, v_layer) *
                (lightAt(v_world, normalize(v_normal)) + vec3(v_emission));
 #endif
     o_color = vec4(toDisplay(lit), v_color.a);
@@ -183,8 +189,9 @@ std::string withToneMap(const char* body) {
 
 // A shape shader's body for `lights` point lights, lit per vertex or per pixel.
 std::string shapeShader(const char* body, int lights, bool vertexLit) {
-    std::string s = expand(expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting), "SURFACE",
-                           SurfaceTextureArray::kShaderText);
+    std::string s = expand(expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting), "SURFACE_UV",
+                           SurfaceTextureArray::kVertexText);
+    s = expand(s, "SURFACE", SurfaceTextureArray::kFragmentText);
     return "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define VERTEX_LIT " +
            (vertexLit ? "1" : "0") + "\n" + s;
 }

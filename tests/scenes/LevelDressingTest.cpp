@@ -36,7 +36,8 @@ bool overlaps(float a0, float a1, float b0, float b1) {
 TEST(ChapterLooks, FiveLevelsToAChapterAndStrayNumbersInTheFirst) {
     const struct {
         int level, chapter;
-    } cases[] = {{0, 0}, {4, 0}, {5, 1}, {9, 1}, {10, 2}, {14, 2}, {15, 3}, {20, 4}, {25, 5}, {29, 5}, {-1, 0}, {30, 0}};
+    } cases[] = {{0, 0},  {4, 0},  {5, 1},  {9, 1},  {10, 2}, {14, 2},
+                 {15, 3}, {20, 4}, {25, 5}, {29, 5}, {-1, 0}, {30, 0}};
     for (const auto& c : cases) EXPECT_EQ(ChapterLooks::chapterOf(c.level), c.chapter) << "level " << c.level;
 }
 
@@ -84,14 +85,15 @@ TEST(LevelDressing, EveryLevelsPropsStayOffTheWalkableFloorAndOutOfTheWalls) {
         ASSERT_TRUE(grid.build(LevelBuilder::navSettings(*level), error)) << error;
         const float half = grid.cellSize() * 0.5f;
         for (const LevelProp& p : props) {
-            SCOPED_TRACE(std::string(LevelDressing::name(p.kind)) + " at " + std::to_string(p.position.x) + ", " +
-                         std::to_string(p.position.z));
+            SCOPED_TRACE(std::string(LevelDressing::name(p.kind)) + " at " + std::to_string(p.position.x) +
+                         ", " + std::to_string(p.position.z));
             const float x0 = p.position.x - p.halfSize.x, x1 = p.position.x + p.halfSize.x;
             const float z0 = p.position.z - p.halfSize.y, z1 = p.position.z + p.halfSize.y;
             for (int cell = 0; cell < static_cast<int>(grid.cellCount()); ++cell) {
                 if (!grid.walkable(cell)) continue;
                 const Vec3 c = grid.center(cell);
-                ASSERT_FALSE(overlaps(x0, x1, c.x - half, c.x + half) && overlaps(z0, z1, c.z - half, c.z + half))
+                ASSERT_FALSE(overlaps(x0, x1, c.x - half, c.x + half) &&
+                             overlaps(z0, z1, c.z - half, c.z + half))
                     << "over the walkable cell at " << c.x << ", " << c.z;
             }
             for (const LevelBox& w : level->walls)

@@ -30,7 +30,7 @@ class Material {
     // True when `name` is one of the built-in shaders.
     static bool knownShader(std::string_view name);
 
-    // The colour the surface is painted with (it stands where a texture would); both shaders show it.
+    // The colour the surface is painted with; both shaders show it (a picture, below, adds its grain).
     Color mainColor;
     // The tint: the translucent shader multiplies the main colour by it and takes its alpha. The opaque
     // shader ignores it, so switching back to opaque restores the plain look whatever the tint is.

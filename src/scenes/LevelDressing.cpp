@@ -51,7 +51,7 @@ Vec2 footprint(PropKind kind) {
 
 constexpr float kWallGap = 0.03f;     // between a prop and its wall
 constexpr float kStep = 0.7f;         // between the places tried along a wall
-constexpr float kPropSpacing = 1.3f;  // between two props' centres
+constexpr float kPropSpacing = 2.4f;  // between two props' centres
 constexpr float kKeepClear = 1.1f;    // from the level's things and its start
 constexpr float kKeepClearCoffin = 1.4f;
 
@@ -214,10 +214,9 @@ void model(const Placer& add, PropKind kind, const ChapterLooks::Materials& m, u
             break;
         }
         case PropKind::Statue:
-            // A standing guardian on a plinth: body, belt, head, the tall crown.
+            // A standing guardian on a plinth: body, head, the tall crown.
             add(Form::Box, Vec3(0.42f, 0.28f, 0.42f), m.carving, Vec3(0, 0.14f, 0));
             add(Form::Capsule, Vec3(0.28f, 1.0f, 0.22f), m.carving, Vec3(0, 0.78f, 0));
-            add(Form::Box, Vec3(0.3f, 0.1f, 0.24f), m.accent, Vec3(0, 1.05f, 0.01f));
             add(Form::Sphere, Vec3(0.2f, 0.23f, 0.2f), m.carving, Vec3(0, 1.38f, 0));
             add(Form::Cone, Vec3(0.2f, 0.32f, 0.2f), m.metal, Vec3(0, 1.6f, 0));
             break;
@@ -227,8 +226,7 @@ void model(const Placer& add, PropKind kind, const ChapterLooks::Materials& m, u
             add(Form::Cylinder, Vec3(0.38f, 0.16f, 0.38f), m.accent, Vec3(0, 2.3f, 0));
             break;
         case PropKind::Brazier:
-            add(Form::Cylinder, Vec3(0.26f, 0.06f, 0.26f), m.metal, Vec3(0, 0.03f, 0));
-            add(Form::Cylinder, Vec3(0.07f, 0.62f, 0.07f), m.metal, Vec3(0, 0.34f, 0));
+            add(Form::Cylinder, Vec3(0.09f, 0.66f, 0.09f), m.metal, Vec3(0, 0.32f, 0));
             add(Form::Cylinder, Vec3(0.34f, 0.1f, 0.34f), m.metal, Vec3(0, 0.68f, 0));
             add(Form::Cone, Vec3(0.24f, 0.34f, 0.24f), Palette::get("Flame"), Vec3(0, 0.88f, 0));
             add(Form::Sphere, Vec3(0.16f, 0.16f, 0.16f), Palette::get("FlameCore"), Vec3(0, 0.8f, 0));

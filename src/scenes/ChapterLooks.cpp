@@ -88,11 +88,12 @@ const ChapterLooks::Materials& ChapterLooks::materials(int chapter) {
     if (!m) {
         const ChapterLook& look = kLooks[c];
         Color wallMean, floorMean;
-        const platform::TextureImage wall = ProceduralTextures::wall(look.wall, wallMean);
+        const platform::TextureImage wall = ProceduralTextures::wall(look.wall, look.wallTop, wallMean);
         const platform::TextureImage floor = ProceduralTextures::floor(look.floor, floorMean);
-        // The wall's picture spans its full height (2.4 units) once; the floor's, two units.
+        // The wall's picture spans its full height (2.4 units) once, capped: its top row is the wall's
+        // dark top. The floor's picture spans two units.
         m = Materials{pictured(floor, floorMean, 0.5f),
-                      pictured(wall, wallMean, 1.f / 2.4f),
+                      pictured(wall, wallMean, -1.f / 2.4f),
                       plain(look.wallTop),
                       plain(look.clay),
                       plain(look.carving),

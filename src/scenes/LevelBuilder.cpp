@@ -26,8 +26,6 @@ using platform::Vec3;
 
 namespace {
 
-constexpr float kWallCapHeight = 0.04f;
-
 void place(Object& o, const LevelPlacement& at) {
     o.setLocalPosition(at.position);
     o.setLocalRotation(glm::angleAxis(glm::radians(at.facing), Vec3(0, 1, 0)));
@@ -85,9 +83,8 @@ Object& LevelBuilder::build(Engine& e, const LevelDescription& level, int index)
         const LevelBox& w = level.walls[i];
         Object& wall = box(e, ground, "Wall-" + std::to_string(i), w, looks.wall, true);
         wall.setTag(tags::Wall);
-        // A dark cap: seen from above, the walls read as solid masses between the lit floors.
-        Meshes::add(wall, Form::Box, Vec3(w.size.x, kWallCapHeight, w.size.z), looks.wallTop,
-                    Vec3(0, (w.size.y + kWallCapHeight) * 0.5f, 0));
+        // The picture's dark top row is the wall's top: seen from above, the walls read as solid
+        // masses between the lit floors.
     }
 
     LevelDressing::build(ground, LevelDressing::plan(level, index), chapter);

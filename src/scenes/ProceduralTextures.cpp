@@ -136,7 +136,7 @@ bool glyphAt(int kind, float x, float y) {
 
 }  // namespace
 
-TextureImage ProceduralTextures::wall(const WallRecipe& r, Color& mean) {
+TextureImage ProceduralTextures::wall(const WallRecipe& r, Color top, Color& mean) {
     std::vector<Vec3> px(static_cast<size_t>(kSize * kSize));
     const int courseHeight = kSize / std::max(1, r.courses);
     const int blocksPerCourse = 3;
@@ -147,7 +147,9 @@ TextureImage ProceduralTextures::wall(const WallRecipe& r, Color& mean) {
         for (int x = 0; x < kSize; ++x) {
             const float g = grain(static_cast<float>(x), static_cast<float>(y), r.seed);
             Vec3 c;
-            if (y >= kBandLow && y < kBandHigh) {
+            if (y >= kSize - kCapRows) {
+                c = rgb(top) * (1.f + g * 0.2f);
+            } else if (y >= kBandLow && y < kBandHigh) {
                 const bool stripe = y < kBandLow + 3 || y >= kBandHigh - 3;
                 c = rgb(stripe ? r.border : r.band) * (1.f + g * r.grain * 0.7f);
                 if (y >= glyphLow && y < glyphHigh) {

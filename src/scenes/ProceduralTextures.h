@@ -38,9 +38,11 @@ class ProceduralTextures {
 
     // The pictures as a material uses them (see SurfaceTextures): each texel is the painted colour
     // divided by the picture's mean, halved; `mean` receives that mean colour, the material's colour.
-    static platform::TextureImage wall(const WallRecipe& recipe, platform::Color& mean);
+    // The wall's top rows (kCapRows) are `top`, the colour of the wall seen from above.
+    static platform::TextureImage wall(const WallRecipe& recipe, platform::Color top, platform::Color& mean);
     static platform::TextureImage floor(const FloorRecipe& recipe, platform::Color& mean);
 
     // Rows of the wall picture (from the bottom, of TextureImage::kSize) that the glyph band covers.
     static constexpr int kBandLow = 78, kBandHigh = 106;
+    static constexpr int kCapRows = 2;
 };

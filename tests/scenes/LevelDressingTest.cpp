@@ -47,8 +47,8 @@ TEST(ChapterLooks, PicturesAreTheSameBytesEachTimeAndDifferByChapter) {
         SCOPED_TRACE(c);
         const ChapterLook& look = ChapterLooks::look(c);
         Color meanA, meanB;
-        const TextureImage a = ProceduralTextures::wall(look.wall, meanA);
-        const TextureImage b = ProceduralTextures::wall(look.wall, meanB);
+        const TextureImage a = ProceduralTextures::wall(look.wall, look.wallTop, meanA);
+        const TextureImage b = ProceduralTextures::wall(look.wall, look.wallTop, meanB);
         ASSERT_EQ(a.rgba.size(), size_t(TextureImage::kSize) * TextureImage::kSize * 4);
         EXPECT_EQ(a.rgba, b.rgba);
         EXPECT_EQ(meanA.r, meanB.r);

@@ -9,12 +9,15 @@ namespace gl {
 static_assert(platform::TextureImage::kSize == 128, "the shader reads pictures of 128 texels a side");
 
 // The face's two world axes across it, chosen by the larger part of its normal: floors take x and z,
-// walls along x take x and height, walls along z take z and height. A texel is half the factor.
+// walls along x take x and height, walls along z take z and height. A negative repeat marks a capped
+// picture: its faces that look up or down take the picture's top row, the cap (SurfaceTextures).
 const char* const SurfaceTextureArray::kVertexText = R"(
 vec2 surfaceUv(vec2 picture, vec3 world, vec3 normal) {
     vec3 a = abs(normal);
-    vec2 uv = a.y > max(a.x, a.z) ? world.xz : (a.x > a.z ? world.zy : world.xy);
-    return uv * picture.y;
+    bool across = a.y > max(a.x, a.z);
+    vec2 uv = across ? world.xz : (a.x > a.z ? world.zy : world.xy);
+    float repeat = abs(picture.y);
+    return across && picture.y < 0.0 ? vec2(uv.x * repeat, 127.5 / 128.0) : uv * repeat;
 }
 )";
 

@@ -39,7 +39,8 @@ class Material {
     float emission = 0;
     // A picture over the surface (an id of SurfaceTextures, 0 for none), box mapped in world space,
     // repeating `textureRepeat` times per world unit. It shapes the main colour's grain: from afar and
-    // on shapes lit as a whole the surface shows its main colour alone.
+    // on shapes lit as a whole the surface shows its main colour alone. A negative repeat caps the
+    // picture: the faces that look up or down show its top row (see SurfaceTextures).
     int texture = 0;
     float textureRepeat = 0.5f;
 

@@ -6,6 +6,10 @@
 // A texel holds how much of the material's colour shows there, halved: 128 is the colour itself, 255
 // twice as bright, 0 black. One picture then serves as the material's grain while its main colour
 // stays the colour the shape shows from afar.
+//
+// A capped picture (a material's negative textureRepeat) shows its top row alone on the faces that
+// look up or down: a wall's picture carries the dark of its top there, so a wall needs no cap of its
+// own.
 #pragma once
 
 #include <cstdint>

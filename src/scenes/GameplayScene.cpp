@@ -29,7 +29,7 @@ namespace {
 // Level i is built from its file, content/levels/level-NN.json. A missing or faulty file gets one log
 // line from the loader, and the level scene stands empty (the LevelLoader finds no template).
 platform::Object* levelFromFile(platform::Engine& engine, int level) {
-    return LevelBuilder::load(engine, LevelBuilder::levelPath(level));
+    return LevelBuilder::load(engine, LevelBuilder::levelPath(level), nullptr, level);
 }
 
 GameplayScene::LevelSource& levelSource() {
@@ -48,8 +48,8 @@ void GameplayScene::useLevelFiles() {
 }
 
 void GameplayScene::useLevelFile(std::string path) {
-    levelSource() = [path = std::move(path)](platform::Engine& engine, int) {
-        return LevelBuilder::load(engine, path);
+    levelSource() = [path = std::move(path)](platform::Engine& engine, int level) {
+        return LevelBuilder::load(engine, path, nullptr, level);
     };
 }
 

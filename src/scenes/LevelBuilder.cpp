@@ -10,8 +10,10 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Light.h"
 #include "presentation/SeeThroughWalls.h"
+#include "scenes/ChapterLooks.h"
 #include "scenes/CharacterModels.h"
 #include "scenes/GameContent.h"
+#include "scenes/LevelDressing.h"
 #include "scenes/LevelGeometry.h"
 #include "scenes/Meshes.h"
 #include "scenes/SharedTemplates.h"
@@ -24,15 +26,13 @@ using platform::Vec3;
 
 namespace {
 
-constexpr float kWallCapHeight = 0.04f;
-
 void place(Object& o, const LevelPlacement& at) {
     o.setLocalPosition(at.position);
     o.setLocalRotation(glm::angleAxis(glm::radians(at.facing), Vec3(0, 1, 0)));
 }
 
-Object& box(Engine& e, Object& parent, const std::string& name, const LevelBox& b, const char* material,
-            bool solid) {
+Object& box(Engine& e, Object& parent, const std::string& name, const LevelBox& b,
+            platform::MaterialRef material, bool solid) {
     Object& o = e.createObject(name, &parent);
     o.setLocalPosition(b.center);
     Meshes::add(o, Form::Box, b.size, material);
@@ -48,13 +48,23 @@ std::vector<ObjectRef> treasures(Engine& e, const std::vector<std::string>& tags
 
 }  // namespace
 
-Object& LevelBuilder::build(Engine& e, const LevelDescription& level) {
-    Object& root = e.createTemplate(level.name);
-    auto& geometry = root.addComponent<LevelGeometry>();
-    platform::NavBuildSettings& nav = geometry.settings;
+platform::NavBuildSettings LevelBuilder::navSettings(const LevelDescription& level) {
+    platform::NavBuildSettings nav;
     nav.floorHeight = level.floorHeight;
     nav.cellSize = level.cellSize;
     nav.agentRadius = kAgentRadius;
+    for (const LevelBox& f : level.floors)
+        nav.floors.push_back(platform::NavFloor::fromCenterSize(f.center, f.size));
+    for (const LevelBox& w : level.walls) nav.walls.push_back(platform::NavBox{w.center, w.size});
+    return nav;
+}
+
+Object& LevelBuilder::build(Engine& e, const LevelDescription& level, int index) {
+    Object& root = e.createTemplate(level.name);
+    auto& geometry = root.addComponent<LevelGeometry>();
+    geometry.settings = navSettings(level);
+    const int chapter = ChapterLooks::chapterOf(index);
+    const ChapterLooks::Materials& looks = ChapterLooks::materials(chapter);
 
     // 0, 1: the explorers at the start; the gameplay scene keeps the chosen one active.
     for (bool female : {false, true}) {
@@ -67,23 +77,22 @@ Object& LevelBuilder::build(Engine& e, const LevelDescription& level) {
     for (size_t i = 0; i < level.floors.size(); ++i) {
         const LevelBox& f = level.floors[i];
         // The physics ground holds everything up; the floor boxes are what is walked on and seen.
-        box(e, ground, "Floor-" + std::to_string(i), f, "Floor", false);
-        nav.floors.push_back(platform::NavFloor::fromCenterSize(f.center, f.size));
+        box(e, ground, "Floor-" + std::to_string(i), f, looks.floor, false);
     }
     for (size_t i = 0; i < level.walls.size(); ++i) {
         const LevelBox& w = level.walls[i];
-        Object& wall = box(e, ground, "Wall-" + std::to_string(i), w, "Wall", true);
+        Object& wall = box(e, ground, "Wall-" + std::to_string(i), w, looks.wall, true);
         wall.setTag(tags::Wall);
-        // A dark cap: seen from above, the walls read as solid masses between the lit floors.
-        Meshes::add(wall, Form::Box, Vec3(w.size.x, kWallCapHeight, w.size.z), "WallTop",
-                    Vec3(0, (w.size.y + kWallCapHeight) * 0.5f, 0));
-        nav.walls.push_back(platform::NavBox{w.center, w.size});
+        // The picture's dark top row is the wall's top: seen from above, the walls read as solid
+        // masses between the lit floors.
     }
 
+    LevelDressing::build(ground, LevelDressing::plan(level, index), chapter);
+
     Object& lights = e.createObject("Lights", &root);
-    // The tomb is dark: a faint ambient term, and the torches do the rest.
-    lights.addComponent<platform::Light>(platform::Light::Kind::Ambient,
-                                         platform::Color{0.6f, 0.55f, 0.65f, 1.f}, 0.35f);
+    // The tomb is dark: a faint ambient term in the chapter's colour, and the torches do the rest.
+    lights.addComponent<platform::Light>(platform::Light::Kind::Ambient, ChapterLooks::look(chapter).ambient,
+                                         0.35f);
 
     Object& waypoints = e.createObject("Waypoints", &root);
     std::vector<ObjectRef> waypointRefs;
@@ -142,7 +151,7 @@ Object& LevelBuilder::build(Engine& e, const LevelDescription& level) {
     return root;
 }
 
-Object* LevelBuilder::load(Engine& e, const std::string& path, LevelProblem* problem) {
+Object* LevelBuilder::load(Engine& e, const std::string& path, LevelProblem* problem, int index) {
     LevelProblem fault;
     std::optional<LevelDescription> level = LevelFile::read(path, fault);
     if (!level) {
@@ -150,7 +159,7 @@ Object* LevelBuilder::load(Engine& e, const std::string& path, LevelProblem* pro
         if (problem) *problem = fault;
         return nullptr;
     }
-    return &build(e, *level);
+    return &build(e, *level, index);
 }
 
 std::string LevelBuilder::levelPath(int index) {

@@ -11,8 +11,13 @@ static_assert(static_cast<int>(Form::Octahedron) == static_cast<int>(platform::S
 
 void Meshes::add(platform::Object& object, Form form, platform::Vec3 size, std::string_view material,
                  platform::Vec3 offset) {
+    add(object, form, size, Palette::get(material), offset);
+}
+
+void Meshes::add(platform::Object& object, Form form, platform::Vec3 size, platform::MaterialRef material,
+                 platform::Vec3 offset) {
     auto& r = object.addComponent<platform::MeshRenderer>(static_cast<platform::Shape>(form), size,
-                                                          Palette::get(material));
+                                                          std::move(material));
     r.offset = offset;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
+#include "platform/render/Material.h"
 
 namespace platform {
 class Object;
@@ -19,6 +20,9 @@ class Meshes {
     Meshes() = delete;
     // A shape renderer on `object` with the palette's material `material`, centred at `offset`.
     static void add(platform::Object& object, Form form, platform::Vec3 size, std::string_view material,
+                    platform::Vec3 offset = platform::Vec3(0));
+    // The same with a material of its own (a chapter's stone, LevelDressing's props).
+    static void add(platform::Object& object, Form form, platform::Vec3 size, platform::MaterialRef material,
                     platform::Vec3 offset = platform::Vec3(0));
     // How many shapes an object and its descendants draw (tests, tools).
     static size_t countIn(const platform::Object& object);

@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/ShapeMesh.h"
+#include "platform/render/SurfaceTextures.h"
 
 namespace gl {
 
@@ -74,6 +75,9 @@ layout(location = 7) in vec4 i_params;
 layout(location = 8) in vec4 i_pointLightDirection;
 layout(location = 9) in vec4 i_pointLightColor;
 uniform mat4 u_viewProjection;
+#if !VERTEX_LIT
+SURFACE_UV
+#endif
 #if VERTEX_LIT
 uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
@@ -83,6 +87,8 @@ TONEMAP
 #else
 flat out vec4 v_color;
 flat out float v_emission;
+flat out float v_layer;
+out vec2 v_uv;
 out vec3 v_world;
 NORMAL_KIND out vec3 v_normal;
 #endif
@@ -105,6 +111,8 @@ void main() {
     v_world = world;
     v_normal = n;
     v_emission = i_params.y;
+    v_layer = i_params.z;
+    v_uv = surfaceUv(i_params.zw, world, n);
 #endif
     gl_Position = u_viewProjection * vec4(world, 1.0);
 }
@@ -116,8 +124,11 @@ precision highp float;
 in vec4 v_color;
 #else
 LIGHTING
+SURFACE
 flat in vec4 v_color;
 flat in float v_emission;
+flat in float v_layer;
+in vec2 v_uv;
 in vec3 v_world;
 NORMAL_KIND in vec3 v_normal;
 #endif
@@ -129,7 +140,8 @@ void main() {
 #if VERTEX_LIT
     o_color = v_color;
 #else
-    vec3 lit = v_color.rgb * (lightAt(v_world, normalize(v_normal)) + vec3(v_emission));
+    vec3 lit = surfaceColor(v_color.rgb, v_uv, v_layer) *
+               (lightAt(v_world, normalize(v_normal)) + vec3(v_emission));
     o_color = vec4(toDisplay(lit), v_color.a);
 #endif
 }
@@ -183,7 +195,9 @@ std::string withToneMap(const char* body) {
 // A shape shader's body for `lights` point lights, lit as a whole at the vertices or per pixel (with
 // one normal per triangle where the faces are flat).
 std::string shapeShader(const char* body, int lights, bool vertexLit, bool flatFaces) {
-    std::string s = expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting);
+    std::string s = expand(expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting), "SURFACE_UV",
+                           SurfaceTextureArray::kVertexText);
+    s = expand(s, "SURFACE", SurfaceTextureArray::kFragmentText);
     return "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define VERTEX_LIT " +
            (vertexLit ? "1" : "0") + "\n#define NORMAL_KIND " + (flatFaces ? "flat" : "") + "\n" + s;
 }
@@ -355,6 +369,7 @@ void WorldRenderer::draw(const RenderList& list) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!list.hasCamera) return;
 
+    surfaceTextures_.bind(platform::SurfaceTextures::shared());
     const InstanceLayout layout = uploadInstances(list);
     drawOpaque(list, layout);
     drawTranslucent(list, layout.firstTranslucent);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontends/gl/GlProgram.h"
+#include "frontends/gl/SurfaceTextureArray.h"
 #include "platform/render/RenderList.h"
 
 namespace gl {
@@ -77,6 +78,7 @@ class WorldRenderer {
     size_t instanceCapacity_ = 0;
     GLuint spriteVao_ = 0, spriteQuad_ = 0, spriteBuffer_ = 0;
     size_t spriteCapacity_ = 0;
+    SurfaceTextureArray surfaceTextures_;
     std::vector<platform::ShapeInstance> staging_;
     std::vector<float> spriteStaging_;
     int drawCalls_ = 0;

@@ -30,13 +30,19 @@ class Material {
     // True when `name` is one of the built-in shaders.
     static bool knownShader(std::string_view name);
 
-    // The colour the surface is painted with (it stands where a texture would); both shaders show it.
+    // The colour the surface is painted with; both shaders show it (a picture, below, adds its grain).
     Color mainColor;
     // The tint: the translucent shader multiplies the main colour by it and takes its alpha. The opaque
     // shader ignores it, so switching back to opaque restores the plain look whatever the tint is.
     Color color{1, 1, 1, 1};
     // Light of its own, as a fraction of the main colour, added unlit (flames, magic, glints).
     float emission = 0;
+    // A picture over the surface (an id of SurfaceTextures, 0 for none), box mapped in world space,
+    // repeating `textureRepeat` times per world unit. It shapes the main colour's grain: from afar and
+    // on shapes lit as a whole the surface shows its main colour alone. A negative repeat caps the
+    // picture: the faces that look up or down show its top row (see SurfaceTextures).
+    int texture = 0;
+    float textureRepeat = 0.5f;
 
   private:
     std::string shader_;

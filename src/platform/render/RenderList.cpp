@@ -158,7 +158,7 @@ void RenderList::addShape(const MeshRenderer& r, const Sight& sight) {
     inst.row0 = row(model, 0);
     inst.row1 = row(model, 1);
     inst.row2 = row(model, 2);
-    inst.params = Vec4(stretch, m->emission, 0, 0);
+    inst.params = Vec4(stretch, m->emission, static_cast<float>(m->texture), m->textureRepeat);
     inst.pointLightDirection = inst.pointLightColor = Vec4(0);
     if (detail == kObjectLitDetail) lightAsAWhole(centre, inst);
     const bool lit = detail != kObjectLitDetail;

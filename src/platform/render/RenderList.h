@@ -23,7 +23,7 @@ class RenderWorld;
 struct ShapeInstance {
     Vec4 row0, row1, row2;  // rows of the affine local-to-world matrix
     Vec4 color;             // linear RGB and alpha
-    Vec4 params;            // x: capsule stretch, y: emission; z, w: unused
+    Vec4 params;            // x: capsule stretch, y: emission, z: texture id, w: its repeats per unit
     // Shapes lit as a whole (RenderList::kObjectLitDetail): the point lights at the shape's centre, as
     // a direction (xyz) with the share of the light that comes from it (w), and their colour (rgb).
     Vec4 pointLightDirection;

@@ -20,6 +20,6 @@ class Meshes {
     // A shape renderer on `object` with the palette's material `material`, centred at `offset`.
     static void add(platform::Object& object, Form form, platform::Vec3 size, std::string_view material,
                     platform::Vec3 offset = platform::Vec3(0));
-    // How many shapes an object and its descendants draw (tests, tools).
+    // How many shapes and model pieces an object and its descendants draw (tests, tools).
     static size_t countIn(const platform::Object& object);
 };

@@ -200,6 +200,7 @@ WorldRenderer::~WorldRenderer() {
 bool WorldRenderer::init(std::string& error) {
     // The variants without point lights are built now, so that a broken shader shows at start-up.
     if (!shapeProgram(0, false, error) || !shapeProgram(0, true, error)) return false;
+    if (!models_.init(error)) return false;
     if (!sprites_.build("sprites", kSpriteVertex, withToneMap(kSpriteFragment), error)) return false;
     const GLuint pp = sprites_.id();
     spriteUniforms_ = {glGetUniformLocation(pp, "u_viewProjection"), glGetUniformLocation(pp, "u_right"),
@@ -341,6 +342,8 @@ void WorldRenderer::draw(const RenderList& list) {
 
     const InstanceLayout layout = uploadInstances(list);
     drawOpaque(list, layout);
+    drawCalls_ += models_.draw(list);
+    current_ = nullptr;  // the models used a program of their own
     drawTranslucent(list, layout.firstTranslucent);
     drawSprites(list);
     glBindVertexArray(0);

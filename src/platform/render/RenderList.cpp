@@ -114,6 +114,7 @@ void RenderList::build(Engine& engine, int width, int height) {
     RenderWorld& world = RenderWorld::of(engine);
     for (CharacterRig* rig : world.rigs()) rig->pose(*this);
     for (MeshRenderer* r : world.renderers()) addShape(*r, sight);
+    addModels(world, sight);
     sortOpaqueRuns();
     std::sort(translucent.begin(), translucent.end(),
               [](const Translucent& a, const Translucent& b) { return a.depth > b.depth; });
@@ -126,6 +127,8 @@ void RenderList::reset() {
     for (auto& v : sortKeys_) v.clear();
     for (auto& v : opaqueRuns) v.clear();
     translucent.clear();
+    models.clear();
+    modelTriangles = 0;
     blendedSprites.clear();
     glowSprites.clear();
     pointLights.clear();

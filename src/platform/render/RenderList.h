@@ -11,6 +11,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelMesh.h"
 #include "platform/render/ParticleBurst.h"
 
 namespace platform {
@@ -112,6 +113,22 @@ class RenderList {
     std::vector<Sprite> blendedSprites;    // far to near
     std::vector<Sprite> glowSprites;
 
+    // Model meshes (ModelRenderer), drawn after the opaque shapes: the opaque ones, then the blended
+    // ones (soft shadows, an invisible explorer) far to near; `showThrough` ones again where hidden.
+    static constexpr float kModelFinePixels = 60.f;  // screen height below which the coarse mesh is drawn
+    struct Model {
+        const ModelMesh* mesh;
+        Mat4 world;
+        Vec4 flash;   // rgb, amount
+        float alpha;  // times the vertices' alpha
+        float glow;   // added to the vertices' glow
+        bool blended;
+        bool showThrough;
+        LightMask lights;
+    };
+    std::vector<Model> models;
+    size_t modelTriangles = 0;
+
     size_t drawnShapes() const;
     size_t culledShapes = 0;
 
@@ -145,6 +162,7 @@ class RenderList {
     void addShape(const MeshRenderer& renderer, const Sight& sight);
     void sortOpaqueRuns();
     void addParticles(RenderWorld& world, double now, const Sight& sight);
+    void addModels(RenderWorld& world, const Sight& sight);  // in RenderListModels.cpp
 
     std::unordered_map<const Object*, Pose> poses_;
     std::array<std::vector<SortKey>, kShapeCount * kDetailLevels> sortKeys_;

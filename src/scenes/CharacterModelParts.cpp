@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <tuple>
 #include <mutex>
+#include <tuple>
 
 using platform::Color;
 using platform::Mat4;
@@ -26,8 +26,12 @@ constexpr Color kBrass{0.85f, 0.66f, 0.3f, 1};
 struct Outfit {
     Color skin, top, topTrim, legs, boots, hair, lips;
 };
-constexpr Outfit kMale{{0.8f, 0.58f, 0.42f, 1},  {0.76f, 0.64f, 0.42f, 1}, {0.6f, 0.5f, 0.32f, 1},
-                       {0.38f, 0.3f, 0.21f, 1},  kDarkLeather,             {0.22f, 0.14f, 0.08f, 1},
+constexpr Outfit kMale{{0.8f, 0.58f, 0.42f, 1},
+                       {0.76f, 0.64f, 0.42f, 1},
+                       {0.6f, 0.5f, 0.32f, 1},
+                       {0.38f, 0.3f, 0.21f, 1},
+                       kDarkLeather,
+                       {0.22f, 0.14f, 0.08f, 1},
                        {0.62f, 0.38f, 0.3f, 1}};
 constexpr Outfit kFemale{{0.88f, 0.67f, 0.53f, 1}, {0.18f, 0.52f, 0.52f, 1}, {0.12f, 0.38f, 0.38f, 1},
                          {0.5f, 0.39f, 0.26f, 1},  {0.28f, 0.17f, 0.1f, 1},  {0.3f, 0.15f, 0.07f, 1},
@@ -87,8 +91,9 @@ void explorerBody(ModelBuilder& b, const HumanoidRig& r, bool female) {
                           {0, s + 0.09f}},
                          squeeze);
     // Hips in the trousers, and the belt with its buckle.
-    b.paint(o.legs).lathe({{0, -0.16f}, {0.14f, -0.14f}, {female ? 0.18f : 0.17f, -0.05f}, {0.16f, 0.04f}, {0, 0.05f}},
-                          squeeze);
+    b.paint(o.legs).lathe(
+        {{0, -0.16f}, {0.14f, -0.14f}, {female ? 0.18f : 0.17f, -0.05f}, {0.16f, 0.04f}, {0, 0.05f}},
+        squeeze);
     b.paint(kLeather);
     band(b, 0.02f, 0.172f, 0.06f, squeeze);
     b.paint(kBrass).box(Vec3(0, 0.02f, 0.128f), Vec3(0.05f, 0.045f, 0.012f));
@@ -98,8 +103,9 @@ void explorerBody(ModelBuilder& b, const HumanoidRig& r, bool female) {
     if (!female) {
         b.paint(o.topTrim);
         for (float x : {-0.08f, 0.08f}) b.box(Vec3(x, 0.72f * s, 0.132f), Vec3(0.07f, 0.07f, 0.012f));
-        b.paint(o.topTrim).tube({{-0.09f, s + 0.02f, 0.09f}, {0, s - 0.06f, 0.13f}, {0.09f, s + 0.02f, 0.09f}},
-                                {0.018f, 0.014f, 0.018f});
+        b.paint(o.topTrim).tube(
+            {{-0.09f, s + 0.02f, 0.09f}, {0, s - 0.06f, 0.13f}, {0.09f, s + 0.02f, 0.09f}},
+            {0.018f, 0.014f, 0.018f});
     }
     b.paint(kLeather).tube({{-0.18f, s + 0.01f, 0.0f},
                             {-0.12f, s - 0.02f, 0.12f},
@@ -168,8 +174,7 @@ void witchBody(ModelBuilder& b, const HumanoidRig& r) {
                           {0.36f, hem + 0.05f},
                           {0.37f, hem},
                           {0, hem}},
-                         Vec2(1, 0.9f),
-                         {kRobe, kRobe, kRobe, kRobe, kRobe, kRobeTrim, kRobeTrim});
+                         Vec2(1, 0.9f), {kRobe, kRobe, kRobe, kRobe, kRobe, kRobeTrim, kRobeTrim});
     b.paint(kRobeTrim);
     band(b, 0.08f, 0.175f, 0.04f, Vec2(1, 0.9f));
     b.paint(kRobeTrim).tube({{0.05f, 0.06f, 0.15f}, {0.07f, -0.15f, 0.19f}, {0.06f, -0.3f, 0.21f}},
@@ -194,7 +199,8 @@ void jackalBody(ModelBuilder& b, const HumanoidRig& r) {
                          {0, s + 0.11f}},
                         squeeze);
     // A linen kilt with a gold belt, a broad collar of gold and lapis, and a tail.
-    b.paint(kLinen).lathe({{0, 0.05f}, {0.17f, 0.04f}, {0.22f, -0.2f}, {0.25f, -0.36f}, {0, -0.36f}}, squeeze);
+    b.paint(kLinen).lathe({{0, 0.05f}, {0.17f, 0.04f}, {0.22f, -0.2f}, {0.25f, -0.36f}, {0, -0.36f}},
+                          squeeze);
     b.paint(kGold);
     band(b, 0.03f, 0.175f, 0.05f, squeeze);
     b.paint(kGold).box(Vec3(0, -0.16f, 0.17f), Vec3(0.08f, 0.3f, 0.02f));
@@ -244,8 +250,9 @@ void explorerHead(ModelBuilder& b, bool female) {
         // Hair over the crown and the back, a fringe swept aside, and a ponytail.
         b.paint(o.hair).ellipsoid(Vec3(0, 0.03f, -0.022f), Vec3(0.106f, 0.122f, 0.112f));
         b.paint(o.hair).ellipsoid(Vec3(0.03f, 0.075f, 0.06f), Vec3(0.07f, 0.035f, 0.045f));
-        b.paint(o.hair).tube({{0, 0.06f, -0.11f}, {0, -0.02f, -0.16f}, {0, -0.14f, -0.17f}, {0, -0.24f, -0.15f}},
-                             {0.035f, 0.04f, 0.032f, 0.015f});
+        b.paint(o.hair).tube(
+            {{0, 0.06f, -0.11f}, {0, -0.02f, -0.16f}, {0, -0.14f, -0.17f}, {0, -0.24f, -0.15f}},
+            {0.035f, 0.04f, 0.032f, 0.015f});
         b.paint(o.topTrim);
         band(b, 0, 0.038f, 0.02f);
         b.place(turned(Vec3(0, 0.06f, -0.11f), 60, Vec3(1, 0, 0)));
@@ -256,10 +263,10 @@ void explorerHead(ModelBuilder& b, bool female) {
     // Short hair, then the brimmed hat with its band, tipped back a little.
     b.paint(o.hair).ellipsoid(Vec3(0, 0.025f, -0.012f), Vec3(0.102f, 0.105f, 0.11f));
     b.place(turned(Vec3(0, 0.055f, -0.005f), -8, Vec3(1, 0, 0)));
-    b.paint(Color{0.45f, 0.32f, 0.19f, 1}).lathe({{0.2f, 0.0f}, {0.205f, 0.012f}, {0.12f, 0.022f}, {0, 0.022f}},
-                                                 Vec2(1, 1.12f));
-    b.paint(Color{0.45f, 0.32f, 0.19f, 1}).lathe({{0.118f, 0.0f}, {0.113f, 0.09f}, {0.095f, 0.125f}, {0, 0.115f}},
-                                                 Vec2(1, 1.1f));
+    b.paint(Color{0.45f, 0.32f, 0.19f, 1})
+        .lathe({{0.2f, 0.0f}, {0.205f, 0.012f}, {0.12f, 0.022f}, {0, 0.022f}}, Vec2(1, 1.12f));
+    b.paint(Color{0.45f, 0.32f, 0.19f, 1})
+        .lathe({{0.118f, 0.0f}, {0.113f, 0.09f}, {0.095f, 0.125f}, {0, 0.115f}}, Vec2(1, 1.1f));
     b.paint(kDarkLeather);
     band(b, 0.028f, 0.12f, 0.026f, Vec2(1, 1.1f));
     b.place(Mat4(1));
@@ -285,12 +292,14 @@ void mummyHead(ModelBuilder& b) {
 void witchHead(ModelBuilder& b) {
     face(b, kWitchSkin, kInk, Color{0.3f, 0.2f, 0.25f, 1}, 0.95f);
     // The hooked nose and pointed chin, hair hanging grey, and the tall hat whose tip bends back.
-    b.paint(kWitchSkin).tube({{0, 0.0f, 0.1f}, {0, -0.03f, 0.15f}, {0, -0.06f, 0.16f}}, {0.02f, 0.016f, 0.01f});
+    b.paint(kWitchSkin)
+        .tube({{0, 0.0f, 0.1f}, {0, -0.03f, 0.15f}, {0, -0.06f, 0.16f}}, {0.02f, 0.016f, 0.01f});
     b.paint(kWitchSkin).ellipsoid(Vec3(0, -0.11f, 0.06f), Vec3(0.03f, 0.035f, 0.03f));
     b.paint(kWitchHair).ellipsoid(Vec3(0, 0.02f, -0.025f), Vec3(0.103f, 0.118f, 0.106f));
     for (float x : {-0.085f, -0.05f, 0.05f, 0.085f})
-        b.paint(kWitchHair).tube({{x, 0.0f, -0.04f}, {x * 1.2f, -0.12f, -0.05f}, {x * 1.25f, -0.22f, -0.06f}},
-                                 {0.022f, 0.02f, 0.008f});
+        b.paint(kWitchHair)
+            .tube({{x, 0.0f, -0.04f}, {x * 1.2f, -0.12f, -0.05f}, {x * 1.25f, -0.22f, -0.06f}},
+                  {0.022f, 0.02f, 0.008f});
     b.place(turned(Vec3(0, 0.06f, -0.01f), -6, Vec3(1, 0, 0)));
     b.paint(kRobe).lathe({{0.25f, 0.0f}, {0.25f, 0.015f}, {0.12f, 0.03f}, {0, 0.03f}});
     b.paint(kRobe).lathe({{0.125f, 0.0f}, {0.1f, 0.12f}, {0.065f, 0.24f}, {0.03f, 0.34f}, {0, 0.36f}});
@@ -299,7 +308,8 @@ void witchHead(ModelBuilder& b) {
     b.paint(kRobe).tube({{0, 0.33f, 0}, {0, 0.4f, -0.05f}, {0, 0.42f, -0.13f}}, {0.028f, 0.018f, 0.006f});
     b.place(Mat4(1));
     for (float x : {-0.036f, 0.036f})
-        b.paint(Color{0.85f, 1.f, 0.3f, 1}, 1.2f).ellipsoid(Vec3(x, 0.012f, 0.104f), Vec3(0.01f, 0.011f, 0.006f));
+        b.paint(Color{0.85f, 1.f, 0.3f, 1}, 1.2f)
+            .ellipsoid(Vec3(x, 0.012f, 0.104f), Vec3(0.01f, 0.011f, 0.006f));
 }
 
 void jackalHead(ModelBuilder& b) {
@@ -329,7 +339,8 @@ void golemHead(ModelBuilder& b) {
     b.paint(kStone).rock(Vec3(0, 0, 0.02f), Vec3(0.32f, 0.26f, 0.3f), 0.08f, 20);
     b.paint(kStoneDark).rock(Vec3(0, 0.07f, 0.16f), Vec3(0.3f, 0.07f, 0.06f), 0.1f, 21);
     b.paint(kStoneDark).rock(Vec3(0, -0.09f, 0.15f), Vec3(0.2f, 0.08f, 0.05f), 0.1f, 22);
-    for (float x : {-0.075f, 0.075f}) b.paint(kEmber, 1.6f).box(Vec3(x, 0.02f, 0.178f), Vec3(0.06f, 0.035f, 0.02f));
+    for (float x : {-0.075f, 0.075f})
+        b.paint(kEmber, 1.6f).box(Vec3(x, 0.02f, 0.178f), Vec3(0.06f, 0.035f, 0.02f));
 }
 
 // ---- arms (the shoulder at the origin, the arm hanging down -y; the hand at -arm) -------------------
@@ -350,7 +361,8 @@ void explorerArm(ModelBuilder& b, const HumanoidRig& r, float side, bool female)
         b.place(Mat4(1));
     }
     // A leather bracer and the hand, its fingers curled round what it holds.
-    b.paint(kLeather).tube({{ox * 1.1f, -0.72f * A, 0.01f}, {ox * 1.1f, -0.86f * A, 0.016f}}, {0.05f, 0.048f});
+    b.paint(kLeather).tube({{ox * 1.1f, -0.72f * A, 0.01f}, {ox * 1.1f, -0.86f * A, 0.016f}},
+                           {0.05f, 0.048f});
     b.paint(o.skin).ellipsoid(Vec3(ox * 1.1f, -A + 0.02f, 0.015f), Vec3(0.045f, 0.06f, 0.052f));
     b.paint(o.skin).ellipsoid(Vec3(ox * 1.1f - 0.03f * side, -A + 0.04f, 0.04f), Vec3(0.018f, 0.03f, 0.018f));
 }
@@ -365,15 +377,17 @@ void mummyArm(ModelBuilder& b, const HumanoidRig& r, float side) {
     b.place(Mat4(1));
     b.paint(kBandage).ellipsoid(Vec3(ox * 1.1f, -A + 0.02f, 0.015f), Vec3(0.05f, 0.065f, 0.055f));
     for (float dx : {-0.025f, 0.0f, 0.025f})
-        b.paint(kBandageDark).tube({{ox * 1.1f + dx, -A - 0.02f, 0.03f}, {ox * 1.1f + dx, -A - 0.07f, 0.04f}},
-                                   {0.013f, 0.01f});
+        b.paint(kBandageDark)
+            .tube({{ox * 1.1f + dx, -A - 0.02f, 0.03f}, {ox * 1.1f + dx, -A - 0.07f, 0.04f}},
+                  {0.013f, 0.01f});
     // A loose end flapping from the forearm.
     b.paint(kBandage).box(Vec3(ox * 1.4f + 0.02f * side, -0.62f * A, -0.04f), Vec3(0.01f, 0.16f, 0.04f));
 }
 
 void witchArm(ModelBuilder& b, const HumanoidRig& r, float side, bool staff) {
     const float ox = 0.03f * side, hand = 0.56f;
-    b.paint(kRobe).tube({{ox, 0.0f, 0}, {ox * 1.1f, -0.26f, 0}, {ox * 1.2f, -0.47f, 0.01f}}, {0.07f, 0.06f, 0.07f});
+    b.paint(kRobe).tube({{ox, 0.0f, 0}, {ox * 1.1f, -0.26f, 0}, {ox * 1.2f, -0.47f, 0.01f}},
+                        {0.07f, 0.06f, 0.07f});
     b.paint(kRobeTrim).lathe({{0.06f, -0.48f}, {0.085f, -0.5f}, {0.05f, -0.5f}}, Vec2(1));
     b.paint(kWitchSkin).ellipsoid(Vec3(ox * 1.2f, -hand, 0.015f), Vec3(0.04f, 0.055f, 0.045f));
     if (!staff) return;
@@ -384,8 +398,9 @@ void witchArm(ModelBuilder& b, const HumanoidRig& r, float side, bool staff) {
                          {ox * 1.2f - 0.01f, -0.7f, 0.025f},
                          {ox * 1.2f, tip + 0.07f, 0.02f}},
                         {0.022f, 0.02f, 0.022f, 0.025f});
-    b.paint(kWood).tube({{ox * 1.2f, tip + 0.07f, 0.02f}, {ox * 1.2f + 0.06f, tip, 0.02f}, {ox * 1.2f, tip - 0.07f, 0.02f}},
-                        {0.018f, 0.016f, 0.012f});
+    b.paint(kWood).tube(
+        {{ox * 1.2f, tip + 0.07f, 0.02f}, {ox * 1.2f + 0.06f, tip, 0.02f}, {ox * 1.2f, tip - 0.07f, 0.02f}},
+        {0.018f, 0.016f, 0.012f});
     (void)r;
 }
 
@@ -426,15 +441,17 @@ void bootedLeg(ModelBuilder& b, const HumanoidRig& r, Color trousers, Color boot
     const float H = r.hip;
     b.paint(trousers).tube({{0, 0.02f, 0}, {0, -0.47f * H, 0.012f}, {0, -0.8f * H, -0.01f}},
                            {0.088f * width, 0.066f * width, 0.055f * width});
-    b.paint(boots).lathe({{0.062f, -0.92f * H}, {0.066f, -0.82f * H}, {0.07f, -0.72f * H}, {0.06f, -0.71f * H}},
-                         Vec2(1, 1.05f));
+    b.paint(boots).lathe(
+        {{0.062f, -0.92f * H}, {0.066f, -0.82f * H}, {0.07f, -0.72f * H}, {0.06f, -0.71f * H}},
+        Vec2(1, 1.05f));
     b.paint(boots).ellipsoid(Vec3(0, -H + 0.05f, 0.045f), Vec3(0.056f, 0.05f, 0.12f));
     b.paint(kInk).box(Vec3(0, -H + 0.012f, 0.045f), Vec3(0.11f, 0.024f, 0.25f));
 }
 
 void mummyLeg(ModelBuilder& b, const HumanoidRig& r) {
     const float H = r.hip;
-    b.paint(kBandage).tube({{0, 0.02f, 0}, {0, -0.47f * H, 0.012f}, {0, -0.88f * H, -0.01f}}, {0.09f, 0.068f, 0.055f});
+    b.paint(kBandage).tube({{0, 0.02f, 0}, {0, -0.47f * H, 0.012f}, {0, -0.88f * H, -0.01f}},
+                           {0.09f, 0.068f, 0.055f});
     b.paint(kBandageDark);
     for (float y : {-0.15f, -0.35f, -0.55f, -0.75f}) band(b, y * H, 0.085f - 0.035f * (-y), 0.025f);
     b.paint(kBandage).ellipsoid(Vec3(0, -H + 0.045f, 0.04f), Vec3(0.055f, 0.045f, 0.11f));
@@ -442,16 +459,17 @@ void mummyLeg(ModelBuilder& b, const HumanoidRig& r) {
 
 void witchLeg(ModelBuilder& b, const HumanoidRig& r) {
     const float H = r.hip;
-    b.paint(Color{0.12f, 0.1f, 0.12f, 1}).tube({{0, -0.1f, 0}, {0, -0.5f * H, 0.01f}, {0, -0.88f * H, 0}},
-                                             {0.07f, 0.055f, 0.045f});
+    b.paint(Color{0.12f, 0.1f, 0.12f, 1})
+        .tube({{0, -0.1f, 0}, {0, -0.5f * H, 0.01f}, {0, -0.88f * H, 0}}, {0.07f, 0.055f, 0.045f});
     b.paint(kInk).tube({{0, -H + 0.04f, -0.04f}, {0, -H + 0.035f, 0.08f}, {0, -H + 0.07f, 0.16f}},
                        {0.05f, 0.04f, 0.012f});
 }
 
 void jackalLeg(ModelBuilder& b, const HumanoidRig& r) {
     const float H = r.hip;
-    b.paint(kFur).tube({{0, 0.02f, 0}, {0, -0.45f * H, 0.04f}, {0, -0.75f * H, -0.04f}, {0, -0.92f * H, 0.0f}},
-                       {0.095f, 0.07f, 0.05f, 0.045f});
+    b.paint(kFur).tube(
+        {{0, 0.02f, 0}, {0, -0.45f * H, 0.04f}, {0, -0.75f * H, -0.04f}, {0, -0.92f * H, 0.0f}},
+        {0.095f, 0.07f, 0.05f, 0.045f});
     b.paint(kFur).ellipsoid(Vec3(0, -H + 0.04f, 0.05f), Vec3(0.055f, 0.04f, 0.1f));
     for (float dx : {-0.025f, 0.0f, 0.025f})
         b.paint(kEyeWhite).tube({{dx, -H + 0.03f, 0.13f}, {dx, -H + 0.01f, 0.17f}}, {0.01f, 0.003f});
@@ -471,45 +489,86 @@ ModelMeshRef make(CharacterKind kind, CharacterModelParts::Piece piece, int deta
     ModelBuilder b(CharacterModelParts::segments(detail));
     const HumanoidRig& r = CharacterClips::rig(kind);
     const bool female = kind == CharacterKind::FemaleExplorer;
-    const float side = piece == CharacterModelParts::ArmLeft || piece == CharacterModelParts::LegLeft ? -1.f : 1.f;
+    const float side =
+        piece == CharacterModelParts::ArmLeft || piece == CharacterModelParts::LegLeft ? -1.f : 1.f;
     const bool right = side > 0;
     switch (piece) {
         case CharacterModelParts::Body:
             switch (kind) {
-                case CharacterKind::Mummy: mummyBody(b, r); break;
-                case CharacterKind::Witch: witchBody(b, r); break;
-                case CharacterKind::Jackal: jackalBody(b, r); break;
-                case CharacterKind::Golem: golemBody(b, r); break;
-                default: explorerBody(b, r, female); break;
+                case CharacterKind::Mummy:
+                    mummyBody(b, r);
+                    break;
+                case CharacterKind::Witch:
+                    witchBody(b, r);
+                    break;
+                case CharacterKind::Jackal:
+                    jackalBody(b, r);
+                    break;
+                case CharacterKind::Golem:
+                    golemBody(b, r);
+                    break;
+                default:
+                    explorerBody(b, r, female);
+                    break;
             }
             break;
         case CharacterModelParts::Head:
             switch (kind) {
-                case CharacterKind::Mummy: mummyHead(b); break;
-                case CharacterKind::Witch: witchHead(b); break;
-                case CharacterKind::Jackal: jackalHead(b); break;
-                case CharacterKind::Golem: golemHead(b); break;
-                default: explorerHead(b, female); break;
+                case CharacterKind::Mummy:
+                    mummyHead(b);
+                    break;
+                case CharacterKind::Witch:
+                    witchHead(b);
+                    break;
+                case CharacterKind::Jackal:
+                    jackalHead(b);
+                    break;
+                case CharacterKind::Golem:
+                    golemHead(b);
+                    break;
+                default:
+                    explorerHead(b, female);
+                    break;
             }
             break;
         case CharacterModelParts::ArmLeft:
         case CharacterModelParts::ArmRight:
             switch (kind) {
-                case CharacterKind::Mummy: mummyArm(b, r, side); break;
-                case CharacterKind::Witch: witchArm(b, r, side, right); break;
-                case CharacterKind::Jackal: jackalArm(b, r, side); break;
-                case CharacterKind::Golem: golemArm(b, r, side, right); break;
-                default: explorerArm(b, r, side, female); break;
+                case CharacterKind::Mummy:
+                    mummyArm(b, r, side);
+                    break;
+                case CharacterKind::Witch:
+                    witchArm(b, r, side, right);
+                    break;
+                case CharacterKind::Jackal:
+                    jackalArm(b, r, side);
+                    break;
+                case CharacterKind::Golem:
+                    golemArm(b, r, side, right);
+                    break;
+                default:
+                    explorerArm(b, r, side, female);
+                    break;
             }
             break;
         case CharacterModelParts::LegLeft:
         case CharacterModelParts::LegRight:
             switch (kind) {
-                case CharacterKind::Mummy: mummyLeg(b, r); break;
-                case CharacterKind::Witch: witchLeg(b, r); break;
-                case CharacterKind::Jackal: jackalLeg(b, r); break;
-                case CharacterKind::Golem: golemLeg(b, r, side); break;
-                default: bootedLeg(b, r, outfit(kind).legs, outfit(kind).boots, female ? 0.93f : 1.f); break;
+                case CharacterKind::Mummy:
+                    mummyLeg(b, r);
+                    break;
+                case CharacterKind::Witch:
+                    witchLeg(b, r);
+                    break;
+                case CharacterKind::Jackal:
+                    jackalLeg(b, r);
+                    break;
+                case CharacterKind::Golem:
+                    golemLeg(b, r, side);
+                    break;
+                default:
+                    bootedLeg(b, r, outfit(kind).legs, outfit(kind).boots, female ? 0.93f : 1.f);
+                    break;
             }
             break;
     }

@@ -6,6 +6,7 @@
 #include "actors/EnemyAI.h"
 #include "actors/PlayerController.h"
 #include "actors/StoneCoffin.h"
+#include "hud/HitFeedback.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
@@ -295,6 +296,7 @@ Object& CharacterModels::enemy(Engine& e, Object* parent, EnemyKind kind, const 
     model.getComponentsInChildren(pieces);
     for (platform::ModelRenderer* piece : pieces) piece->showThrough = true;
     shadowUnder(enemy, kind == EnemyKind::Golem ? 0.85f : 0.55f);
+    EnemyHitFeedback::attach(enemy, kind == EnemyKind::Golem ? 2.9f : 2.25f, *model.child(0));
     return enemy;
 }
 

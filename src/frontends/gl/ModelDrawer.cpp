@@ -1,5 +1,6 @@
 #include "frontends/gl/ModelDrawer.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace gl {
@@ -73,6 +74,27 @@ void main() {
 }
 )";
 
+// One triangle over the whole screen; the glow grows towards the edges and corners.
+constexpr const char* kEdgeVertex = R"(
+precision highp float;
+out vec2 v_at;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_at = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+constexpr const char* kEdgeFragment = R"(
+precision highp float;
+in vec2 v_at;
+uniform vec4 u_color;
+out vec4 o_color;
+void main() {
+    float r = length(v_at * vec2(1.0, 0.85));
+    o_color = vec4(u_color.rgb, u_color.a * smoothstep(0.6, 1.3, r));
+}
+)";
+
 // The colour of a model hidden behind the explorer.
 constexpr float kThrough[4] = {1.f, 0.45f, 0.3f, 0.45f};
 constexpr float kNoThrough[4] = {0, 0, 0, 0};
@@ -80,6 +102,7 @@ constexpr float kThroughPull = 0.8f;
 }  // namespace
 
 ModelDrawer::~ModelDrawer() {
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     for (auto& [id, b] : uploaded_) {
         glDeleteVertexArrays(1, &b.vao);
         glDeleteBuffers(1, &b.vbo);
@@ -89,10 +112,21 @@ ModelDrawer::~ModelDrawer() {
 
 bool ModelDrawer::init(std::string& error) {
     if (!program_.build("models", kVertex, kFragment, error)) return false;
-    u_ = {program_.uniform("u_viewProjection"), program_.uniform("u_model"),    program_.uniform("u_ambient"),
-          program_.uniform("u_sunDirection"),   program_.uniform("u_sunColor"), program_.uniform("u_lightPosition"),
-          program_.uniform("u_lightColor"),     program_.uniform("u_eye"),      program_.uniform("u_flash"),
-          program_.uniform("u_alpha"),          program_.uniform("u_glow"),     program_.uniform("u_through"),
+    if (!edgeGlow_.build("edge glow", kEdgeVertex, kEdgeFragment, error)) return false;
+    edgeGlowColor_ = edgeGlow_.uniform("u_color");
+    glGenVertexArrays(1, &emptyVao_);
+    u_ = {program_.uniform("u_viewProjection"),
+          program_.uniform("u_model"),
+          program_.uniform("u_ambient"),
+          program_.uniform("u_sunDirection"),
+          program_.uniform("u_sunColor"),
+          program_.uniform("u_lightPosition"),
+          program_.uniform("u_lightColor"),
+          program_.uniform("u_eye"),
+          program_.uniform("u_flash"),
+          program_.uniform("u_alpha"),
+          program_.uniform("u_glow"),
+          program_.uniform("u_through"),
           program_.uniform("u_pull")};
     return true;
 }
@@ -210,6 +244,23 @@ int ModelDrawer::draw(const RenderList& list) {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     return calls;
+}
+
+int ModelDrawer::drawEdgeGlow(const RenderList& list) {
+    const platform::Color& c = list.edgeGlow;
+    if (!list.hasCamera || c.a <= 0) return 0;
+    glUseProgram(edgeGlow_.id());
+    glUniform4f(edgeGlowColor_, c.r, c.g, c.b, std::min(c.a, 1.f));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    return 1;
 }
 
 }  // namespace gl

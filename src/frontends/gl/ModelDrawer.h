@@ -27,6 +27,10 @@ class ModelDrawer {
     // Over the opaque world already drawn, with its depth; returns the draw calls made.
     int draw(const platform::RenderList& list);
 
+    // The camera's edge glow (RenderList::edgeGlow) over the whole picture, if any; returns the draw
+    // calls made.
+    int drawEdgeGlow(const platform::RenderList& list);
+
     static constexpr int kLights = 8;  // point lights per model
 
   private:
@@ -38,6 +42,9 @@ class ModelDrawer {
     void setLights(const platform::RenderList& list, platform::RenderList::LightMask mask);
 
     GlProgram program_;
+    GlProgram edgeGlow_;
+    GLuint emptyVao_ = 0;
+    GLint edgeGlowColor_ = -1;
     std::unordered_map<uint32_t, Buffers> uploaded_;
     struct {
         GLint viewProjection, model, ambient, sunDirection, sunColor, lightPosition, lightColor, eye, flash,

@@ -346,6 +346,7 @@ void WorldRenderer::draw(const RenderList& list) {
     current_ = nullptr;  // the models used a program of their own
     drawTranslucent(list, layout.firstTranslucent);
     drawSprites(list);
+    drawCalls_ += models_.drawEdgeGlow(list);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

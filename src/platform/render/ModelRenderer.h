@@ -22,8 +22,12 @@ class ModelRenderer : public ComponentOf<ModelRenderer> {
     // Drawn instead when the model is small on the screen (RenderList::kModelFinePixels); none: `mesh`.
     ModelMeshRef coarse;
     MaterialRef material;
-    // Where the mesh's origin sits in the object's space.
+    // Where the mesh's origin sits in the object's space, and its stretch along the mesh's own axes.
     Vec3 offset{0};
+    Vec3 scale{1};
+    // Turned to face the camera wherever the object turns (a bar over a head): `offset` is then along
+    // the camera's axes from the object's position.
+    bool facesCamera = false;
     // Towards rgb by a (0: the model's own colours).
     Color flash{1, 1, 1, 0};
     // Alpha from the vertices (soft shadows): drawn blended over the opaque world, writing no depth.

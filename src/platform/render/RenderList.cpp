@@ -97,11 +97,13 @@ void RenderList::build(Engine& engine, int width, int height) {
     hasCamera = camera != nullptr;
     if (!camera) {
         clearColor = Color{0, 0, 0, 1};
+        edgeGlow.a = 0;
         poses_.clear();
         return;
     }
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
     clearColor = camera->background;
+    edgeGlow = camera->edgeGlow;
     view = camera->viewMatrix();
     projection = camera->projectionMatrix(aspect);
     viewProjection = projection * view;

@@ -98,6 +98,7 @@ class RenderList {
     Mat4 view{1}, projection{1}, viewProjection{1};
     Vec3 eye{0};
     Color clearColor{0, 0, 0, 1};  // as shown, not linear
+    Color edgeGlow{1, 0, 0, 0};    // the camera's (Camera::edgeGlow), as shown
 
     Vec3 ambient{0};
     Vec3 sunDirection{0, 1, 0};  // towards the light

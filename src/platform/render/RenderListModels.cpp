@@ -20,11 +20,16 @@ void RenderList::addModels(RenderWorld& world, const Sight& sight) {
     for (ModelRenderer* r : world.models())
         if (r->focus && r->mesh) focus.push_back(r->object().position());
     std::vector<float> depths;
+    // The camera's turn, for the models that face it.
+    Mat4 facing = glm::inverse(view);
+    facing[3] = Vec4(0, 0, 0, 1);
     for (ModelRenderer* r : world.models()) {
         if (!r->mesh) continue;
-        const Mat4 model = glm::translate(worldMatrix(r->object()), r->offset);
-        const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                                      glm::length(Vec3(model[2]))});
+        Mat4 model = worldMatrix(r->object());
+        if (r->facesCamera) model = glm::translate(Mat4(1), Vec3(model[3])) * facing;
+        model = glm::scale(glm::translate(model, r->offset), r->scale);
+        const float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
         const Vec3 centre(model * Vec4(r->mesh->centre, 1));
         const float radius = r->mesh->radius * scale;
         bool visible = true;
@@ -46,9 +51,9 @@ void RenderList::addModels(RenderWorld& world, const Sight& sight) {
             for (const Vec3& f : focus)
                 if (glm::length(f - centre) < kShowThroughReach && glm::dot(f - eye, sight.axis) < depth)
                     through = true;
-        models.push_back({mesh, model, Vec4(r->flash.r, r->flash.g, r->flash.b, std::clamp(r->flash.a, 0.f, 1.f)),
-                          alpha, m ? m->emission : 0.f, r->blended || translucent, through,
-                          lightsReaching(centre, radius)});
+        models.push_back(
+            {mesh, model, Vec4(r->flash.r, r->flash.g, r->flash.b, std::clamp(r->flash.a, 0.f, 1.f)), alpha,
+             m ? m->emission : 0.f, r->blended || translucent, through, lightsReaching(centre, radius)});
         depths.push_back(depth);
         modelTriangles += mesh->triangleCount();
     }

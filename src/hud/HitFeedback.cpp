@@ -21,13 +21,13 @@ platform::ModelMeshRef barMesh(bool fill) {
     static const platform::ModelMeshRef back = [] {
         platform::ModelBuilder b(4);
         b.paint(Color{0.05f, 0.03f, 0.03f, 1}, 0.4f)
-            .box(Vec3(0, 0, 0.01f), Vec3(EnemyHitFeedback::kBarWidth + 0.06f, 0.14f, 0.01f));
+            .box(Vec3(0, 0, 0.01f), Vec3(EnemyHitFeedback::kBarWidth + 0.06f, 0.16f, 0.01f));
         return b.build();
     }();
     static const platform::ModelMeshRef front = [] {
         platform::ModelBuilder b(4);
         b.paint(Color{0.95f, 0.2f, 0.12f, 1}, 2.5f)
-            .box(Vec3(EnemyHitFeedback::kBarWidth / 2, 0, 0), Vec3(EnemyHitFeedback::kBarWidth, 0.08f, 0.01f));
+            .box(Vec3(EnemyHitFeedback::kBarWidth / 2, 0, 0), Vec3(EnemyHitFeedback::kBarWidth, 0.1f, 0.01f));
         return b.build();
     }();
     return fill ? front : back;
@@ -37,7 +37,8 @@ constexpr Color kFlash{1.f, 0.92f, 0.85f, 0};
 constexpr float kFlashStrength = 0.8f;
 }  // namespace
 
-EnemyHitFeedback& EnemyHitFeedback::attach(platform::Object& enemy, float barHeight, platform::Object& sparksAt) {
+EnemyHitFeedback& EnemyHitFeedback::attach(platform::Object& enemy, float barHeight,
+                                           platform::Object& sparksAt) {
     for (bool fill : {false, true}) {
         auto& bar = enemy.addComponent<ModelRenderer>(barMesh(fill));
         bar.facesCamera = true;
@@ -71,7 +72,8 @@ void EnemyHitFeedback::find() {
         else if (!r->blended)
             body_.emplace_back(r);
     }
-    sparks_ = platform::Ref<platform::ParticleBurst>(object().getComponentInChildren<platform::ParticleBurst>());
+    sparks_ =
+        platform::Ref<platform::ParticleBurst>(object().getComponentInChildren<platform::ParticleBurst>());
     if (EnemyAI* ai = ai_.get()) full_ = last_ = ai->enemyHealth;
 }
 
@@ -91,7 +93,8 @@ void EnemyHitFeedback::lateUpdate() {
         if (platform::ParticleBurst* s = sparks_.get()) s->play();
     }
     last_ = health;
-    flash_ = struckAt_ < 0 ? 0.f : std::clamp(1.f - static_cast<float>(now - struckAt_) / kFlashSeconds, 0.f, 1.f);
+    flash_ =
+        struckAt_ < 0 ? 0.f : std::clamp(1.f - static_cast<float>(now - struckAt_) / kFlashSeconds, 0.f, 1.f);
     Color tint = kFlash;
     tint.a = flash_ * kFlashStrength;
     for (auto& piece : body_)

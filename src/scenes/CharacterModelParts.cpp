@@ -98,14 +98,11 @@ void explorerBody(ModelBuilder& b, const HumanoidRig& r, bool female) {
     band(b, 0.02f, 0.172f, 0.06f, squeeze);
     b.paint(kBrass).box(Vec3(0, 0.02f, 0.128f), Vec3(0.05f, 0.045f, 0.012f));
     // The open collar, the pockets and the strap of the satchel across the chest.
-    b.paint(o.skin).ellipsoid(Vec3(0, s - 0.02f, 0.1f), Vec3(0.05f, 0.07f, 0.03f));
+    b.paint(o.skin).ellipsoid(Vec3(0, s - 0.01f, 0.1f), Vec3(0.04f, 0.055f, 0.025f));
     b.paint(o.skin).lathe({{0.055f, s}, {0.05f, s + 0.22f}});
     if (!female) {
         b.paint(o.topTrim);
         for (float x : {-0.08f, 0.08f}) b.box(Vec3(x, 0.72f * s, 0.132f), Vec3(0.07f, 0.07f, 0.012f));
-        b.paint(o.topTrim).tube(
-            {{-0.09f, s + 0.02f, 0.09f}, {0, s - 0.06f, 0.13f}, {0.09f, s + 0.02f, 0.09f}},
-            {0.018f, 0.014f, 0.018f});
     }
     b.paint(kLeather).tube({{-0.18f, s + 0.01f, 0.0f},
                             {-0.12f, s - 0.02f, 0.12f},
@@ -347,17 +344,17 @@ void golemHead(ModelBuilder& b) {
 
 void explorerArm(ModelBuilder& b, const HumanoidRig& r, float side, bool female) {
     const Outfit& o = female ? kFemale : kMale;
-    const float A = r.arm, ox = 0.035f * side;
-    b.paint(o.skin).tube({{ox, 0.0f, 0}, {ox * 1.1f, -0.45f * A, 0}, {ox * 1.1f, -0.85f * A, 0.015f}},
-                         {0.068f, 0.052f, 0.042f});
+    const float A = r.arm, ox = 0.025f * side;
+    b.paint(o.skin).tube({{ox, -0.02f, 0}, {ox * 1.1f, -0.45f * A, 0}, {ox * 1.1f, -0.85f * A, 0.015f}},
+                         {0.06f, 0.05f, 0.041f});
     if (female) {
-        b.paint(o.top).ellipsoid(Vec3(ox * 0.6f, 0.0f, 0), Vec3(0.08f, 0.07f, 0.08f));
+        b.paint(o.top).ellipsoid(Vec3(ox * 0.6f, -0.01f, 0), Vec3(0.066f, 0.06f, 0.068f));
     } else {
         // The sleeve rolled up above the elbow.
-        b.paint(o.top).tube({{ox, 0.02f, 0}, {ox * 1.05f, -0.32f * A, 0}}, {0.082f, 0.07f});
+        b.paint(o.top).tube({{ox, 0.0f, 0}, {ox * 1.05f, -0.32f * A, 0}}, {0.07f, 0.062f});
         b.paint(o.topTrim);
         b.place(moved(Vec3(ox * 1.05f, 0, 0)));
-        band(b, -0.32f * A, 0.072f, 0.04f);
+        band(b, -0.32f * A, 0.064f, 0.04f);
         b.place(Mat4(1));
     }
     // A leather bracer and the hand, its fingers curled round what it holds.

@@ -23,5 +23,5 @@ class CharacterModelParts {
     // A soft dark disc for the floor under a character or a pick-up.
     static platform::ModelMeshRef shadow(float radius);
     // Segments round the fine and the coarse meshes.
-    static int segments(int detail) { return detail == 0 ? 12 : 6; }
+    static int segments(int detail) { return detail == 0 ? 10 : 5; }
 };

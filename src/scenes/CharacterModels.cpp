@@ -15,6 +15,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/CharacterRig.h"
 #include "platform/render/Light.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleBurst.h"
@@ -52,6 +53,12 @@ AnimationPlayer& animate(Object& model, CharacterKind kind, const char* idle) {
     auto& player = model.addComponent<AnimationPlayer>();
     CharacterClips::addTo(player, kind);
     player.playOnEnable = idle;
+    // The drawn sway of the hips and the head on top of the clips (which swing the limbs); heavy
+    // bodies sway less.
+    CharacterClips::assignBodyPoses();
+    auto& rig = model.addComponent<platform::CharacterRig>();
+    rig.partNames = {"", part::kBody, part::kHead, "", "", "", ""};
+    rig.swing = kind == CharacterKind::Golem ? 0.5f : kind == CharacterKind::Mummy ? 0.7f : 1.f;
     return player;
 }
 
@@ -296,7 +303,7 @@ Object& CharacterModels::enemy(Engine& e, Object* parent, EnemyKind kind, const 
     model.getComponentsInChildren(pieces);
     for (platform::ModelRenderer* piece : pieces) piece->showThrough = true;
     shadowUnder(enemy, kind == EnemyKind::Golem ? 0.85f : 0.55f);
-    EnemyHitFeedback::attach(enemy, kind == EnemyKind::Golem ? 2.9f : 2.25f, *model.child(0));
+    EnemyHitFeedback::attach(enemy, kind == EnemyKind::Golem ? 3.0f : 2.2f, *model.child(0));
     return enemy;
 }
 

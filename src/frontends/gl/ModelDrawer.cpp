@@ -11,7 +11,7 @@ using platform::RenderList;
 namespace {
 constexpr const char* kVertex = R"(
 precision highp float;
-#define LIGHT_COUNT 8
+#define LIGHT_COUNT 4
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;

@@ -31,7 +31,7 @@ class ModelDrawer {
     // calls made.
     int drawEdgeGlow(const platform::RenderList& list);
 
-    static constexpr int kLights = 8;  // point lights per model
+    static constexpr int kLights = 4;  // point lights per model (the nearest to the camera that reach it)
 
   private:
     struct Buffers {

@@ -27,6 +27,13 @@ float signedUnit(uint32_t seed) {
 }
 }  // namespace
 
+int ModelBuilder::segmentsFor(float size) const {
+    // Full detail from a limb's width up; at least a square for the smallest parts.
+    const float share = std::clamp(size / 0.3f, 0.f, 1.f);
+    return std::max(segments_ >= 8 ? 4 : 3,
+                    static_cast<int>(std::lround(static_cast<float>(segments_) * std::sqrt(share))));
+}
+
 ModelBuilder& ModelBuilder::paint(Color color, float glow) {
     color_ = color;
     glow_ = glow;
@@ -73,7 +80,10 @@ ModelBuilder& ModelBuilder::lathe(const std::vector<Ring>& profile, Vec2 squeeze
                                   const std::vector<Color>& colors) {
     if (profile.size() < 2) return *this;
     const size_t firstVertex = mesh_.vertices.size(), firstIndex = mesh_.indices.size();
-    const int n = segments_;
+    float widest = 0;
+    for (const Ring& r : profile) widest = std::max(widest, r.radius);
+    const float placedScale = std::max({glm::length(Vec3(place_[0])), glm::length(Vec3(place_[2]))});
+    const int n = segmentsFor(2.f * widest * std::max(squeeze.x, squeeze.y) * placedScale);
     auto colorOf = [&](size_t i) { return i < colors.size() ? colors[i] : color_; };
     std::vector<uint32_t> start(profile.size());
     for (size_t i = 0; i < profile.size(); ++i) {
@@ -103,7 +113,7 @@ ModelBuilder& ModelBuilder::lathe(const std::vector<Ring>& profile, Vec2 squeeze
 }
 
 ModelBuilder& ModelBuilder::ellipsoid(Vec3 centre, Vec3 radii) {
-    const int rings = std::max(3, segments_ / 2 + 1);
+    const int rings = std::max(3, segmentsFor(2.f * std::max({radii.x, radii.y, radii.z})) / 2 + 1);
     std::vector<Ring> profile;
     for (int i = 0; i <= rings; ++i) {
         const float a = 3.14159265f * static_cast<float>(i) / static_cast<float>(rings);
@@ -145,7 +155,9 @@ ModelBuilder& ModelBuilder::tube(const std::vector<Vec3>& points, const std::vec
     frames.push_back(frameAt(points[m - 1] + tLast * radii[m - 1] * 0.7f, tLast, radii[m - 1] * 0.7f));
 
     const size_t firstVertex = mesh_.vertices.size(), firstIndex = mesh_.indices.size();
-    const int n = segments_;
+    float widest = 0;
+    for (float r : radii) widest = std::max(widest, r);
+    const int n = segmentsFor(2.f * widest);
     std::vector<uint32_t> start;
     for (const Frame& f : frames) {
         start.push_back(static_cast<uint32_t>(mesh_.vertices.size()));

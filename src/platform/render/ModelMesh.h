@@ -73,6 +73,9 @@ class ModelBuilder {
     // faces are turned outwards first when the part encloses a negative volume (a mirrored placement).
     void finishPart(size_t firstVertex, size_t firstIndex, bool smooth = true);
 
+    // Steps round a part `size` across: fewer for small ones (an eye takes fewer than a head).
+    int segmentsFor(float size) const;
+
     int segments_;
     Color color_{1, 1, 1, 1};
     float glow_ = 0;

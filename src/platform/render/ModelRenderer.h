@@ -25,8 +25,9 @@ class ModelRenderer : public ComponentOf<ModelRenderer> {
     // Where the mesh's origin sits in the object's space, and its stretch along the mesh's own axes.
     Vec3 offset{0};
     Vec3 scale{1};
-    // Turned to face the camera wherever the object turns (a bar over a head): `offset` is then along
-    // the camera's axes from the object's position.
+    // Turned to face the camera wherever the object turns (a bar over a head): `offset` is then its
+    // height over the object's position (y) and how far it sits along the camera's right (x) and
+    // forward (z) axes.
     bool facesCamera = false;
     // Towards rgb by a (0: the model's own colours).
     Color flash{1, 1, 1, 0};

@@ -26,8 +26,12 @@ void RenderList::addModels(RenderWorld& world, const Sight& sight) {
     for (ModelRenderer* r : world.models()) {
         if (!r->mesh) continue;
         Mat4 model = worldMatrix(r->object());
-        if (r->facesCamera) model = glm::translate(Mat4(1), Vec3(model[3])) * facing;
-        model = glm::scale(glm::translate(model, r->offset), r->scale);
+        if (r->facesCamera)
+            model = glm::translate(glm::translate(Mat4(1), Vec3(model[3]) + Vec3(0, r->offset.y, 0)) * facing,
+                                   Vec3(r->offset.x, 0, r->offset.z));
+        else
+            model = glm::translate(model, r->offset);
+        model = glm::scale(model, r->scale);
         const float scale =
             std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
         const Vec3 centre(model * Vec4(r->mesh->centre, 1));

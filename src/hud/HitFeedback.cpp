@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ModelMesh.h"
 #include "platform/render/ParticleBurst.h"
+#include "state/GameConstants.h"
 
 using platform::Color;
 using platform::ModelRenderer;
@@ -107,6 +108,49 @@ void EnemyHitFeedback::lateUpdate() {
         fill->setEnabled(barShown_);
         fill->scale = Vec3(std::max(share_, 0.001f), 1, 1);
     }
+}
+
+PickUpPop& PickUpPop::attach(platform::Object& explorer) {
+    for (Color c : {Color{1.f, 0.85f, 0.3f, 1}, Color{0.35f, 1.f, 0.6f, 1}}) {
+        auto& glints = explorer.addComponent<platform::ParticleBurst>();
+        glints.playOnEnable = false;
+        glints.count = 12;
+        glints.lifetime = 0.5f;
+        glints.speedMin = 1.f;
+        glints.speedMax = 2.5f;
+        glints.spreadDegrees = 30.f;
+        glints.sizeStart = 0.14f;
+        glints.sizeEnd = 0.03f;
+        glints.colorStart = c;
+        glints.colorEnd = Color{c.r, c.g, c.b, 0};
+        glints.gravity = -2.f;
+        glints.glow = true;
+    }
+    return explorer.addComponent<PickUpPop>();
+}
+
+void PickUpPop::start() {
+    std::vector<platform::ParticleBurst*> sprays;
+    for (const auto& c : object().components())
+        if (auto* b = dynamic_cast<platform::ParticleBurst*>(c.get())) sprays.push_back(b);
+    if (sprays.size() >= 2) {
+        coins_ = platform::Ref<platform::ParticleBurst>(sprays[0]);
+        gems_ = platform::Ref<platform::ParticleBurst>(sprays[1]);
+    }
+    coinsSeen_ = GameConstants::collectCoinsInLevel;
+    gemsSeen_ = GameConstants::collectGemsInLevel;
+    started_ = true;
+}
+
+void PickUpPop::lateUpdate() {
+    if (!started_) return;
+    // A new level starts its counts again from nothing.
+    if (GameConstants::collectCoinsInLevel > coinsSeen_)
+        if (platform::ParticleBurst* b = coins_.get()) b->play();
+    if (GameConstants::collectGemsInLevel > gemsSeen_)
+        if (platform::ParticleBurst* b = gems_.get()) b->play();
+    coinsSeen_ = GameConstants::collectCoinsInLevel;
+    gemsSeen_ = GameConstants::collectGemsInLevel;
 }
 
 void HurtGlow::lateUpdate() {

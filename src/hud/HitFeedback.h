@@ -49,6 +49,22 @@ class EnemyHitFeedback : public platform::ComponentOf<EnemyHitFeedback> {
     bool barShown_ = false;
 };
 
+// On the explorer: a spray of glints rises where it stands as each coin or gem of the level is taken.
+class PickUpPop : public platform::ComponentOf<PickUpPop> {
+  public:
+    PickUpPop() { setTicks(platform::tick::kLateUpdate); }
+    // Gives the explorer its two sprays (gold for coins, green for gems) and the watcher.
+    static PickUpPop& attach(platform::Object& explorer);
+
+    void start() override;
+    void lateUpdate() override;
+
+  private:
+    platform::Ref<platform::ParticleBurst> coins_, gems_;
+    int coinsSeen_ = 0, gemsSeen_ = 0;
+    bool started_ = false;
+};
+
 class HurtGlow : public platform::ComponentOf<HurtGlow> {
   public:
     static constexpr float kFadeSeconds = 0.6f;

@@ -241,6 +241,7 @@ Object& CharacterModels::explorer(Engine& e, Object* parent, bool female) {
     controller.mTorch = torch;
     l.body->getComponentInChildren<platform::ModelRenderer>()->focus = true;
     shadowUnder(player, 0.55f);
+    PickUpPop::attach(player);
     return player;
 }
 

@@ -8,8 +8,10 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Light.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleBurst.h"
 #include "scenes/CharacterClips.h"
+#include "scenes/CharacterModelParts.h"
 #include "scenes/EffectLifetime.h"
 #include "scenes/Meshes.h"
 #include "scenes/SettleOnFloor.h"
@@ -104,6 +106,10 @@ Object& SharedTemplates::buildPickUp(Engine& e, Object* parent, platform::Tag ta
         treasureModel(e, o, tag);
     }
     if (settles) o.addComponent<SettleOnFloor>();
+    // A soft shadow on the floor under it, drawn by its own object.
+    auto& shadow = o.addComponent<platform::ModelRenderer>(CharacterModelParts::shadow(0.3f));
+    shadow.offset = Vec3(0, 0.012f, 0);
+    shadow.blended = true;
     return o;
 }
 

@@ -26,7 +26,8 @@ struct Fight : test_support::GameTestScene {
         std::vector<ModelRenderer*> all;
         enemy.getComponentsInChildren(all);
         for (ModelRenderer* r : all) (r->facesCamera ? bar : body).push_back(r);
-        body.erase(std::remove_if(body.begin(), body.end(), [](ModelRenderer* r) { return r->blended; }), body.end());
+        body.erase(std::remove_if(body.begin(), body.end(), [](ModelRenderer* r) { return r->blended; }),
+                   body.end());
     }
 };
 
@@ -99,4 +100,23 @@ TEST(HitFeedback, TheScreensEdgesGlowWhenTheExplorerIsHurtAndPulseWhileHealthIsL
     f.seconds(HurtGlow::kFadeSeconds + 0.1);
     EXPECT_GT(camera.edgeGlow.a, 0.05f);
     EXPECT_LT(camera.edgeGlow.a, 0.5f);
+}
+
+TEST(HitFeedback, TakingACoinOrAGemSendsUpGlintsOfItsColour) {
+    Fight f;
+    Object& explorer = CharacterModels::explorer(f.engine, nullptr, true);
+    f.frames(2);
+    std::vector<ParticleBurst*> sprays;
+    for (const auto& c : explorer.components())
+        if (auto* b = dynamic_cast<ParticleBurst*>(c.get())) sprays.push_back(b);
+    ASSERT_EQ(sprays.size(), 2u);
+    EXPECT_FALSE(sprays[0]->isPlaying());
+    GameConstants::collectCoinsInLevel += 100;
+    f.frames(1);
+    EXPECT_TRUE(sprays[0]->isPlaying());
+    EXPECT_FALSE(sprays[1]->isPlaying());
+    GameConstants::collectGemsInLevel += 1;
+    f.frames(1);
+    EXPECT_TRUE(sprays[1]->isPlaying());
+    EXPECT_GT(sprays[1]->colorStart.g, sprays[1]->colorStart.r);  // green for a gem
 }

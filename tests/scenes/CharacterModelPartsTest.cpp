@@ -22,7 +22,8 @@ constexpr CharacterKind kKinds[] = {CharacterKind::MaleExplorer, CharacterKind::
 
 size_t triangles(CharacterKind kind, int detail) {
     size_t n = 0;
-    for (int p = 0; p < Parts::kPieces; ++p) n += Parts::piece(kind, static_cast<Parts::Piece>(p), detail)->triangleCount();
+    for (int p = 0; p < Parts::kPieces; ++p)
+        n += Parts::piece(kind, static_cast<Parts::Piece>(p), detail)->triangleCount();
     return n;
 }
 }  // namespace
@@ -31,7 +32,8 @@ TEST(CharacterModelParts, EveryPieceIsClosedAndEachCharacterKeepsToItsBudget) {
     for (CharacterKind kind : kKinds) {
         for (int detail = 0; detail < Parts::kDetails; ++detail)
             for (int p = 0; p < Parts::kPieces; ++p)
-                EXPECT_TRUE(support::isClosedAndOutward(*Parts::piece(kind, static_cast<Parts::Piece>(p), detail)))
+                EXPECT_TRUE(
+                    support::isClosedAndOutward(*Parts::piece(kind, static_cast<Parts::Piece>(p), detail)))
                     << "kind " << static_cast<int>(kind) << " piece " << p << " detail " << detail;
         const size_t fine = triangles(kind, 0), coarse = triangles(kind, 1);
         EXPECT_GE(fine, 300u) << static_cast<int>(kind);
@@ -43,7 +45,8 @@ TEST(CharacterModelParts, EveryPieceIsClosedAndEachCharacterKeepsToItsBudget) {
     }
     EXPECT_TRUE(support::isClosedAndOutward(*Parts::torch(0)));
     // The same piece is one shared mesh, made once.
-    EXPECT_EQ(Parts::piece(CharacterKind::Witch, Parts::Head, 0), Parts::piece(CharacterKind::Witch, Parts::Head, 0));
+    EXPECT_EQ(Parts::piece(CharacterKind::Witch, Parts::Head, 0),
+              Parts::piece(CharacterKind::Witch, Parts::Head, 0));
 }
 
 TEST(CharacterModelParts, BuiltCharactersDrawEachPartWithItsPieceAndAShadow) {

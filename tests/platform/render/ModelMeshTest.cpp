@@ -14,13 +14,22 @@ using namespace platform;
 
 TEST(ModelBuilder, EveryPartIsClosedAndTurnedOutwardsWhereverItIsPlaced) {
     const Mat4 mirrored = glm::scale(Mat4(1), Vec3(-1, 1, 1));
-    const Mat4 turned = glm::rotate(glm::translate(Mat4(1), Vec3(1, 2, 3)), 0.7f, glm::normalize(Vec3(1, 1, 0)));
+    const Mat4 turned =
+        glm::rotate(glm::translate(Mat4(1), Vec3(1, 2, 3)), 0.7f, glm::normalize(Vec3(1, 1, 0)));
     const std::pair<std::string, std::function<void(ModelBuilder&)>> parts[] = {
-        {"lathe pointed", [](ModelBuilder& b) { b.lathe({{0, 0}, {0.3f, 0.2f}, {0.2f, 0.6f}, {0, 0.7f}}); }},
-        {"lathe flat ends", [](ModelBuilder& b) { b.lathe({{0.2f, 0}, {0.25f, 0.5f}}, Vec2(1.3f, 0.6f)); }},
+        {"lathe pointed",
+         [](ModelBuilder& b) {
+             b.lathe({{0, 0}, {0.3f, 0.2f}, {0.2f, 0.6f}, {0, 0.7f}});
+         }},
+        {"lathe flat ends",
+         [](ModelBuilder& b) {
+             b.lathe({{0.2f, 0}, {0.25f, 0.5f}}, Vec2(1.3f, 0.6f));
+         }},
         {"ellipsoid", [](ModelBuilder& b) { b.ellipsoid(Vec3(0.1f), Vec3(0.1f, 0.3f, 0.2f)); }},
         {"bent tube",
-         [](ModelBuilder& b) { b.tube({{0, 0, 0}, {0, -0.3f, 0.1f}, {0.2f, -0.5f, 0.3f}}, {0.06f, 0.05f, 0.02f}); }},
+         [](ModelBuilder& b) {
+             b.tube({{0, 0, 0}, {0, -0.3f, 0.1f}, {0.2f, -0.5f, 0.3f}}, {0.06f, 0.05f, 0.02f});
+         }},
         {"box", [](ModelBuilder& b) { b.box(Vec3(0, 1, 0), Vec3(0.2f, 0.4f, 0.1f)); }},
         {"rock", [](ModelBuilder& b) { b.rock(Vec3(0), Vec3(0.5f, 0.4f, 0.3f), 0.08f, 7); }},
     };
@@ -32,7 +41,8 @@ TEST(ModelBuilder, EveryPartIsClosedAndTurnedOutwardsWhereverItIsPlaced) {
                 add(b);
                 const ModelMeshRef mesh = b.build();
                 EXPECT_GT(mesh->triangleCount(), 0u) << name;
-                EXPECT_TRUE(support::isClosedAndOutward(*mesh)) << name << " with " << segments << " segments";
+                EXPECT_TRUE(support::isClosedAndOutward(*mesh))
+                    << name << " with " << segments << " segments";
             }
 }
 
@@ -67,7 +77,8 @@ TEST(ModelBuilder, ColoursAreLinearAndTheSoftDiscFadesToItsRimFacingUp) {
         EXPECT_EQ(v.normal, Vec3(0, 1, 0));
     }
     for (size_t t = 0; t < disc->indices.size(); t += 3) {
-        const Vec3 a = disc->vertices[disc->indices[t]].position, c = disc->vertices[disc->indices[t + 1]].position,
+        const Vec3 a = disc->vertices[disc->indices[t]].position,
+                   c = disc->vertices[disc->indices[t + 1]].position,
                    d = disc->vertices[disc->indices[t + 2]].position;
         EXPECT_GT(glm::cross(c - a, d - a).y, 0.f);
     }

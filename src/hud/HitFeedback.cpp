@@ -59,6 +59,7 @@ EnemyHitFeedback& EnemyHitFeedback::attach(platform::Object& enemy, float barHei
     sparks.colorEnd = Color{1.f, 0.3f, 0.1f, 0};
     sparks.gravity = -6.f;
     sparks.glow = true;
+    sparks.stop();  // an object already in the scene started it as it was added
     return enemy.addComponent<EnemyHitFeedback>();
 }
 
@@ -125,6 +126,7 @@ PickUpPop& PickUpPop::attach(platform::Object& explorer) {
         glints.colorEnd = Color{c.r, c.g, c.b, 0};
         glints.gravity = -2.f;
         glints.glow = true;
+        glints.stop();
     }
     return explorer.addComponent<PickUpPop>();
 }

@@ -48,12 +48,12 @@ EnemyHitFeedback& EnemyHitFeedback::attach(platform::Object& enemy, float barHei
     }
     auto& sparks = sparksAt.addComponent<platform::ParticleBurst>();
     sparks.playOnEnable = false;
-    sparks.count = 14;
+    sparks.count = 18;
     sparks.lifetime = 0.35f;
-    sparks.speedMin = 1.5f;
-    sparks.speedMax = 4.f;
-    sparks.spreadDegrees = 70.f;
-    sparks.sizeStart = 0.13f;
+    sparks.speedMin = 2.5f;
+    sparks.speedMax = 5.f;
+    sparks.spreadDegrees = 80.f;
+    sparks.sizeStart = 0.2f;
     sparks.sizeEnd = 0.02f;
     sparks.colorStart = Color{1.f, 0.85f, 0.4f, 1};
     sparks.colorEnd = Color{1.f, 0.3f, 0.1f, 0};

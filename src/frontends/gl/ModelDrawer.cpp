@@ -29,6 +29,7 @@ uniform float u_alpha;
 uniform float u_glow;
 uniform float u_pull;  // metres towards the eye (the pass that shows hidden models)
 out vec4 v_color;
+out float v_rim;
 void main() {
     vec3 world = (u_model * vec4(a_position, 1.0)).xyz;
     vec3 n = normalize(mat3(u_model) * a_normal);
@@ -50,6 +51,7 @@ void main() {
     light += torch;
     // The rim: edges turned from the eye catch a little of the light around them.
     float rim = 1.0 - max(dot(n, toEye), 0.0);
+    v_rim = rim;
     light += (u_ambient * 1.5 + torch * 0.6 + vec3(0.035)) * rim * rim;
     vec3 c = a_color.rgb * (light + vec3(a_glow + u_glow));
     c = mix(c, u_flash.rgb, u_flash.a);
@@ -61,7 +63,8 @@ void main() {
 constexpr const char* kFragment = R"(
 precision highp float;
 in vec4 v_color;
-uniform vec4 u_through;  // a > 0: the flat colour of a hidden model
+in float v_rim;
+uniform vec4 u_through;  // a > 0: the colour of a hidden model's outline
 out vec4 o_color;
 vec3 toDisplay(vec3 c) {
     const float k = 0.7;
@@ -70,7 +73,10 @@ vec3 toDisplay(vec3 c) {
     return sqrt(clamp(c, 0.0, 1.0));
 }
 void main() {
-    o_color = u_through.a > 0.0 ? u_through : vec4(toDisplay(v_color.rgb), v_color.a);
+    // A hidden model shows as a glowing outline, strongest where its surface turns away from the eye,
+    // with a faint fill so that its shape reads.
+    o_color = u_through.a > 0.0 ? vec4(u_through.rgb, u_through.a * (0.15 + 0.85 * smoothstep(0.35, 0.85, v_rim)))
+                                : vec4(toDisplay(v_color.rgb), v_color.a);
 }
 )";
 
@@ -96,7 +102,7 @@ void main() {
 )";
 
 // The colour of a model hidden behind the explorer.
-constexpr float kThrough[4] = {1.f, 0.45f, 0.3f, 0.45f};
+constexpr float kThrough[4] = {1.f, 0.55f, 0.3f, 0.8f};
 constexpr float kNoThrough[4] = {0, 0, 0, 0};
 constexpr float kThroughPull = 0.8f;
 }  // namespace

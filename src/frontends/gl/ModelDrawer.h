@@ -2,7 +2,7 @@
 // each model one draw with its own transform, lit at the vertices by the ambient light, the sun and
 // the point lights that reach it, with a faint rim of light that keeps the silhouette apart from the
 // dark floor. Models that show through (enemies behind the explorer) are drawn again where hidden, in a
-// flat colour.
+// glowing outline.
 #pragma once
 
 #include "frontends/gl/Gl.h"

@@ -34,6 +34,25 @@ platform::ModelMeshRef barMesh(bool fill) {
     return fill ? front : back;
 }
 
+// A glowing spray that waits to be played: sparks of a blow, glints of a pick-up.
+void spray(platform::Object& o, int count, float lifetime, platform::Vec2 speed, float spread, float size,
+           Color from, Color to, float gravity) {
+    auto& b = o.addComponent<platform::ParticleBurst>();
+    b.playOnEnable = false;
+    b.count = count;
+    b.lifetime = lifetime;
+    b.speedMin = speed.x;
+    b.speedMax = speed.y;
+    b.spreadDegrees = spread;
+    b.sizeStart = size;
+    b.sizeEnd = size * 0.2f;
+    b.colorStart = from;
+    b.colorEnd = to;
+    b.gravity = gravity;
+    b.glow = true;
+    b.stop();  // an object already in the scene started it as it was added
+}
+
 constexpr Color kFlash{1.f, 0.92f, 0.85f, 0};
 constexpr float kFlashStrength = 0.8f;
 }  // namespace
@@ -46,20 +65,8 @@ EnemyHitFeedback& EnemyHitFeedback::attach(platform::Object& enemy, float barHei
         bar.offset = Vec3(fill ? -kBarWidth / 2 : 0, barHeight, 0);
         bar.setEnabled(false);
     }
-    auto& sparks = sparksAt.addComponent<platform::ParticleBurst>();
-    sparks.playOnEnable = false;
-    sparks.count = 18;
-    sparks.lifetime = 0.35f;
-    sparks.speedMin = 2.5f;
-    sparks.speedMax = 5.f;
-    sparks.spreadDegrees = 80.f;
-    sparks.sizeStart = 0.2f;
-    sparks.sizeEnd = 0.02f;
-    sparks.colorStart = Color{1.f, 0.85f, 0.4f, 1};
-    sparks.colorEnd = Color{1.f, 0.3f, 0.1f, 0};
-    sparks.gravity = -6.f;
-    sparks.glow = true;
-    sparks.stop();  // an object already in the scene started it as it was added
+    spray(sparksAt, 18, 0.35f, {2.5f, 5.f}, 80.f, 0.2f, Color{1.f, 0.85f, 0.4f, 1}, Color{1.f, 0.3f, 0.1f, 0},
+          -6.f);
     return enemy.addComponent<EnemyHitFeedback>();
 }
 
@@ -112,22 +119,8 @@ void EnemyHitFeedback::lateUpdate() {
 }
 
 PickUpPop& PickUpPop::attach(platform::Object& explorer) {
-    for (Color c : {Color{1.f, 0.85f, 0.3f, 1}, Color{0.35f, 1.f, 0.6f, 1}}) {
-        auto& glints = explorer.addComponent<platform::ParticleBurst>();
-        glints.playOnEnable = false;
-        glints.count = 12;
-        glints.lifetime = 0.5f;
-        glints.speedMin = 1.f;
-        glints.speedMax = 2.5f;
-        glints.spreadDegrees = 30.f;
-        glints.sizeStart = 0.14f;
-        glints.sizeEnd = 0.03f;
-        glints.colorStart = c;
-        glints.colorEnd = Color{c.r, c.g, c.b, 0};
-        glints.gravity = -2.f;
-        glints.glow = true;
-        glints.stop();
-    }
+    for (Color c : {Color{1.f, 0.85f, 0.3f, 1}, Color{0.35f, 1.f, 0.6f, 1}})
+        spray(explorer, 12, 0.5f, {1.f, 2.5f}, 30.f, 0.14f, c, Color{c.r, c.g, c.b, 0}, -2.f);
     return explorer.addComponent<PickUpPop>();
 }
 

@@ -55,7 +55,7 @@ void ModelBuilder::triangle(uint32_t a, uint32_t b, uint32_t c) {
                          {static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c)});
 }
 
-void ModelBuilder::finishPart(size_t firstVertex, size_t firstIndex, bool smooth) {
+void ModelBuilder::finishPart(size_t firstVertex, size_t firstIndex) {
     auto& v = mesh_.vertices;
     auto& ix = mesh_.indices;
     float volume = 0;
@@ -72,7 +72,19 @@ void ModelBuilder::finishPart(size_t firstVertex, size_t firstIndex, bool smooth
         const float l = glm::length(v[i].normal);
         v[i].normal = l > 1e-12f ? v[i].normal / l : Vec3(0, 1, 0);
     }
-    (void)smooth;
+}
+
+void ModelBuilder::stitch(const std::vector<uint32_t>& start, int n, uint32_t low, uint32_t high) {
+    auto at = [&](size_t ring, int j) { return start[ring] + static_cast<uint32_t>((j + n) % n); };
+    for (size_t i = 0; i + 1 < start.size(); ++i)
+        for (int j = 0; j < n; ++j) {
+            triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+            triangle(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+        }
+    for (int j = 0; j < n; ++j) {
+        triangle(low, at(0, j), at(0, j + 1));
+        triangle(high, at(start.size() - 1, j + 1), at(start.size() - 1, j));
+    }
 }
 
 // Rings of vertices joined side by side, with a point or a flat cap at each end.
@@ -94,20 +106,10 @@ ModelBuilder& ModelBuilder::lathe(const std::vector<Ring>& profile, Vec2 squeeze
             vertex(Vec3(r * std::sin(a) * squeeze.x, profile[i].y, r * std::cos(a) * squeeze.y), colorOf(i));
         }
     }
-    auto at = [&](size_t ring, int j) { return start[ring] + static_cast<uint32_t>((j + n) % n); };
-    for (size_t i = 0; i + 1 < profile.size(); ++i)
-        for (int j = 0; j < n; ++j) {
-            triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1));
-            triangle(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-        }
     // Ends: a point when the radius there is zero (its ring has all its vertices at one place).
-    const Ring bottom = profile.front(), top = profile.back();
-    const uint32_t low = vertex(Vec3(0, bottom.y, 0), colorOf(0));
-    const uint32_t high = vertex(Vec3(0, top.y, 0), colorOf(profile.size() - 1));
-    for (int j = 0; j < n; ++j) {
-        triangle(low, at(0, j), at(0, j + 1));
-        triangle(high, at(profile.size() - 1, j + 1), at(profile.size() - 1, j));
-    }
+    const uint32_t low = vertex(Vec3(0, profile.front().y, 0), colorOf(0));
+    const uint32_t high = vertex(Vec3(0, profile.back().y, 0), colorOf(profile.size() - 1));
+    stitch(start, n, low, high);
     finishPart(firstVertex, firstIndex);
     return *this;
 }
@@ -166,18 +168,9 @@ ModelBuilder& ModelBuilder::tube(const std::vector<Vec3>& points, const std::vec
             vertex(f.centre + (f.u * std::cos(a) + f.v * std::sin(a)) * f.radius, color_);
         }
     }
-    auto at = [&](size_t ring, int j) { return start[ring] + static_cast<uint32_t>((j + n) % n); };
-    for (size_t i = 0; i + 1 < frames.size(); ++i)
-        for (int j = 0; j < n; ++j) {
-            triangle(at(i, j), at(i + 1, j + 1), at(i, j + 1));
-            triangle(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-        }
     const uint32_t low = vertex(points[0] - tFirst * radii[0], color_);
     const uint32_t high = vertex(points[m - 1] + tLast * radii[m - 1], color_);
-    for (int j = 0; j < n; ++j) {
-        triangle(low, at(0, j), at(0, j + 1));
-        triangle(high, at(frames.size() - 1, j + 1), at(frames.size() - 1, j));
-    }
+    stitch(start, n, low, high);
     finishPart(firstVertex, firstIndex);
     return *this;
 }
@@ -204,7 +197,7 @@ ModelBuilder& ModelBuilder::rock(Vec3 centre, Vec3 size, float jitter, uint32_t 
         triangle(a, b, c);
         triangle(a, c, d);
     }
-    finishPart(firstVertex, firstIndex, false);
+    finishPart(firstVertex, firstIndex);
     return *this;
 }
 

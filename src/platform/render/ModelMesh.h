@@ -69,9 +69,12 @@ class ModelBuilder {
   private:
     uint32_t vertex(Vec3 p, Color c);
     void triangle(uint32_t a, uint32_t b, uint32_t c);
+    // Rings of `n` vertices each (from `start[i]` on) joined side by side, the first closed in the
+    // point `low` and the last in `high`.
+    void stitch(const std::vector<uint32_t>& start, int n, uint32_t low, uint32_t high);
     // Smooth normals for the vertices from `firstVertex` on, from the faces from `firstIndex` on; the
     // faces are turned outwards first when the part encloses a negative volume (a mirrored placement).
-    void finishPart(size_t firstVertex, size_t firstIndex, bool smooth = true);
+    void finishPart(size_t firstVertex, size_t firstIndex);
 
     // Steps round a part `size` across: fewer for small ones (an eye takes fewer than a head).
     int segmentsFor(float size) const;

@@ -46,6 +46,7 @@ TEST(HitFeedback, AStruckEnemyFlashesThrowsSparksAndShowsItsBarUntilFullOrDead) 
     ASSERT_FALSE(body.empty());
     EXPECT_FALSE(feedback.barShown());
     for (ModelRenderer* r : bar) EXPECT_FALSE(r->enabled());
+    EXPECT_FALSE(enemy.getComponentInChildren<ParticleBurst>()->isPlaying());
 
     ai.enemyHealth = 30;  // a blow of 10
     f.frames(1);

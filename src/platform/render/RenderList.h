@@ -116,7 +116,7 @@ class RenderList {
 
     // Model meshes (ModelRenderer), drawn after the opaque shapes: the opaque ones, then the blended
     // ones (soft shadows, an invisible explorer) far to near; `showThrough` ones again where hidden.
-    static constexpr float kModelFinePixels = 60.f;  // screen height below which the coarse mesh is drawn
+    static constexpr float kModelFinePixels = 120.f;  // screen size below which the coarse mesh is drawn
     struct Model {
         const ModelMesh* mesh;
         Mat4 world;

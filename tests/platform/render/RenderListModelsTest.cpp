@@ -44,13 +44,13 @@ struct ModelsInTheList : ::testing::Test {
 }  // namespace
 
 TEST_F(ModelsInTheList, InSightAtItsTransformCulledOutOfItCoarseWhenSmall) {
-    model(Vec3(0, 0, 5));
+    model(Vec3(0, 0, 2.5f));
     model(Vec3(0, 0, -5));   // behind the camera
     model(Vec3(0, 0, 300));  // a few pixels across
     build();
     ASSERT_EQ(list.models.size(), 2u);
     EXPECT_EQ(list.models[0].mesh, fine.get());
-    EXPECT_EQ(Vec3(list.models[0].world[3]), Vec3(0, 0, 5));
+    EXPECT_EQ(Vec3(list.models[0].world[3]), Vec3(0, 0, 2.5f));
     EXPECT_EQ(list.models[1].mesh, coarse.get());
     EXPECT_EQ(list.modelTriangles, 24u);
     EXPECT_GE(list.culledShapes, 1u);

@@ -16,9 +16,27 @@ constexpr float kShowThroughReach = 6.f;
 }  // namespace
 
 void RenderList::addModels(RenderWorld& world, const Sight& sight) {
-    std::vector<Vec3> focus;
+    // Where a sphere lands on the screen, in pixels from the centre, with its radius there.
+    const float aspect = projection[0][0] != 0 ? projection[1][1] / projection[0][0] : 1.f;
+    const float halfHeight = static_cast<float>(sight.height) * 0.5f;
+    auto onScreen = [&](Vec3 centre, float radius) {
+        const Vec4 clip = viewProjection * Vec4(centre, 1);
+        const float depth = std::max(glm::dot(centre - eye, sight.axis), 1e-3f);
+        const float w = std::max(clip.w, 1e-3f);
+        return Vec3(clip.x / w * halfHeight * aspect, clip.y / w * halfHeight, radius * sight.focal / depth);
+    };
+    // The camera's focus (the explorer): its place in the world and on the screen, the body's sphere
+    // grown to take in the head and the legs.
+    struct Focus {
+        Vec3 world, screen;
+    };
+    std::vector<Focus> focus;
     for (ModelRenderer* r : world.models())
-        if (r->focus && r->mesh) focus.push_back(r->object().position());
+        if (r->focus && r->mesh) {
+            const Mat4 m = worldMatrix(r->object());
+            const Vec3 c(m * Vec4(r->mesh->centre, 1));
+            focus.push_back({c, onScreen(c, r->mesh->radius * 2.f)});
+        }
     std::vector<float> depths;
     // The camera's turn, for the models that face it.
     Mat4 facing = glm::inverse(view);
@@ -50,11 +68,16 @@ void RenderList::addModels(RenderWorld& world, const Sight& sight) {
         const bool translucent = m && m->shading() == Material::Shading::Translucent;
         const float alpha = translucent ? std::clamp(m->mainColor.a * m->color.a, 0.f, 1.f) : 1.f;
         if (alpha <= 0) continue;
+        // Shown through the focus where it stands behind it, near it, and under it on the screen.
         bool through = false;
         if (r->showThrough && !r->blended)
-            for (const Vec3& f : focus)
-                if (glm::length(f - centre) < kShowThroughReach && glm::dot(f - eye, sight.axis) < depth)
-                    through = true;
+            for (const Focus& f : focus) {
+                if (glm::length(f.world - centre) >= kShowThroughReach ||
+                    glm::dot(f.world - eye, sight.axis) >= depth)
+                    continue;
+                const Vec3 here = onScreen(centre, radius);
+                if (glm::length(Vec2(here) - Vec2(f.screen)) < here.z + f.screen.z) through = true;
+            }
         models.push_back(
             {mesh, model, Vec4(r->flash.r, r->flash.g, r->flash.b, std::clamp(r->flash.a, 0.f, 1.f)), alpha,
              m ? m->emission : 0.f, r->blended || translucent, through, lightsReaching(centre, radius)});

@@ -1,6 +1,7 @@
 // Model meshes in the frame list: kept in sight and culled out of it, the coarse mesh when small on the
 // screen, the blended ones after the opaque far to near, a translucent material lending its alpha,
-// camera-facing ones turned to the camera, and the ones that show through marked only behind a focus.
+// camera-facing ones turned to the camera, and the ones that show through marked only where a focus
+// stands in front of them.
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -106,6 +107,10 @@ TEST_F(ModelsInTheList, ABarFacesTheCameraAndAHiddenEnemyIsMarkedOnlyBehindTheFo
     inFront.showThrough = true;
     inFront.mesh = cube(0.8f);
     inFront.coarse = nullptr;
+    ModelRenderer& aside = model(Vec3(4, 0, 10));  // behind and near, but clear of it on the screen
+    aside.showThrough = true;
+    aside.mesh = cube(0.85f);
+    aside.coarse = nullptr;
     build();
 
     const RenderList::Model* b = find(bar.mesh.get());
@@ -117,4 +122,6 @@ TEST_F(ModelsInTheList, ABarFacesTheCameraAndAHiddenEnemyIsMarkedOnlyBehindTheFo
     ASSERT_NE(find(behind.mesh.get()), nullptr);
     EXPECT_TRUE(find(behind.mesh.get())->showThrough);
     EXPECT_FALSE(find(inFront.mesh.get())->showThrough);
+    ASSERT_NE(find(aside.mesh.get()), nullptr);
+    EXPECT_FALSE(find(aside.mesh.get())->showThrough);
 }

@@ -19,7 +19,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleBurst.h"
-#include "scenes/CharacterModelParts.h"
+#include "scenes/CharacterBodies.h"
 #include "scenes/Meshes.h"
 #include "scenes/Palette.h"
 #include "scenes/SharedTemplates.h"
@@ -71,12 +71,12 @@ struct Limbs {
 
 // The standing figure every character shares: a Body at the hips with the torso, the head, two arms
 // hanging from the shoulders and two legs, in the rig's proportions, each part drawn by its own mesh
-// (CharacterModelParts). `material` lends the parts its translucency (the explorer's invisibility).
-using Parts = CharacterModelParts;
+// (CharacterBodies). `material` lends the parts its translucency (the explorer's invisibility).
+using Bodies = CharacterBodies;
 
-void dress(Object& part, CharacterKind kind, Parts::Piece piece, const platform::MaterialRef& material) {
-    auto& r = part.addComponent<platform::ModelRenderer>(Parts::piece(kind, piece, 0),
-                                                         Parts::piece(kind, piece, 1));
+void dress(Object& part, CharacterKind kind, Bodies::Piece piece, const platform::MaterialRef& material) {
+    auto& r = part.addComponent<platform::ModelRenderer>(Bodies::piece(kind, piece, 0),
+                                                         Bodies::piece(kind, piece, 1));
     r.material = material;
 }
 
@@ -85,17 +85,17 @@ Limbs figure(Engine& e, Object& model, const HumanoidRig& r, CharacterKind kind,
     Limbs l{};
     l.body = &node(e, &model, part::kBody, Vec3(0, r.hip, 0));
     Object& chest = node(e, l.body, "Torso", Vec3(0));
-    dress(chest, kind, Parts::Body, material);
+    dress(chest, kind, Bodies::Body, material);
     l.head = &node(e, l.body, part::kHead, Vec3(0, r.shoulderY + 0.28f, 0));
-    dress(*l.head, kind, Parts::Head, material);
+    dress(*l.head, kind, Bodies::Head, material);
     for (int side : {-1, 1}) {
         Object& arm = node(e, l.body, side < 0 ? part::kArmLeft : part::kArmRight,
                            Vec3(static_cast<float>(side) * r.shoulderX, r.shoulderY, 0));
-        dress(arm, kind, side < 0 ? Parts::ArmLeft : Parts::ArmRight, material);
+        dress(arm, kind, side < 0 ? Bodies::ArmLeft : Bodies::ArmRight, material);
         (side < 0 ? l.armLeft : l.armRight) = &arm;
         Object& leg = node(e, l.body, side < 0 ? part::kLegLeft : part::kLegRight,
                            Vec3(static_cast<float>(side) * r.legX, 0, 0));
-        dress(leg, kind, side < 0 ? Parts::LegLeft : Parts::LegRight, material);
+        dress(leg, kind, side < 0 ? Bodies::LegLeft : Bodies::LegRight, material);
     }
     return l;
 }
@@ -127,7 +127,7 @@ Limbs shapeFigure(Engine& e, Object& model, const HumanoidRig& r, const char* to
 // A soft shadow on the floor under a character, drawn by the character's own object (its children and
 // their order are the game's).
 void shadowUnder(Object& character, float radius) {
-    auto& r = character.addComponent<platform::ModelRenderer>(Parts::shadow(radius));
+    auto& r = character.addComponent<platform::ModelRenderer>(Bodies::shadow(radius));
     r.offset = Vec3(0, 0.015f, 0);
     r.blended = true;
 }
@@ -217,7 +217,7 @@ Object& CharacterModels::explorer(Engine& e, Object* parent, bool female) {
 
     // The torch in the left hand: its child 0 carries the light, and all its children are the flame.
     Object& torch = node(e, &left, "Torch", Vec3(0, 0, 0.05f));
-    auto& handle = torch.addComponent<platform::ModelRenderer>(Parts::torch(0), Parts::torch(1));
+    auto& handle = torch.addComponent<platform::ModelRenderer>(Bodies::torch(0), Bodies::torch(1));
     handle.material = look;
     Object& flame = node(e, &torch, "TorchLight", Vec3(0, 0.5f, 0));
     flame.addComponent<Light>(Light::Kind::Point, Color{1.f, 0.62f, 0.3f, 1.f},

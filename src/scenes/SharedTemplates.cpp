@@ -10,8 +10,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleBurst.h"
+#include "scenes/CharacterBodies.h"
 #include "scenes/CharacterClips.h"
-#include "scenes/CharacterModelParts.h"
 #include "scenes/EffectLifetime.h"
 #include "scenes/Meshes.h"
 #include "scenes/SettleOnFloor.h"
@@ -107,7 +107,7 @@ Object& SharedTemplates::buildPickUp(Engine& e, Object* parent, platform::Tag ta
     }
     if (settles) o.addComponent<SettleOnFloor>();
     // A soft shadow on the floor under it, drawn by its own object.
-    auto& shadow = o.addComponent<platform::ModelRenderer>(CharacterModelParts::shadow(0.3f));
+    auto& shadow = o.addComponent<platform::ModelRenderer>(CharacterBodies::shadow(0.3f));
     shadow.offset = Vec3(0, 0.012f, 0);
     shadow.blended = true;
     return o;

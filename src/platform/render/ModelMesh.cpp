@@ -55,7 +55,7 @@ void ModelBuilder::triangle(uint32_t a, uint32_t b, uint32_t c) {
                          {static_cast<uint16_t>(a), static_cast<uint16_t>(b), static_cast<uint16_t>(c)});
 }
 
-void ModelBuilder::finishPart(size_t firstVertex, size_t firstIndex) {
+void ModelBuilder::finishPiece(size_t firstVertex, size_t firstIndex) {
     auto& v = mesh_.vertices;
     auto& ix = mesh_.indices;
     float volume = 0;
@@ -110,7 +110,7 @@ ModelBuilder& ModelBuilder::lathe(const std::vector<Ring>& profile, Vec2 squeeze
     const uint32_t low = vertex(Vec3(0, profile.front().y, 0), colorOf(0));
     const uint32_t high = vertex(Vec3(0, profile.back().y, 0), colorOf(profile.size() - 1));
     stitch(start, n, low, high);
-    finishPart(firstVertex, firstIndex);
+    finishPiece(firstVertex, firstIndex);
     return *this;
 }
 
@@ -171,7 +171,7 @@ ModelBuilder& ModelBuilder::tube(const std::vector<Vec3>& points, const std::vec
     const uint32_t low = vertex(points[0] - tFirst * radii[0], color_);
     const uint32_t high = vertex(points[m - 1] + tLast * radii[m - 1], color_);
     stitch(start, n, low, high);
-    finishPart(firstVertex, firstIndex);
+    finishPiece(firstVertex, firstIndex);
     return *this;
 }
 
@@ -197,7 +197,7 @@ ModelBuilder& ModelBuilder::rock(Vec3 centre, Vec3 size, float jitter, uint32_t 
         triangle(a, b, c);
         triangle(a, c, d);
     }
-    finishPart(firstVertex, firstIndex);
+    finishPiece(firstVertex, firstIndex);
     return *this;
 }
 

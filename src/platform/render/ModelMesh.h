@@ -74,7 +74,7 @@ class ModelBuilder {
     void stitch(const std::vector<uint32_t>& start, int n, uint32_t low, uint32_t high);
     // Smooth normals for the vertices from `firstVertex` on, from the faces from `firstIndex` on; the
     // faces are turned outwards first when the part encloses a negative volume (a mirrored placement).
-    void finishPart(size_t firstVertex, size_t firstIndex);
+    void finishPiece(size_t firstVertex, size_t firstIndex);
 
     // Steps round a part `size` across: fewer for small ones (an eye takes fewer than a head).
     int segmentsFor(float size) const;

@@ -12,7 +12,7 @@
 
 using namespace platform;
 
-TEST(ModelBuilder, EveryPartIsClosedAndTurnedOutwardsWhereverItIsPlaced) {
+TEST(ModelBuilder, EveryPieceIsClosedAndTurnedOutwardsWhereverItIsPlaced) {
     const Mat4 mirrored = glm::scale(Mat4(1), Vec3(-1, 1, 1));
     const Mat4 turned =
         glm::rotate(glm::translate(Mat4(1), Vec3(1, 2, 3)), 0.7f, glm::normalize(Vec3(1, 1, 0)));

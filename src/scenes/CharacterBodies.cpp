@@ -1,4 +1,4 @@
-#include "scenes/CharacterModelParts.h"
+#include "scenes/CharacterBodies.h"
 
 #include <array>
 #include <cmath>
@@ -482,15 +482,14 @@ void golemLeg(ModelBuilder& b, const HumanoidRig& r, float side) {
     b.paint(kStone).rock(Vec3(0, -H + 0.07f, 0.06f), Vec3(0.3f, 0.14f, 0.4f), 0.08f, seed + 2);
 }
 
-ModelMeshRef make(CharacterKind kind, CharacterModelParts::Piece piece, int detail) {
-    ModelBuilder b(CharacterModelParts::segments(detail));
+ModelMeshRef make(CharacterKind kind, CharacterBodies::Piece piece, int detail) {
+    ModelBuilder b(CharacterBodies::segments(detail));
     const HumanoidRig& r = CharacterClips::rig(kind);
     const bool female = kind == CharacterKind::FemaleExplorer;
-    const float side =
-        piece == CharacterModelParts::ArmLeft || piece == CharacterModelParts::LegLeft ? -1.f : 1.f;
+    const float side = piece == CharacterBodies::ArmLeft || piece == CharacterBodies::LegLeft ? -1.f : 1.f;
     const bool right = side > 0;
     switch (piece) {
-        case CharacterModelParts::Body:
+        case CharacterBodies::Body:
             switch (kind) {
                 case CharacterKind::Mummy:
                     mummyBody(b, r);
@@ -509,7 +508,7 @@ ModelMeshRef make(CharacterKind kind, CharacterModelParts::Piece piece, int deta
                     break;
             }
             break;
-        case CharacterModelParts::Head:
+        case CharacterBodies::Head:
             switch (kind) {
                 case CharacterKind::Mummy:
                     mummyHead(b);
@@ -528,8 +527,8 @@ ModelMeshRef make(CharacterKind kind, CharacterModelParts::Piece piece, int deta
                     break;
             }
             break;
-        case CharacterModelParts::ArmLeft:
-        case CharacterModelParts::ArmRight:
+        case CharacterBodies::ArmLeft:
+        case CharacterBodies::ArmRight:
             switch (kind) {
                 case CharacterKind::Mummy:
                     mummyArm(b, r, side);
@@ -548,8 +547,8 @@ ModelMeshRef make(CharacterKind kind, CharacterModelParts::Piece piece, int deta
                     break;
             }
             break;
-        case CharacterModelParts::LegLeft:
-        case CharacterModelParts::LegRight:
+        case CharacterBodies::LegLeft:
+        case CharacterBodies::LegRight:
             switch (kind) {
                 case CharacterKind::Mummy:
                     mummyLeg(b, r);
@@ -574,7 +573,7 @@ ModelMeshRef make(CharacterKind kind, CharacterModelParts::Piece piece, int deta
 
 }  // namespace
 
-ModelMeshRef CharacterModelParts::piece(CharacterKind kind, Piece piece, int detail) {
+ModelMeshRef CharacterBodies::piece(CharacterKind kind, Piece piece, int detail) {
     if (!explorer(kind) && kind != CharacterKind::Mummy && kind != CharacterKind::Witch &&
         kind != CharacterKind::Jackal && kind != CharacterKind::Golem)
         kind = CharacterKind::MaleExplorer;
@@ -587,7 +586,7 @@ ModelMeshRef CharacterModelParts::piece(CharacterKind kind, Piece piece, int det
     return mesh;
 }
 
-ModelMeshRef CharacterModelParts::torch(int detail) {
+ModelMeshRef CharacterBodies::torch(int detail) {
     static std::mutex lock;
     static std::array<ModelMeshRef, kDetails> made;
     std::lock_guard<std::mutex> hold(lock);
@@ -605,7 +604,7 @@ ModelMeshRef CharacterModelParts::torch(int detail) {
     return mesh;
 }
 
-ModelMeshRef CharacterModelParts::shadow(float radius) {
+ModelMeshRef CharacterBodies::shadow(float radius) {
     static std::mutex lock;
     static std::map<float, ModelMeshRef> made;
     std::lock_guard<std::mutex> hold(lock);

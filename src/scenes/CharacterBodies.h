@@ -7,9 +7,9 @@
 #include "platform/render/ModelMesh.h"
 #include "scenes/CharacterClips.h"
 
-class CharacterModelParts {
+class CharacterBodies {
   public:
-    CharacterModelParts() = delete;
+    CharacterBodies() = delete;
 
     enum Piece : uint8_t { Body, Head, ArmLeft, ArmRight, LegLeft, LegRight };
     static constexpr int kPieces = 6;

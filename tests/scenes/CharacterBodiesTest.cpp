@@ -8,12 +8,12 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/ModelRenderer.h"
-#include "scenes/CharacterModelParts.h"
+#include "scenes/CharacterBodies.h"
 #include "scenes/CharacterModels.h"
 #include "support/ModelMeshChecks.h"
 
 using namespace platform;
-using Parts = CharacterModelParts;
+using Bodies = CharacterBodies;
 
 namespace {
 constexpr CharacterKind kKinds[] = {CharacterKind::MaleExplorer, CharacterKind::FemaleExplorer,
@@ -22,18 +22,18 @@ constexpr CharacterKind kKinds[] = {CharacterKind::MaleExplorer, CharacterKind::
 
 size_t triangles(CharacterKind kind, int detail) {
     size_t n = 0;
-    for (int p = 0; p < Parts::kPieces; ++p)
-        n += Parts::piece(kind, static_cast<Parts::Piece>(p), detail)->triangleCount();
+    for (int p = 0; p < Bodies::kPieces; ++p)
+        n += Bodies::piece(kind, static_cast<Bodies::Piece>(p), detail)->triangleCount();
     return n;
 }
 }  // namespace
 
-TEST(CharacterModelParts, EveryPieceIsClosedAndEachCharacterKeepsToItsBudget) {
+TEST(CharacterBodies, EveryPieceIsClosedAndEachCharacterKeepsToItsBudget) {
     for (CharacterKind kind : kKinds) {
-        for (int detail = 0; detail < Parts::kDetails; ++detail)
-            for (int p = 0; p < Parts::kPieces; ++p)
+        for (int detail = 0; detail < Bodies::kDetails; ++detail)
+            for (int p = 0; p < Bodies::kPieces; ++p)
                 EXPECT_TRUE(
-                    support::isClosedAndOutward(*Parts::piece(kind, static_cast<Parts::Piece>(p), detail)))
+                    support::isClosedAndOutward(*Bodies::piece(kind, static_cast<Bodies::Piece>(p), detail)))
                     << "kind " << static_cast<int>(kind) << " piece " << p << " detail " << detail;
         const size_t fine = triangles(kind, 0), coarse = triangles(kind, 1);
         EXPECT_GE(fine, 300u) << static_cast<int>(kind);
@@ -43,13 +43,13 @@ TEST(CharacterModelParts, EveryPieceIsClosedAndEachCharacterKeepsToItsBudget) {
             EXPECT_LT(coarse, fine * 2 / 3) << static_cast<int>(kind);
         }
     }
-    EXPECT_TRUE(support::isClosedAndOutward(*Parts::torch(0)));
+    EXPECT_TRUE(support::isClosedAndOutward(*Bodies::torch(0)));
     // The same piece is one shared mesh, made once.
-    EXPECT_EQ(Parts::piece(CharacterKind::Witch, Parts::Head, 0),
-              Parts::piece(CharacterKind::Witch, Parts::Head, 0));
+    EXPECT_EQ(Bodies::piece(CharacterKind::Witch, Bodies::Head, 0),
+              Bodies::piece(CharacterKind::Witch, Bodies::Head, 0));
 }
 
-TEST(CharacterModelParts, BuiltCharactersDrawEachPartWithItsPieceAndAShadow) {
+TEST(CharacterBodies, BuiltCharactersDrawEachPartWithItsPieceAndAShadow) {
     Log::setQuiet(true);
     Engine engine;
     Object& holder = engine.createObject("Holder");
@@ -65,7 +65,7 @@ TEST(CharacterModelParts, BuiltCharactersDrawEachPartWithItsPieceAndAShadow) {
         EXPECT_TRUE(r->coarse);
         showing += r->showThrough;
     }
-    EXPECT_EQ(pieces, static_cast<size_t>(Parts::kPieces));
+    EXPECT_EQ(pieces, static_cast<size_t>(Bodies::kPieces));
     EXPECT_EQ(showing, pieces);  // an enemy behind the explorer shows through it
     EXPECT_EQ(shadows, 1u);
 
@@ -79,5 +79,5 @@ TEST(CharacterModelParts, BuiltCharactersDrawEachPartWithItsPieceAndAShadow) {
     }
     EXPECT_EQ(focus, 1u);
     // The six body pieces and the torch handle take the body's material, so invisibility shows on them.
-    EXPECT_EQ(translucentWithTheBody, static_cast<size_t>(Parts::kPieces) + 1);
+    EXPECT_EQ(translucentWithTheBody, static_cast<size_t>(Bodies::kPieces) + 1);
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/animation/AnimationPlayer.h"
+#include "platform/render/PoseLibrary.h"
 #include "state/ClipNames.h"
 
 using platform::AnimationClip;
@@ -483,6 +484,43 @@ const CharacterClips::ClipList& CharacterClips::of(CharacterKind kind) {
             break;
     }
     return clips;
+}
+
+void CharacterClips::assignBodyPoses() {
+    static const bool assigned = [] {
+        using platform::PoseKind;
+        namespace x = clips::explorer;
+        namespace n = clips::enemy;
+        const std::pair<const char*, PoseKind> table[] = {
+            {x::Idle, PoseKind::Idle},
+            {x::IdleLong, PoseKind::IdleLong},
+            {x::Walk, PoseKind::Walk},
+            {x::Run, PoseKind::Run},
+            {x::PunchA, PoseKind::StrikeLeft},
+            {x::PunchB, PoseKind::StrikeRight},
+            {x::PunchC, PoseKind::StrikeLeft},
+            {x::StrikeA, PoseKind::StrikeRight},
+            {x::StrikeB, PoseKind::StrikeRight},
+            {x::StrikeC, PoseKind::StrikeHeavy},
+            {x::Jump, PoseKind::None},
+            {x::WeaponSwitch, PoseKind::None},
+            {x::GotHit, PoseKind::None},
+            {x::Death, PoseKind::None},
+            {n::Idle, PoseKind::Idle},
+            {n::Run, PoseKind::Walk},
+            {n::Attack, PoseKind::StrikeRight},
+            {n::Death1, PoseKind::None},
+            {n::Death2, PoseKind::None},
+            {n::Break, PoseKind::None},
+            {n::Rise, PoseKind::None},
+            {n::GotHit, PoseKind::None},
+            {clips::merchant::Idle, PoseKind::Idle},
+            {clips::merchant::Greeting, PoseKind::None},
+        };
+        for (const auto& [clip, kind] : table) platform::PoseLibrary::assign(clip, kind);
+        return true;
+    }();
+    (void)assigned;
 }
 
 void CharacterClips::addTo(platform::AnimationPlayer& player, CharacterKind kind) {

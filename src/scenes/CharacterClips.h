@@ -67,6 +67,12 @@ class CharacterClips {
     // The clip of that name, or none.
     static std::shared_ptr<const platform::AnimationClip> find(CharacterKind kind, std::string_view name);
 
+    // The drawn sway of the whole body that goes with each clip of the explorers, the enemies and the
+    // merchant (PoseLibrary kinds: the hips bob and lean as the legs stride, the trunk turns into a
+    // blow), told once to the pose library. The clips themselves move the limbs; this moves only what
+    // the game never reads, in the drawing.
+    static void assignBodyPoses();
+
     // Proportions of the explorers and the enemies (other kinds: the explorer's).
     static const HumanoidRig& rig(CharacterKind kind);
     // Rest height of a chest's lid hinge and of a coffin's lid, for the models.

@@ -6,6 +6,7 @@
 #include "actors/EnemyAI.h"
 #include "actors/PlayerController.h"
 #include "actors/StoneCoffin.h"
+#include "hud/HitFeedback.h"
 #include "platform/animation/AnimationPlayer.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavAgent.h"
@@ -14,8 +15,11 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/CharacterRig.h"
 #include "platform/render/Light.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleBurst.h"
+#include "scenes/CharacterBodies.h"
 #include "scenes/Meshes.h"
 #include "scenes/Palette.h"
 #include "scenes/SharedTemplates.h"
@@ -49,6 +53,12 @@ AnimationPlayer& animate(Object& model, CharacterKind kind, const char* idle) {
     auto& player = model.addComponent<AnimationPlayer>();
     CharacterClips::addTo(player, kind);
     player.playOnEnable = idle;
+    // The drawn sway of the hips and the head on top of the clips (which swing the limbs); heavy
+    // bodies sway less.
+    CharacterClips::assignBodyPoses();
+    auto& rig = model.addComponent<platform::CharacterRig>();
+    rig.partNames = {"", part::kBody, part::kHead, "", "", "", ""};
+    rig.swing = kind == CharacterKind::Golem ? 0.5f : kind == CharacterKind::Mummy ? 0.7f : 1.f;
     return player;
 }
 
@@ -59,10 +69,41 @@ struct Limbs {
     Object* armRight;
 };
 
-// The standing figure every character shares: a Body at the hips with torso, head, two arms hanging
+// The standing figure every character shares: a Body at the hips with the torso, the head, two arms
+// hanging from the shoulders and two legs, in the rig's proportions, each part drawn by its own mesh
+// (CharacterBodies). `material` lends the parts its translucency (the explorer's invisibility).
+using Bodies = CharacterBodies;
+
+void dress(Object& part, CharacterKind kind, Bodies::Piece piece, const platform::MaterialRef& material) {
+    auto& r = part.addComponent<platform::ModelRenderer>(Bodies::piece(kind, piece, 0),
+                                                         Bodies::piece(kind, piece, 1));
+    r.material = material;
+}
+
+Limbs figure(Engine& e, Object& model, const HumanoidRig& r, CharacterKind kind,
+             const platform::MaterialRef& material = nullptr) {
+    Limbs l{};
+    l.body = &node(e, &model, part::kBody, Vec3(0, r.hip, 0));
+    Object& chest = node(e, l.body, "Torso", Vec3(0));
+    dress(chest, kind, Bodies::Body, material);
+    l.head = &node(e, l.body, part::kHead, Vec3(0, r.shoulderY + 0.28f, 0));
+    dress(*l.head, kind, Bodies::Head, material);
+    for (int side : {-1, 1}) {
+        Object& arm = node(e, l.body, side < 0 ? part::kArmLeft : part::kArmRight,
+                           Vec3(static_cast<float>(side) * r.shoulderX, r.shoulderY, 0));
+        dress(arm, kind, side < 0 ? Bodies::ArmLeft : Bodies::ArmRight, material);
+        (side < 0 ? l.armLeft : l.armRight) = &arm;
+        Object& leg = node(e, l.body, side < 0 ? part::kLegLeft : part::kLegRight,
+                           Vec3(static_cast<float>(side) * r.legX, 0, 0));
+        dress(leg, kind, side < 0 ? Bodies::LegLeft : Bodies::LegRight, material);
+    }
+    return l;
+}
+
+// The merchant's figure, still made of shapes: a Body at the hips with torso, head, two arms hanging
 // from the shoulders and two legs, in the rig's proportions.
-Limbs figure(Engine& e, Object& model, const HumanoidRig& r, const char* torso, const char* skin,
-             const char* legs, Vec3 torsoSize, float headSize) {
+Limbs shapeFigure(Engine& e, Object& model, const HumanoidRig& r, const char* torso, const char* skin,
+                  const char* legs, Vec3 torsoSize, float headSize) {
     Limbs l{};
     const float girth = torsoSize.x / 0.4f;  // limbs as stout as the torso
     l.body = &node(e, &model, part::kBody, Vec3(0, r.hip, 0));
@@ -73,7 +114,7 @@ Limbs figure(Engine& e, Object& model, const HumanoidRig& r, const char* torso, 
     for (int side : {-1, 1}) {
         Object& arm = node(e, l.body, side < 0 ? part::kArmLeft : part::kArmRight,
                            Vec3(static_cast<float>(side) * r.shoulderX, r.shoulderY, 0));
-        const float reach = std::min(r.arm, 0.7f);  // long "arms" end in a staff or a hammer
+        const float reach = std::min(r.arm, 0.7f);
         mesh(arm, Form::Capsule, Vec3(0.1f * girth, reach, 0.1f * girth), torso, Vec3(0, -reach / 2, 0));
         (side < 0 ? l.armLeft : l.armRight) = &arm;
         Object& leg = node(e, l.body, side < 0 ? part::kLegLeft : part::kLegRight,
@@ -81,6 +122,14 @@ Limbs figure(Engine& e, Object& model, const HumanoidRig& r, const char* torso, 
         mesh(leg, Form::Capsule, Vec3(0.14f * girth, r.hip, 0.14f * girth), legs, Vec3(0, -r.hip / 2, 0));
     }
     return l;
+}
+
+// A soft shadow on the floor under a character, drawn by the character's own object (its children and
+// their order are the game's).
+void shadowUnder(Object& character, float radius) {
+    auto& r = character.addComponent<platform::ModelRenderer>(Bodies::shadow(radius));
+    r.offset = Vec3(0, 0.015f, 0);
+    r.blended = true;
 }
 
 // A strike trigger at the end of an arm.
@@ -143,8 +192,6 @@ const std::vector<platform::MaterialRef>& CharacterModels::explorerBodyMaterials
 Object& CharacterModels::explorer(Engine& e, Object* parent, bool female) {
     const CharacterKind kind = female ? CharacterKind::FemaleExplorer : CharacterKind::MaleExplorer;
     const HumanoidRig& r = CharacterClips::rig(kind);
-    const char* skin = female ? "FemaleSkin" : "MaleSkin";
-    const char* top = female ? "FemaleTop" : "MaleShirt";
 
     Object& player = e.createObject("Player", parent);
     player.setTag(tags::Player);
@@ -163,24 +210,15 @@ Object& CharacterModels::explorer(Engine& e, Object* parent, bool female) {
 
     Object& model = node(e, &player, "Model", Vec3(0));
     animate(model, kind, clips::explorer::Idle);
-    Limbs l = figure(e, model, r, top, skin, female ? "FemaleTrousers" : "MaleTrousers",
-                     female ? Vec3(0.36f, 0.68f, 0.24f) : Vec3(0.4f, 0.72f, 0.26f), female ? 0.23f : 0.24f);
-    if (female) {
-        // Hair over the crown and the back of the head, leaving the face clear.
-        mesh(*l.head, Form::Sphere, Vec3(0.26f, 0.2f, 0.26f), "FemaleHair", Vec3(0, 0.06f, -0.045f));
-        mesh(*l.head, Form::Capsule, Vec3(0.08f, 0.3f, 0.08f), "FemaleHair", Vec3(0, -0.06f, -0.15f));
-    } else {
-        mesh(*l.head, Form::Cylinder, Vec3(0.28f, 0.1f, 0.28f), "MaleHat", Vec3(0, 0.13f, 0));
-        mesh(*l.head, Form::Disc, Vec3(0.46f, 0.01f, 0.46f), "MaleHat", Vec3(0, 0.09f, 0));
-    }
-    // Eyes, so that the way the explorer faces reads from any side.
-    for (float x : {-0.05f, 0.05f}) mesh(*l.head, Form::Sphere, Vec3(0.035f), "Eyes", Vec3(x, 0.01f, 0.105f));
-    Object& left = fist(e, *l.armLeft, part::kFistLeft, r, skin, 0.13f);
-    Object& right = fist(e, *l.armRight, part::kFistRight, r, skin, 0.13f);
+    const platform::MaterialRef& look = explorerBodyMaterials(female)[1];
+    Limbs l = figure(e, model, r, kind, look);
+    Object& left = fist(e, *l.armLeft, part::kFistLeft, r, nullptr, 0);
+    Object& right = fist(e, *l.armRight, part::kFistRight, r, nullptr, 0);
 
     // The torch in the left hand: its child 0 carries the light, and all its children are the flame.
     Object& torch = node(e, &left, "Torch", Vec3(0, 0, 0.05f));
-    mesh(torch, Form::Cylinder, Vec3(0.05f, 0.6f, 0.05f), "TorchWood", Vec3(0, 0.15f, 0));
+    auto& handle = torch.addComponent<platform::ModelRenderer>(Bodies::torch(0), Bodies::torch(1));
+    handle.material = look;
     Object& flame = node(e, &torch, "TorchLight", Vec3(0, 0.5f, 0));
     flame.addComponent<Light>(Light::Kind::Point, Color{1.f, 0.62f, 0.3f, 1.f},
                               PlayerController::kTorchLightIntensity, 9.f);
@@ -201,6 +239,9 @@ Object& CharacterModels::explorer(Engine& e, Object* parent, bool female) {
     controller.mPlayerBodyParts = explorerBodyMaterials(female);
     controller.mWeapons = {platform::ObjectRef(dagger), platform::ObjectRef(sword), platform::ObjectRef(axe)};
     controller.mTorch = torch;
+    l.body->getComponentInChildren<platform::ModelRenderer>()->focus = true;
+    shadowUnder(player, 0.55f);
+    PickUpPop::attach(player);
     return player;
 }
 
@@ -228,32 +269,20 @@ Object& CharacterModels::enemy(Engine& e, Object* parent, EnemyKind kind, const 
     Object* launch = nullptr;
     switch (kind) {
         case EnemyKind::Mummy: {
-            Limbs l = figure(e, model, r, "Bandage", "Bandage", "Bandage", Vec3(0.42f, 0.75f, 0.28f), 0.25f);
-            for (float x : {-0.06f, 0.06f})
-                mesh(*l.head, Form::Sphere, Vec3(0.05f), "RedEyes", Vec3(x, 0.02f, 0.11f));
-            fist(e, *l.armRight, part::kClaw, r, "Bandage", 0.14f);
-            mesh(*l.armLeft, Form::Sphere, Vec3(0.14f), "Bandage", Vec3(0, -r.arm, 0));
+            Limbs l = figure(e, model, r, character);
+            fist(e, *l.armRight, part::kClaw, r, nullptr, 0);
             break;
         }
         case EnemyKind::Witch: {
-            Limbs l =
-                figure(e, model, r, "WitchRobe", "WitchSkin", "WitchRobe", Vec3(0.38f, 0.7f, 0.26f), 0.23f);
-            mesh(*l.body, Form::Cone, Vec3(0.75f, 1.3f, 0.75f), "WitchRobe", Vec3(0, -0.3f, 0));
-            mesh(*l.head, Form::Cone, Vec3(0.36f, 0.45f, 0.36f), "WitchRobe", Vec3(0, 0.3f, 0));
-            mesh(*l.armRight, Form::Cylinder, Vec3(0.04f, 0.55f, 0.04f), "Leather", Vec3(0, -0.65f, 0));
+            Limbs l = figure(e, model, r, character);
             Object& tip = fist(e, *l.armRight, part::kClaw, r, nullptr, 0);
             launch = &node(e, &tip, "GreenBallPoint", Vec3(0));
             mesh(*launch, Form::Sphere, Vec3(0.14f), "GreenMagic");
             break;
         }
         case EnemyKind::Jackal: {
-            Limbs l =
-                figure(e, model, r, "JackalFur", "JackalFur", "JackalFur", Vec3(0.44f, 0.75f, 0.3f), 0.24f);
-            mesh(*l.body, Form::Cylinder, Vec3(0.46f, 0.08f, 0.34f), "JackalGold", Vec3(0, 0.62f, 0));
-            mesh(*l.head, Form::Box, Vec3(0.1f, 0.1f, 0.26f), "JackalFur", Vec3(0, -0.03f, 0.18f));
-            for (float x : {-0.07f, 0.07f})
-                mesh(*l.head, Form::Cone, Vec3(0.07f, 0.22f, 0.05f), "JackalFur", Vec3(x, 0.2f, -0.02f));
-            fist(e, *l.armRight, part::kClaw, r, "JackalGold", 0.13f);
+            Limbs l = figure(e, model, r, character);
+            fist(e, *l.armRight, part::kClaw, r, nullptr, 0);
             // The glow before a throw lights up at the jaws.
             launch = &node(e, l.head, "GreenBallPoint", Vec3(0, -0.03f, 0.32f));
             launch->addComponent<Light>(Light::Kind::Point, Color{0.3f, 1.f, 0.35f, 1.f}, 1.f, 0.22f);
@@ -261,14 +290,8 @@ Object& CharacterModels::enemy(Engine& e, Object* parent, EnemyKind kind, const 
             break;
         }
         case EnemyKind::Golem: {
-            Limbs l =
-                figure(e, model, r, "GolemStone", "GolemStone", "GolemStone", Vec3(0.7f, 1.0f, 0.5f), 0.38f);
-            mesh(*l.body, Form::Box, Vec3(0.9f, 0.7f, 0.55f), "GolemStone", Vec3(0, 0.5f, 0));
-            for (float x : {-0.09f, 0.09f})
-                mesh(*l.head, Form::Sphere, Vec3(0.07f), "GolemGlow", Vec3(x, 0.03f, 0.18f));
-            mesh(*l.armRight, Form::Cylinder, Vec3(0.07f, 0.55f, 0.07f), "Leather", Vec3(0, -0.95f, 0));
-            Object& hammer = fist(e, *l.armRight, part::kClaw, r, nullptr, 0);
-            mesh(hammer, Form::Box, Vec3(0.5f, 0.3f, 0.32f), "GolemStone");
+            Limbs l = figure(e, model, r, character);
+            fist(e, *l.armRight, part::kClaw, r, nullptr, 0);
             break;
         }
     }
@@ -276,6 +299,12 @@ Object& CharacterModels::enemy(Engine& e, Object* parent, EnemyKind kind, const 
         ai.mGreenBallPosition = *launch;
         ai.mGreenBallTrf = SharedTemplates::magicBall(e);
     }
+    // An enemy behind the explorer shows through it.
+    std::vector<platform::ModelRenderer*> pieces;
+    model.getComponentsInChildren(pieces);
+    for (platform::ModelRenderer* piece : pieces) piece->showThrough = true;
+    shadowUnder(enemy, kind == EnemyKind::Golem ? 0.85f : 0.55f);
+    EnemyHitFeedback::attach(enemy, kind == EnemyKind::Golem ? 3.0f : 2.2f, *model.child(0));
     return enemy;
 }
 
@@ -287,8 +316,8 @@ Object& CharacterModels::merchant(Engine& e, Object* parent, const std::string& 
     contact.center = Vec3(0, kExplorerHeight / 2, 0);
     Object& model = node(e, &merchant, "Model", Vec3(0));
     animate(model, CharacterKind::Merchant, clips::merchant::Idle);
-    Limbs l =
-        figure(e, model, r, "MerchantRobe", "MerchantSkin", "MerchantRobe", Vec3(0.44f, 0.72f, 0.3f), 0.24f);
+    Limbs l = shapeFigure(e, model, r, "MerchantRobe", "MerchantSkin", "MerchantRobe",
+                          Vec3(0.44f, 0.72f, 0.3f), 0.24f);
     mesh(*l.body, Form::Cone, Vec3(0.8f, 1.35f, 0.8f), "MerchantRobe", Vec3(0, -0.28f, 0));
     mesh(*l.head, Form::Sphere, Vec3(0.3f, 0.2f, 0.3f), "MerchantTurban", Vec3(0, 0.1f, 0));
     mesh(*l.body, Form::Box, Vec3(0.4f, 0.45f, 0.22f), "Leather", Vec3(0, 0.35f, -0.25f));

@@ -6,6 +6,7 @@
 #include "actors/PlayerController.h"
 #include "actors/PlayerJoystickLink.h"
 #include "hud/HUD.h"
+#include "hud/HitFeedback.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -67,10 +68,14 @@ void GameplayScene::build(platform::SceneBuild& build) {
     Object& camera = engine.createObject("MainCamera", &rig);
     camera.setTag(platform::kMainCameraTag);
     // The rig hangs about 18 m from the explorer; a narrow lens keeps the explorer and the enemies
-    // around it large enough to read on a phone, with the room ahead still in view.
-    camera.addComponent<platform::Camera>().fieldOfView = 40.f;
+    // around it large enough to read on a phone. The explorer stands below the screen's centre, so
+    // the room ahead, where the enemies come from, fills the picture rather than the floor behind.
+    auto& lens = camera.addComponent<platform::Camera>();
+    lens.fieldOfView = 34.f;
+    lens.centreDrop = 0.3f;
     camera.addComponent<ShakeCamera>();
     camera.addComponent<SeeThroughWalls>();
+    camera.addComponent<HurtGlow>();
 
     // The tomb is dark; the explorer's torch is the light that matters.
     engine.createObject("Ambient").addComponent<platform::Light>(

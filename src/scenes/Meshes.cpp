@@ -4,6 +4,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "scenes/Palette.h"
 
 static_assert(static_cast<int>(Form::Cone) == static_cast<int>(platform::Shape::Cone));
@@ -24,5 +25,7 @@ void Meshes::add(platform::Object& object, Form form, platform::Vec3 size, platf
 size_t Meshes::countIn(const platform::Object& object) {
     std::vector<platform::MeshRenderer*> found;
     object.getComponentsInChildren(found);
-    return found.size();
+    std::vector<platform::ModelRenderer*> models;
+    object.getComponentsInChildren(models);
+    return found.size() + models.size();
 }

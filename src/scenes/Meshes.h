@@ -24,6 +24,6 @@ class Meshes {
     // The same with a material of its own (a chapter's stone, LevelDressing's props).
     static void add(platform::Object& object, Form form, platform::Vec3 size, platform::MaterialRef material,
                     platform::Vec3 offset = platform::Vec3(0));
-    // How many shapes an object and its descendants draw (tests, tools).
+    // How many shapes and model pieces an object and its descendants draw (tests, tools).
     static size_t countIn(const platform::Object& object);
 };

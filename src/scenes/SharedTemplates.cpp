@@ -8,7 +8,9 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Light.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleBurst.h"
+#include "scenes/CharacterBodies.h"
 #include "scenes/CharacterClips.h"
 #include "scenes/EffectLifetime.h"
 #include "scenes/Meshes.h"
@@ -104,6 +106,10 @@ Object& SharedTemplates::buildPickUp(Engine& e, Object* parent, platform::Tag ta
         treasureModel(e, o, tag);
     }
     if (settles) o.addComponent<SettleOnFloor>();
+    // A soft shadow on the floor under it, drawn by its own object.
+    auto& shadow = o.addComponent<platform::ModelRenderer>(CharacterBodies::shadow(0.3f));
+    shadow.offset = Vec3(0, 0.012f, 0);
+    shadow.blended = true;
     return o;
 }
 

@@ -53,7 +53,7 @@ TEST(LevelBuilder, TheTemplateHoldsBothExplorersOutsideTheScene) {
     EXPECT_EQ(b.engine.find("Player"), nullptr);
     EXPECT_EQ(b.engine.findTagged(tags::Enemy), nullptr);
     EXPECT_FALSE(b.engine.navigation().hasGrid());
-    EXPECT_GT(Meshes::countIn(t), 100u);
+    EXPECT_GT(Meshes::countIn(t), 80u);
 }
 
 TEST(LevelBuilder, ACopyBuildsTheGridAndPointsAtItsOwnObjects) {

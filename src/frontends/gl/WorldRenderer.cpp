@@ -221,6 +221,7 @@ bool WorldRenderer::init(std::string& error) {
     // The variants without point lights are built now, so that a broken shader shows at start-up.
     for (size_t l = 0; l < kLightings; ++l)
         if (!shapeProgram(0, static_cast<Lighting>(l), error)) return false;
+    if (!models_.init(error)) return false;
     if (!sprites_.build("sprites", kSpriteVertex, withToneMap(kSpriteFragment), error)) return false;
     const GLuint pp = sprites_.id();
     spriteUniforms_ = {glGetUniformLocation(pp, "u_viewProjection"), glGetUniformLocation(pp, "u_right"),
@@ -372,8 +373,11 @@ void WorldRenderer::draw(const RenderList& list) {
     surfaceTextures_.bind(platform::SurfaceTextures::shared());
     const InstanceLayout layout = uploadInstances(list);
     drawOpaque(list, layout);
+    drawCalls_ += models_.draw(list);
+    current_ = nullptr;  // the models used a program of their own
     drawTranslucent(list, layout.firstTranslucent);
     drawSprites(list);
+    drawCalls_ += models_.drawEdgeGlow(list);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "frontends/gl/GlProgram.h"
+#include "frontends/gl/ModelDrawer.h"
 #include "frontends/gl/SurfaceTextureArray.h"
 #include "platform/render/RenderList.h"
 
@@ -82,6 +83,7 @@ class WorldRenderer {
     std::vector<platform::ShapeInstance> staging_;
     std::vector<float> spriteStaging_;
     int drawCalls_ = 0;
+    ModelDrawer models_;
 
     struct {
         GLint viewProjection, right, up, glow;

@@ -22,7 +22,9 @@ Mat4 Camera::projectionMatrix(float aspect) const {
     float fov = glm::radians(std::clamp(fieldOfView, 1.f, 179.f));
     float n = std::max(nearClip, 1e-4f);
     float f = std::max(farClip, n * 1.001f);
-    return glm::perspectiveLH_NO(fov, aspect > 0 ? aspect : 1.f, n, f);
+    Mat4 p = glm::perspectiveLH_NO(fov, aspect > 0 ? aspect : 1.f, n, f);
+    p[2][1] -= centreDrop;  // the clip's w is the view depth, so this moves every point down alike
+    return p;
 }
 
 Vec3 Camera::worldToViewportPoint(Vec3 world, float aspect) const {

@@ -13,6 +13,11 @@ class Camera : public ComponentOf<Camera> {
     float nearClip = 0.1f;
     float farClip = 500.f;
     Color background{0.02f, 0.015f, 0.01f, 1.f};
+    // Where the view axis lands below the screen's centre, as a share of half the screen's height: the
+    // picture is framed lower without turning the camera (0: at the centre).
+    float centreDrop = 0.f;
+    // A glow over the screen's edges, fading towards the middle (the explorer hurt); alpha 0: none.
+    Color edgeGlow{1, 0, 0, 0};
 
     // World to view space (x right, y up, z forward, like the world); the object's scale is ignored.
     Mat4 viewMatrix() const;

@@ -97,11 +97,13 @@ void RenderList::build(Engine& engine, int width, int height) {
     hasCamera = camera != nullptr;
     if (!camera) {
         clearColor = Color{0, 0, 0, 1};
+        edgeGlow.a = 0;
         poses_.clear();
         return;
     }
     const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.f;
     clearColor = camera->background;
+    edgeGlow = camera->edgeGlow;
     view = camera->viewMatrix();
     projection = camera->projectionMatrix(aspect);
     viewProjection = projection * view;
@@ -114,6 +116,7 @@ void RenderList::build(Engine& engine, int width, int height) {
     RenderWorld& world = RenderWorld::of(engine);
     for (CharacterRig* rig : world.rigs()) rig->pose(*this);
     for (MeshRenderer* r : world.renderers()) addShape(*r, sight);
+    addModels(world, sight);
     sortOpaqueRuns();
     std::sort(translucent.begin(), translucent.end(),
               [](const Translucent& a, const Translucent& b) { return a.depth > b.depth; });
@@ -126,6 +129,8 @@ void RenderList::reset() {
     for (auto& v : sortKeys_) v.clear();
     for (auto& v : opaqueRuns) v.clear();
     translucent.clear();
+    models.clear();
+    modelTriangles = 0;
     blendedSprites.clear();
     glowSprites.clear();
     pointLights.clear();

@@ -11,6 +11,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelMesh.h"
 #include "platform/render/ParticleBurst.h"
 
 namespace platform {
@@ -97,6 +98,7 @@ class RenderList {
     Mat4 view{1}, projection{1}, viewProjection{1};
     Vec3 eye{0};
     Color clearColor{0, 0, 0, 1};  // as shown, not linear
+    Color edgeGlow{1, 0, 0, 0};    // the camera's (Camera::edgeGlow), as shown
 
     Vec3 ambient{0};
     Vec3 sunDirection{0, 1, 0};  // towards the light
@@ -111,6 +113,22 @@ class RenderList {
     std::vector<Translucent> translucent;  // far to near
     std::vector<Sprite> blendedSprites;    // far to near
     std::vector<Sprite> glowSprites;
+
+    // Model meshes (ModelRenderer), drawn after the opaque shapes: the opaque ones, then the blended
+    // ones (soft shadows, an invisible explorer) far to near; `showThrough` ones again where hidden.
+    static constexpr float kModelFinePixels = 120.f;  // screen size below which the coarse mesh is drawn
+    struct Model {
+        const ModelMesh* mesh;
+        Mat4 world;
+        Vec4 flash;   // rgb, amount
+        float alpha;  // times the vertices' alpha
+        float glow;   // added to the vertices' glow
+        bool blended;
+        bool showThrough;
+        LightMask lights;
+    };
+    std::vector<Model> models;
+    size_t modelTriangles = 0;
 
     size_t drawnShapes() const;
     size_t culledShapes = 0;
@@ -145,6 +163,7 @@ class RenderList {
     void addShape(const MeshRenderer& renderer, const Sight& sight);
     void sortOpaqueRuns();
     void addParticles(RenderWorld& world, double now, const Sight& sight);
+    void addModels(RenderWorld& world, const Sight& sight);  // in RenderListModels.cpp
 
     std::unordered_map<const Object*, Pose> poses_;
     std::array<std::vector<SortKey>, kShapeCount * kDetailLevels> sortKeys_;

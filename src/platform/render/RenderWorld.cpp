@@ -6,6 +6,7 @@
 #include "platform/render/CharacterRig.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/ParticleBurst.h"
 
 namespace platform {
@@ -61,6 +62,12 @@ void RenderWorld::add(CharacterRig& r) {
 }
 void RenderWorld::remove(CharacterRig& r) {
     rigs_.remove(r);
+}
+void RenderWorld::add(ModelRenderer& m) {
+    models_.add(m);
+}
+void RenderWorld::remove(ModelRenderer& m) {
+    models_.remove(m);
 }
 
 }  // namespace platform

@@ -13,6 +13,7 @@ class MeshRenderer;
 class Light;
 class ParticleBurst;
 class CharacterRig;
+class ModelRenderer;
 
 class RenderWorld {
   public:
@@ -24,6 +25,7 @@ class RenderWorld {
     const std::vector<Light*>& lights() const { return lights_.items; }
     const std::vector<ParticleBurst*>& bursts() const { return bursts_.items; }
     const std::vector<CharacterRig*>& rigs() const { return rigs_.items; }
+    const std::vector<ModelRenderer*>& models() const { return models_.items; }
 
     void add(MeshRenderer& r);
     void remove(MeshRenderer& r);
@@ -33,6 +35,8 @@ class RenderWorld {
     void remove(ParticleBurst& b);
     void add(CharacterRig& r);
     void remove(CharacterRig& r);
+    void add(ModelRenderer& m);
+    void remove(ModelRenderer& m);
 
     // Slot of a registered item, kept by the item so that removal is constant time.
     // A copied component starts unregistered.
@@ -54,6 +58,7 @@ class RenderWorld {
     List<Light> lights_;
     List<ParticleBurst> bursts_;
     List<CharacterRig> rigs_;
+    List<ModelRenderer> models_;
 };
 
 }  // namespace platform

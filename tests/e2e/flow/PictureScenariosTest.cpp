@@ -209,7 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
               {.file = "25-level-12.png", .dialogs = {"mHUDMenu"}, .level = 12, .fight = kWitch},
               {.file = "26-level-17.png", .dialogs = {"mHUDMenu"}, .level = 17, .fight = kJackal},
               {.file = "27-level-22.png", .dialogs = {"mHUDMenu"}, .level = 22, .fight = kMummy},
-              {.file = "28-level-29.png", .dialogs = {"mHUDMenu"}, .level = 29, .fight = kMummy}}}),
+              {.file = "28-level-29.png", .dialogs = {"mHUDMenu"}, .level = 29, .fight = kMummy},
+              {.file = "29-pause-settings.png", .dialogs = {"mPauseMenu"}, .level = 29},
+              {.file = "30-controls.png", .dialogs = {"mPauseMenu"}, .level = 29},
+              {.file = "31-home-settings.png", .dialogs = {"mMainMenu"}}}}),
     [](const testing::TestParamInfo<Case>& info) {
         std::string name = info.param.scenario;
         for (char& ch : name)

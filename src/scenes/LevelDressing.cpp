@@ -5,29 +5,23 @@
 #include <utility>
 
 #include "platform/core/Object.h"
+#include "platform/core/Random.h"
 #include "platform/nav/NavGrid.h"
 #include "scenes/LevelBuilder.h"
 #include "scenes/Meshes.h"
 #include "scenes/Palette.h"
 
+using platform::mixBits;
 using platform::Object;
 using platform::Vec2;
 using platform::Vec3;
 
 namespace {
 
-uint32_t mix(uint32_t h) {
-    h ^= h >> 16;
-    h *= 0x7feb352dU;
-    h ^= h >> 15;
-    h *= 0x846ca68bU;
-    h ^= h >> 16;
-    return h;
-}
-
 uint32_t hash(int a, int b, int c) {
-    return mix(mix(mix(static_cast<uint32_t>(a) + 0x51ed27U) ^ static_cast<uint32_t>(b) * 0x9e3779b9U) ^
-               static_cast<uint32_t>(c) * 0x85ebca6bU);
+    return mixBits(
+        mixBits(mixBits(static_cast<uint32_t>(a) + 0x51ed27U) ^ static_cast<uint32_t>(b) * 0x9e3779b9U) ^
+        static_cast<uint32_t>(c) * 0x85ebca6bU);
 }
 
 // Half extents of a prop's footprint: along its wall, and out from it.
@@ -252,6 +246,7 @@ void LevelDressing::build(Object& holder, const std::vector<LevelProp>& props, i
     uint32_t variant = 0;
     for (const LevelProp& p : props) {
         const int quarters = static_cast<int>(std::lround(p.facing / 90.f)) & 3;
-        model(Placer{holder, p.position - holder.position(), quarters}, p.kind, materials, mix(++variant));
+        model(Placer{holder, p.position - holder.position(), quarters}, p.kind, materials,
+              mixBits(++variant));
     }
 }

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/Random.h"
+
 using platform::Color;
+using platform::mixBits;
 using platform::TextureImage;
 using platform::Vec3;
 
@@ -12,18 +15,9 @@ namespace {
 
 constexpr int kSize = TextureImage::kSize;
 
-uint32_t mix(uint32_t h) {
-    h ^= h >> 16;
-    h *= 0x7feb352dU;
-    h ^= h >> 15;
-    h *= 0x846ca68bU;
-    h ^= h >> 16;
-    return h;
-}
-
 uint32_t hash(uint32_t seed, int a, int b = 0) {
-    return mix(seed ^
-               mix(static_cast<uint32_t>(a) * 0x9e3779b9U ^ mix(static_cast<uint32_t>(b) + 0x632be5abU)));
+    return mixBits(seed ^ mixBits(static_cast<uint32_t>(a) * 0x9e3779b9U ^
+                                  mixBits(static_cast<uint32_t>(b) + 0x632be5abU)));
 }
 
 // 0..1 from a hash.

@@ -26,4 +26,15 @@ class Random {
     std::mt19937 engine_;
 };
 
+// A well-spread 32-bit hash of one value, for patterns that must come out the same from the same
+// numbers wherever they are made (procedural pictures, props, jittered shapes): no state, no order.
+constexpr uint32_t mixBits(uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x7feb352dU;
+    h ^= h >> 15;
+    h *= 0x846ca68bU;
+    h ^= h >> 16;
+    return h;
+}
+
 }  // namespace platform

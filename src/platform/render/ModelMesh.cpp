@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 
+#include "platform/core/Random.h"
+
 namespace platform {
 
 namespace {
@@ -13,17 +15,8 @@ Vec4 linear(Color c, float alphaScale = 1.f) {
     return Vec4(c.r * c.r, c.g * c.g, c.b * c.b, std::clamp(c.a * alphaScale, 0.f, 1.f));
 }
 
-uint32_t mix(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
-
 float signedUnit(uint32_t seed) {
-    return static_cast<float>(mix(seed) & 0xffffU) / 32767.5f - 1.f;
+    return static_cast<float>(mixBits(seed) & 0xffffU) / 32767.5f - 1.f;
 }
 }  // namespace
 

@@ -20,6 +20,7 @@
 #include "app/ReplayFiles.h"
 #include "app/ScriptedRun.h"
 #include "frontends/web/WebHost.h"
+#include "hud/HUD.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
@@ -341,6 +342,13 @@ EMSCRIPTEN_KEEPALIVE int tt_start_game(int traceInMemory) {
     });
     platform::AdOverlay::create(engine);
     engine.trace().setKeepInMemory(traceInMemory != 0);
+    // "Watch how" on the level-failed dialog: the bot plays the level in a page of its own (a scripted
+    // run from the address, one frame a screen refresh, its progress in memory); the game stays here.
+    HUD::watchHow = [](int level, int explorer) {
+        const std::string watch = "?level=" + std::to_string(level) +
+                                  "&explorer=" + std::to_string(explorer) + "&bot=1&pace=frame&seed=7";
+        tt_open_link(watch.c_str());
+    };
     if (!begin(std::move(s), true)) return 2;
     session->engine().scenes().loadScene(GameConstants::PlugIn_Screen);
     return 0;
@@ -351,6 +359,7 @@ EMSCRIPTEN_KEEPALIVE int tt_start_game(int traceInMemory) {
 // unless `keepProgress` (only the page's own code asks for that; a link never does).
 EMSCRIPTEN_KEEPALIVE int tt_start_scripted(const char* path, int keepProgress, int bot, double frameTime,
                                            int fast) {
+    HUD::watchHow = nullptr;  // a scripted run plays as it does natively, where it has no such button
     headless::Scenario scenario;
     std::string error;
     if (!headless::Scenario::load(path, scenario, error)) {
@@ -379,6 +388,7 @@ EMSCRIPTEN_KEEPALIVE int tt_start_scripted(const char* path, int keepProgress, i
 // Plays the replay at `path` (a scripted run's, from this page or the desktop program) as a scripted
 // run, `fast` as the frames can be computed or one per animation frame.
 EMSCRIPTEN_KEEPALIVE int tt_start_replay(const char* path, int fast) {
+    HUD::watchHow = nullptr;  // as a scripted run
     auto replay = std::make_unique<platform::Replay>();
     std::string error;
     const bool read = app::loadReplay(path, *replay, error);

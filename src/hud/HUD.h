@@ -33,7 +33,8 @@ class HUD : public platform::ComponentOf<HUD, LevelEvents> {
     // Runs once, just before the level-failed dialog is first shown.
     std::function<void()> beforeLevelFailedShown;
     // How a stuck player watches the bot win the level (level, explorer): set by a front end that
-    // can show it (the desktop window); none, and the level-failed dialog has no "Watch how" button.
+    // can show it (the desktop window, the browser page); none, and the level-failed dialog has no
+    // "Watch how" button.
     static inline std::function<void(int level, int explorer)> watchHow;
     platform::ObjectRef mObjectiveMenu;
     platform::ObjectRef mLevelFailMenu;

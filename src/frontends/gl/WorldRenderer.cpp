@@ -47,8 +47,10 @@ vec3 lightAt(vec3 world, vec3 n) {
         float d2 = dot(d, d);
         float x2 = d2 * u_lightPosition[i].w;
         float f = max(1.0 - x2, 0.0);
-        float attenuation = f * f / (1.0 + 8.0 * x2);
-        light += u_lightColor[i] * (attenuation * max(dot(n, d) * inversesqrt(max(d2, 1e-8)), 0.0));
+        // The falloff's divisor and the distance that makes d a direction share one inverse square
+        // root: a division costs the software rasteriser several times a multiplication.
+        float q = 1.0 + 8.0 * x2;
+        light += u_lightColor[i] * (f * f * max(dot(n, d), 0.0) * inversesqrt(max(d2, 1e-8) * q * q));
     }
 #endif
     return light;
@@ -103,7 +105,11 @@ void main() {
 #else
     v_color = i_color;
     v_world = world;
+#if FLAT_FACES
+    v_normal = normalize(n);  // one per triangle: its pixels take it as it is
+#else
     v_normal = n;
+#endif
     v_emission = i_params.y;
 #endif
     gl_Position = u_viewProjection * vec4(world, 1.0);
@@ -129,7 +135,12 @@ void main() {
 #if VERTEX_LIT
     o_color = v_color;
 #else
-    vec3 lit = v_color.rgb * (lightAt(v_world, normalize(v_normal)) + vec3(v_emission));
+#if FLAT_FACES
+    vec3 n = v_normal;
+#else
+    vec3 n = normalize(v_normal);
+#endif
+    vec3 lit = v_color.rgb * (lightAt(v_world, n) + vec3(v_emission));
     o_color = vec4(toDisplay(lit), v_color.a);
 #endif
 }
@@ -185,7 +196,8 @@ std::string withToneMap(const char* body) {
 std::string shapeShader(const char* body, int lights, bool vertexLit, bool flatFaces) {
     std::string s = expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting);
     return "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define VERTEX_LIT " +
-           (vertexLit ? "1" : "0") + "\n#define NORMAL_KIND " + (flatFaces ? "flat" : "") + "\n" + s;
+           (vertexLit ? "1" : "0") + "\n#define FLAT_FACES " + (flatFaces ? "1" : "0") +
+           "\n#define NORMAL_KIND " + (flatFaces ? "flat" : "") + "\n" + s;
 }
 
 constexpr GLsizei kInstanceStride = sizeof(ShapeInstance);

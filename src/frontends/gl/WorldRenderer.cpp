@@ -91,9 +91,10 @@ NORMAL_KIND out vec3 v_normal;
 void main() {
     vec4 p = vec4(a_position + vec3(0.0, a_side * i_params.x, 0.0), 1.0);
     vec3 world = vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));
-    // For a rotation R times a scale S the normal goes through R S^-1 = M S^-2.
-    vec3 s2 = i_row0.xyz * i_row0.xyz + i_row1.xyz * i_row1.xyz + i_row2.xyz * i_row2.xyz;
-    vec3 n = a_normal / max(s2, vec3(1e-12));
+    // For a rotation R times a scale S the normal goes through R S^-1 = M S^-2, and its length is
+    // made up at the end: S^-2 times the product of the squared scales has no division in it.
+    vec3 s2 = max(i_row0.xyz * i_row0.xyz + i_row1.xyz * i_row1.xyz + i_row2.xyz * i_row2.xyz, vec3(1e-12));
+    vec3 n = a_normal * vec3(s2.y * s2.z, s2.x * s2.z, s2.x * s2.y);
     n = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
 #if VERTEX_LIT
     n = normalize(n);

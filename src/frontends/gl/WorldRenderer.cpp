@@ -48,8 +48,10 @@ vec3 lightAt(vec3 world, vec3 n) {
         float d2 = dot(d, d);
         float x2 = d2 * u_lightPosition[i].w;
         float f = max(1.0 - x2, 0.0);
-        float attenuation = f * f / (1.0 + 8.0 * x2);
-        light += u_lightColor[i] * (attenuation * max(dot(n, d) * inversesqrt(max(d2, 1e-8)), 0.0));
+        // The falloff's divisor and the distance that makes d a direction share one inverse square
+        // root: a division costs the software rasteriser several times a multiplication.
+        float q = 1.0 + 8.0 * x2;
+        light += u_lightColor[i] * (f * f * max(dot(n, d), 0.0) * inversesqrt(max(d2, 1e-8) * q * q));
     }
 #endif
     return light;
@@ -95,9 +97,10 @@ NORMAL_KIND out vec3 v_normal;
 void main() {
     vec4 p = vec4(a_position + vec3(0.0, a_side * i_params.x, 0.0), 1.0);
     vec3 world = vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));
-    // For a rotation R times a scale S the normal goes through R S^-1 = M S^-2.
-    vec3 s2 = i_row0.xyz * i_row0.xyz + i_row1.xyz * i_row1.xyz + i_row2.xyz * i_row2.xyz;
-    vec3 n = a_normal / max(s2, vec3(1e-12));
+    // For a rotation R times a scale S the normal goes through R S^-1 = M S^-2, and its length is
+    // made up at the end: S^-2 times the product of the squared scales has no division in it.
+    vec3 s2 = max(i_row0.xyz * i_row0.xyz + i_row1.xyz * i_row1.xyz + i_row2.xyz * i_row2.xyz, vec3(1e-12));
+    vec3 n = a_normal * vec3(s2.y * s2.z, s2.x * s2.z, s2.x * s2.y);
     n = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
 #if VERTEX_LIT
     n = normalize(n);
@@ -109,7 +112,11 @@ void main() {
 #else
     v_color = i_color;
     v_world = world;
+#if FLAT_FACES
+    v_normal = normalize(n);  // one per triangle: its pixels take it as it is
+#else
     v_normal = n;
+#endif
     v_emission = i_params.y;
     v_layer = i_params.z;
     v_uv = surfaceUv(i_params.zw, world, n);
@@ -140,8 +147,12 @@ void main() {
 #if VERTEX_LIT
     o_color = v_color;
 #else
-    vec3 lit = surfaceColor(v_color.rgb, v_uv, v_layer) *
-               (lightAt(v_world, normalize(v_normal)) + vec3(v_emission));
+#if FLAT_FACES
+    vec3 n = v_normal;
+#else
+    vec3 n = normalize(v_normal);
+#endif
+    vec3 lit = surfaceColor(v_color.rgb, v_uv, v_layer) * (lightAt(v_world, n) + vec3(v_emission));
     o_color = vec4(toDisplay(lit), v_color.a);
 #endif
 }
@@ -199,7 +210,8 @@ std::string shapeShader(const char* body, int lights, bool vertexLit, bool flatF
                            SurfaceTextureArray::kVertexText);
     s = expand(s, "SURFACE", SurfaceTextureArray::kFragmentText);
     return "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define VERTEX_LIT " +
-           (vertexLit ? "1" : "0") + "\n#define NORMAL_KIND " + (flatFaces ? "flat" : "") + "\n" + s;
+           (vertexLit ? "1" : "0") + "\n#define FLAT_FACES " + (flatFaces ? "1" : "0") +
+           "\n#define NORMAL_KIND " + (flatFaces ? "flat" : "") + "\n" + s;
 }
 
 constexpr GLsizei kInstanceStride = sizeof(ShapeInstance);

@@ -62,6 +62,35 @@ RenderList::LightMask RenderList::lightsReaching(Vec3 centre, float radius) cons
     return mask;
 }
 
+// A tile of a floor is flat: its bounding sphere reaches far above and below it, so a light above
+// the floor whose range ends short of it would still be counted. The box itself is measured instead,
+// unless its axes are not square to each other (a scaled parent turned under it), where the sphere
+// stands in.
+RenderList::LightMask RenderList::lightsReachingBox(const Mat4& box) const {
+    const Vec3 centre(box[3]);
+    Vec3 axis[3];
+    float half[3];
+    for (int a = 0; a < 3; ++a) {
+        const float length = glm::length(Vec3(box[a]));
+        axis[a] = length > 0 ? Vec3(box[a]) / length : Vec3(0);
+        half[a] = 0.5f * length;
+    }
+    const float skew = std::max({std::abs(glm::dot(axis[0], axis[1])), std::abs(glm::dot(axis[0], axis[2])),
+                                 std::abs(glm::dot(axis[1], axis[2]))});
+    if (skew > 1e-3f) return lightsReaching(centre, glm::length(Vec3(half[0], half[1], half[2])));
+    LightMask mask = 0;
+    for (size_t i = 0; i < pointLights.size(); ++i) {
+        const Vec3 d = pointLights[i].position - centre;
+        float outside2 = 0;  // squared distance from the light to the nearest point of the box
+        for (int a = 0; a < 3; ++a) {
+            const float beyond = std::abs(glm::dot(d, axis[a])) - half[a];
+            if (beyond > 0) outside2 += beyond * beyond;
+        }
+        if (outside2 < pointLights[i].range * pointLights[i].range) mask |= LightMask{1} << i;
+    }
+    return mask;
+}
+
 void RenderList::addOpaque(size_t b, const ShapeInstance& instance, SortKey key) {
     opaque[b].push_back(instance);
     sortKeys_[b].push_back(key);
@@ -257,11 +286,7 @@ void RenderList::addTiles(size_t b, const Mat4& model, const ShapeInstance& whol
                 inst.row1 = row(tile, 1);
                 inst.row2 = row(tile, 2);
                 const Vec3 centre(tile[3]);
-                const float radius = 0.5f * std::sqrt(glm::dot(Vec3(tile[0]), Vec3(tile[0])) +
-                                                      glm::dot(Vec3(tile[1]), Vec3(tile[1])) +
-                                                      glm::dot(Vec3(tile[2]), Vec3(tile[2])));
-                addOpaque(b, inst,
-                          {true, lightsReaching(centre, radius), glm::dot(centre - eye, centre - eye)});
+                addOpaque(b, inst, {true, lightsReachingBox(tile), glm::dot(centre - eye, centre - eye)});
             }
 }
 

@@ -143,6 +143,7 @@ class RenderList {
     Mat4 worldMatrix(const Object& object);
     void lightAsAWhole(Vec3 centre, ShapeInstance& instance) const;
     LightMask lightsReaching(Vec3 centre, float radius) const;
+    LightMask lightsReachingBox(const Mat4& box) const;
     struct SortKey {
         bool large;
         LightMask lights;

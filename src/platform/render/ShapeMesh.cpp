@@ -54,11 +54,15 @@ struct Builder {
     // band between the two copies becomes the straight part.
     void sphere(bool capsule) {
         std::vector<std::vector<uint16_t>> rows;
-        auto ring = [&](float polar, float side) {
+        auto ring = [&](float polar, float side, bool pole) {
+            // The poles exactly on the axis, so that the triangles that meet there with no area are
+            // left out (a sine of pi in floats is not quite 0).
+            const float across = pole ? 0.f : std::sin(polar);
+            const float along = pole ? (polar < 1 ? 1.f : -1.f) : std::cos(polar);
             std::vector<uint16_t> row;
             for (int s = 0; s <= segments; ++s) {
                 float az = 2 * kPi * static_cast<float>(s) / segments;
-                Vec3 n(std::sin(polar) * std::cos(az), std::cos(polar), std::sin(polar) * std::sin(az));
+                Vec3 n(across * std::cos(az), along, across * std::sin(az));
                 row.push_back(vertex(n * 0.5f, n, side));
             }
             rows.push_back(std::move(row));
@@ -67,10 +71,10 @@ struct Builder {
             float polar = kPi * static_cast<float>(r) / rings;
             float side = capsule ? (r < rings / 2 ? 1.f : r > rings / 2 ? -1.f : 0.f) : 0.f;
             if (capsule && r == rings / 2) {
-                ring(polar, 1.f);
-                ring(polar, -1.f);
+                ring(polar, 1.f, false);
+                ring(polar, -1.f, false);
             } else {
-                ring(polar, side);
+                ring(polar, side, r == 0 || r == rings);
             }
         }
         for (size_t r = 0; r + 1 < rows.size(); ++r)

@@ -103,6 +103,27 @@ TEST_F(RenderListTest, AFloorLargerThanTheScreenIsDrawnInTilesLitByTheLightsThat
     EXPECT_LT(lit, 6);  // only the tiles near the light's corner
 }
 
+// A light above the middle of the floor whose range ends short of it lights no tile, though it
+// reaches the tile's bounding sphere; one whose range touches the floor lights the tile below it.
+TEST_F(RenderListTest, AFloorTileTakesALightAboveItOnlyWhenTheLightsRangeTouchesTheTile) {
+    Object& floor = engine.createObject("Floor");
+    floor.setPosition({0, -1, 10});  // its top at y = -0.9
+    floor.addComponent<MeshRenderer>(Shape::Box, Vec3(20, 0.2f, 20), Material::create({1, 1, 1, 1}));
+    const struct {
+        float aboveTop;
+        int litTiles;
+    } cases[] = {{4.5f, 0}, {2.5f, 1}};
+    Light& light = point({0, 0, 10}, 2, 3);
+    for (const auto& c : cases) {
+        light.object().setPosition({0, -0.9f + c.aboveTop, 10});  // over the middle tile's centre
+        build();
+        int lit = 0;
+        for (const auto& run : list.opaqueRuns[RenderList::bucket(Shape::Box, 0)])
+            if (run.lights) lit += static_cast<int>(run.to - run.from);
+        EXPECT_EQ(lit, c.litTiles) << c.aboveTop << " m above the floor";
+    }
+}
+
 TEST_F(RenderListTest, ShapesAFewPixelsAcrossCarryTheirPointLightsFromTheRightSide) {
     auto m = Material::create({1, 1, 1, 1});
     shape({0, 0, 100}, m, Shape::Sphere);  // a few pixels across: lit as a whole

@@ -1,5 +1,5 @@
 // The built-in shapes face outwards at every level of detail (the renderer culls back faces, so an
-// inward triangle is a hole in the world) and fit their unit box.
+// inward triangle is a hole in the world), have no triangle without area, and fit their unit box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +29,9 @@ TEST_P(ShapeMeshTest, EveryTriangleFacesAwayFromTheCentreAndTheShapeFitsItsBox) 
             // The disc's two faces lie in the centre plane: each faces the side of its normal.
             Vec3 out = shape == Shape::Disc ? mesh.vertices[mesh.indices[i]].normal : centroid;
             EXPECT_GT(glm::dot(n, out), 0.f)
+                << shapeName(shape) << " detail " << detail << " triangle " << i / 3;
+            // A triangle with no area shows nothing and still costs the rasteriser its setup.
+            EXPECT_GT(glm::length(n), 1e-6f)
                 << shapeName(shape) << " detail " << detail << " triangle " << i / 3;
         }
         for (const auto& v : mesh.vertices) {

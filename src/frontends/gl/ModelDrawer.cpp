@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "frontends/gl/PointLights.h"
+
 namespace gl {
 
 using platform::ModelMesh;
@@ -173,16 +175,7 @@ void ModelDrawer::setLights(const RenderList& list, RenderList::LightMask mask) 
     const int n = RenderList::lightsOf(mask, chosen);
     float positions[kLights * 4] = {};
     float colors[kLights * 3] = {};
-    for (int i = 0; i < n && i < kLights; ++i) {
-        const auto& l = list.pointLights[chosen[i]];
-        positions[i * 4 + 0] = l.position.x;
-        positions[i * 4 + 1] = l.position.y;
-        positions[i * 4 + 2] = l.position.z;
-        positions[i * 4 + 3] = 1.f / (l.range * l.range);
-        colors[i * 3 + 0] = l.color.x;
-        colors[i * 3 + 1] = l.color.y;
-        colors[i * 3 + 2] = l.color.z;
-    }
+    packPointLights(list, chosen, std::min(n, kLights), positions, colors);
     for (int i = n; i < kLights; ++i) positions[i * 4 + 3] = 1.f;  // reaches nothing: colour zero
     glUniform4fv(u_.lightPosition, kLights, positions);
     glUniform3fv(u_.lightColor, kLights, colors);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 
+#include "frontends/gl/PointLights.h"
 #include "platform/core/Log.h"
 #include "platform/render/ShapeMesh.h"
 #include "platform/render/SurfaceTextures.h"
@@ -359,16 +360,7 @@ void WorldRenderer::useShapeProgram(const RenderList& list, Lighting lighting, R
     p->lightsSet = true;
     float positions[RenderList::kMaxPointLights * 4];
     float colors[RenderList::kMaxPointLights * 3];
-    for (int i = 0; i < n; ++i) {
-        const auto& l = list.pointLights[chosen[i]];
-        positions[i * 4 + 0] = l.position.x;
-        positions[i * 4 + 1] = l.position.y;
-        positions[i * 4 + 2] = l.position.z;
-        positions[i * 4 + 3] = 1.f / (l.range * l.range);
-        colors[i * 3 + 0] = l.color.x;
-        colors[i * 3 + 1] = l.color.y;
-        colors[i * 3 + 2] = l.color.z;
-    }
+    packPointLights(list, chosen, n, positions, colors);
     glUniform4fv(p->lightPosition, n, positions);
     glUniform3fv(p->lightColor, n, colors);
 }

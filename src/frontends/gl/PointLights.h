@@ -9,8 +9,8 @@
 
 namespace gl {
 
-inline void packPointLights(const platform::RenderList& list, const uint8_t* chosen, int count, float* positions,
-                            float* colors) {
+inline void packPointLights(const platform::RenderList& list, const uint8_t* chosen, int count,
+                            float* positions, float* colors) {
     for (int i = 0; i < count; ++i) {
         const auto& l = list.pointLights[chosen[i]];
         positions[i * 4 + 0] = l.position.x;

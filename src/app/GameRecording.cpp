@@ -14,7 +14,10 @@
 namespace app {
 
 GameRecording::GameRecording(platform::Engine& engine, std::string folder, std::string levelFile)
-    : engine_(engine), recorder_(engine, kClockStep), folder_(std::move(folder)), levelFile_(std::move(levelFile)) {}
+    : engine_(engine),
+      recorder_(engine, kClockStep),
+      folder_(std::move(folder)),
+      levelFile_(std::move(levelFile)) {}
 
 void GameRecording::frame(double seconds) {
     recorder_.frame(seconds);

@@ -492,10 +492,10 @@ EMSCRIPTEN_KEEPALIVE void tt_text(const char* utf8) {
 EMSCRIPTEN_KEEPALIVE void tt_page_hidden(int hidden) {
     web::WebHost* h = host();
     if (!h) return;
-    h->pageHidden(hidden != 0);
     // The page may not come back (a closed tab is hidden first): the run so far is the last run, as
-    // when the window closes.
+    // when the window closes. The pause that follows goes into the recording's next frame.
     if (hidden && session->recording) session->recording->close();
+    h->pageHidden(hidden != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void tt_pad(int connected, int buttons, float x, float y) {

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/GameRecording.h"
 #include "app/GameScenes.h"
 #include "app/GameSnapshot.h"
 #include "app/ReplayFiles.h"
@@ -41,6 +42,38 @@ EM_JS(void, tt_tell_page, (const char* kind, const char* json), {
 });
 // With noopener the browser hands back no window, so there is nothing to tell a blocked link by.
 EM_JS(void, tt_open_link, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+// The player's replays are kept in the browser's storage beside the preferences, one entry a file (its
+// bytes in base64): storing one copies the file's bytes there; restoring puts every kept file back
+// into the folder, where the recording and the page find them.
+EM_JS(void, tt_keep_replay, (const char* path), {
+    try {
+        const name = UTF8ToString(path);
+        const bytes = FS.readFile(name);
+        let text = "";
+        for (let i = 0; i < bytes.length; i += 0x8000)
+            text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        window.localStorage.setItem("torchtomb:" + name, btoa(text));
+    } catch (e) {
+        console.log("replays: the browser did not keep " + UTF8ToString(path) + ": " + (e && e.name));
+    }
+});
+EM_JS(void, tt_restore_replays, (const char* folder), {
+    try {
+        const dir = UTF8ToString(folder);
+        const prefix = "torchtomb:" + dir + "/";
+        for (let i = 0; i < window.localStorage.length; ++i) {
+            const key = window.localStorage.key(i);
+            if (!key.startsWith(prefix) || !key.endsWith(".ttreplay")) continue;
+            const text = atob(window.localStorage.getItem(key));
+            const bytes = new Uint8Array(text.length);
+            for (let j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j);
+            FS.mkdirTree(dir);
+            FS.writeFile(key.substring("torchtomb:".length), bytes);
+        }
+    } catch (e) {
+        console.log("replays: the browser's kept replays cannot be read: " + (e && e.name));
+    }
+});
 // clang-format on
 
 namespace {
@@ -66,6 +99,7 @@ struct Session {
     std::unique_ptr<app::ScriptedRun> run;
     std::unique_ptr<platform::Replay> replay;  // the replay a scripted run plays, if any
     std::unique_ptr<web::WebHost> host;
+    std::unique_ptr<app::GameRecording> recording;  // the game's own session, recorded
     double frameTime = 1.0 / 60.0;
     bool fast = false;
     bool over = false;
@@ -330,7 +364,8 @@ EMSCRIPTEN_KEEPALIVE int tt_init() {
 // The game: progress in the browser's storage, links to new tabs, the simulated ads' panels.
 EMSCRIPTEN_KEEPALIVE int tt_start_game(int traceInMemory) {
     auto s = std::make_unique<Session>();
-    s->game = std::make_unique<platform::Engine>();
+    const platform::EngineConfig config;
+    s->game = std::make_unique<platform::Engine>(config);
     platform::Engine& engine = *s->game;
     // Without storage (a private window) the progress lives in memory, and the log says so once.
     engine.preferences().open(kSaveFolder);
@@ -349,7 +384,21 @@ EMSCRIPTEN_KEEPALIVE int tt_start_game(int traceInMemory) {
                                   "&explorer=" + std::to_string(explorer) + "&bot=1&pace=frame&seed=7";
         tt_open_link(watch.c_str());
     };
+    // The person's game is recorded as the window's is, its replays kept in the browser's storage.
+    const std::string replays = std::string(kSaveFolder) + "/replays";
+    tt_restore_replays(replays.c_str());
+    s->recording = std::make_unique<app::GameRecording>(engine, replays, "");
+    platform::Replay& replay = s->recording->replay();
+    replay.start = platform::Replay::Start::Game;
+    replay.seed = config.seed;
+    replay.saved = engine.preferences().values();
+    replay.scene = GameConstants::PlugIn_Screen;
+    replay.explorer = "0";
+    replay.adOverlay = true;
+    s->recording->written = [](const std::string& path) { tt_keep_replay(path.c_str()); };
+    app::GameRecording* recording = s->recording.get();
     if (!begin(std::move(s), true)) return 2;
+    session->host->runFrame = [recording](double seconds) { recording->frame(seconds); };
     session->engine().scenes().loadScene(GameConstants::PlugIn_Screen);
     return 0;
 }
@@ -441,7 +490,12 @@ EMSCRIPTEN_KEEPALIVE void tt_text(const char* utf8) {
 }
 
 EMSCRIPTEN_KEEPALIVE void tt_page_hidden(int hidden) {
-    if (web::WebHost* h = host()) h->pageHidden(hidden != 0);
+    web::WebHost* h = host();
+    if (!h) return;
+    // The page may not come back (a closed tab is hidden first): the run so far is the last run, as
+    // when the window closes. The pause that follows goes into the recording's next frame.
+    if (hidden && session->recording) session->recording->close();
+    h->pageHidden(hidden != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE void tt_pad(int connected, int buttons, float x, float y) {

@@ -18,6 +18,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/GameRecording.h"
 #include "app/GameScenes.h"
 #include "app/ReplayFiles.h"
 #include "app/ScriptedRun.h"
@@ -319,90 +320,6 @@ int runScenario(const Options& options, bool framesGiven, bool inWindow) {
     return run.exitStatus(result);
 }
 
-// A window's frame time is kept as a whole number of these (the rest carried on to the next frame), so
-// that a replay stores each frame's time in a byte or two; a 60 Hz display's frames are 16 of them.
-constexpr double kClockStep = 1.0 / 960.0;
-
-// The player's own run in the window, recorded from its first frame: when a level ends, the run so
-// far is written to the save folder's replays/ as last-run.ttreplay, and a win in less time than the
-// level's best so far also as best-level-NN.ttreplay. The run so far is the last run when the
-// window closes, too.
-class GameRecording {
-  public:
-    GameRecording(platform::Engine& engine, std::string folder, std::string levelFile)
-        : engine_(engine),
-          recorder_(engine, kClockStep),
-          folder_(std::move(folder)),
-          levelFile_(std::move(levelFile)) {}
-
-    platform::Replay& replay() { return recorder_.replay(); }
-
-    void frame(double seconds) {
-        recorder_.frame(seconds);
-        if (GameConstants::Current_Scene != scene_) {
-            scene_ = GameConstants::Current_Scene;
-            if (scene_ == GameConstants::Game_Play_Screen) {
-                levelSince_ = engine_.time().time();
-                recorder_.replay().level = GameConstants::currentLevel;
-            }
-        }
-        const int state = GameConstants::currentGameState;
-        if (state != state_ && scene_ == GameConstants::Game_Play_Screen &&
-            (state == GameConstants::Level_Success || state == GameConstants::Level_Failed))
-            levelOver(state == GameConstants::Level_Success);
-        state_ = state;
-    }
-
-    // The window closed: the run so far is the last run, if a level was played in it.
-    void close() {
-        platform::Replay& replay = recorder_.replay();
-        if (written_ >= replay.frameCount() || replay.level < 0) return;
-        replay.outcome = levelOutcome(replay.level);
-        write("last-run.ttreplay");
-    }
-
-  private:
-    void levelOver(bool won) {
-        platform::Replay& replay = recorder_.replay();
-        replay.level = GameConstants::currentLevel;
-        replay.outcome = levelOutcome(replay.level);
-        replay.playSeconds = engine_.time().time() - levelSince_;
-        write("last-run.ttreplay");
-        if (!won) return;
-        char name[40];
-        std::snprintf(name, sizeof name, "best-level-%02d.ttreplay", replay.level);
-        platform::Replay best;
-        std::string error;
-        if (platform::Replay::read(folder_ + "/" + name, build_settings::kGameVersion, best, error) &&
-            best.levelHash == levelHash(levelFile_, replay.level) && best.playSeconds <= replay.playSeconds)
-            return;
-        write(name);
-    }
-
-    void write(const std::string& name) {
-        if (folder_.empty()) return;
-        platform::Replay& replay = recorder_.replay();
-        replay.gameVersion = build_settings::kGameVersion;
-        replay.levelHash = levelHash(levelFile_, replay.level);
-        std::error_code failed;
-        std::filesystem::create_directories(folder_, failed);
-        std::string error;
-        if (!replay.write(folder_ + "/" + name, error))
-            platform::Log::line("replays: " + error);
-        else
-            written_ = replay.frameCount();
-    }
-
-    platform::Engine& engine_;
-    platform::ReplayRecorder recorder_;
-    std::string folder_;
-    std::string levelFile_;
-    std::string scene_;
-    int state_ = -1;
-    double levelSince_ = 0;
-    size_t written_ = 0;
-};
-
 // Plays a replay of the game's own start (a run in the window or the page), headless or in the window.
 int playGameReplay(const Options& options, const platform::Replay& replay, bool inWindow) {
     platform::EngineConfig config;
@@ -542,7 +459,7 @@ int runWindowed(const Options& options, bool framesGiven) {
     // Screenshot and benchmark runs are unattended: nobody would close an ad, so ads answer at once there.
     if (desk.vsync) platform::AdOverlay::create(engine);
     // A person's run is recorded (an unattended screenshot or benchmark is not).
-    std::optional<GameRecording> recording;
+    std::optional<app::GameRecording> recording;
     if (desk.vsync) {
         const std::map<std::string, int, std::less<>> saved = engine.preferences().values();
         recording.emplace(engine, saveDir.empty() ? "" : saveDir + "/replays", options.levelFile);

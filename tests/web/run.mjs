@@ -3,7 +3,7 @@
 // same outcomes as the native build. Prints one line per test and "N passed, N failed".
 //   node tests/web/run.mjs [--site build/web/site] [--native build/default/torchtomb] [--only NAME]
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -267,6 +267,47 @@ test("a level in play pauses when the page is hidden", async (browser) => {
   await tapPastAds(page, "ResumeGame");
   await waitFor("play again", async () => (await state(page)).gameState === LEVEL_PLAY);
   await context.close();
+});
+
+// A person's game in the page is recorded; hiding the page in a level keeps the run so far, and the
+// desktop program plays those bytes to the same place, event for event.
+test("a game played by touch in the page replays the same on the desktop", async (browser) => {
+  const context = await browser.newContext(PHONE);
+  const page = await openGame(context, "?trace=1");
+  await enterLevel0(page);
+  const stick = await waitFor("the joystick", () => page.evaluate(() => window.torchtomb.joystickOnPage()));
+  const [cx, cy] = [stick.x + stick.width / 2, stick.y + stick.height / 2];
+  await page.touchscreen.tap(cx, cy);
+  await sleep(500);
+  // The trace and the state as the page hides, with no frame between them.
+  const seen = await page.evaluate(() => {
+    const events = window.torchtomb.takeTrace();
+    const at = window.torchtomb.state();
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => true });
+    document.dispatchEvent(new Event("visibilitychange"));
+    return { events, at, names: window.torchtomb.savedReplays() };
+  });
+  check(seen.names.includes("last-run.ttreplay"), `the page kept no last run: ${JSON.stringify(seen.names)}`);
+  const bytes = await page.evaluate(() => Array.from(window.torchtomb.savedReplay("last-run.ttreplay")));
+  await context.close();
+  const dir = mkdtempSync(join(tmpdir(), "tt-web-replay-"));
+  try {
+    writeFileSync(join(dir, "last-run.ttreplay"), Buffer.from(bytes));
+    const out = runNative(["--headless", "--replay", join(dir, "last-run.ttreplay"), "--trace", join(dir, "native.jsonl")]);
+    const played = out.split("\n").find((l) => l.startsWith("replay: ")) || "";
+    check(/^replay: (\d+) of \1 frames played; recorded: level 0 left unfinished$/.test(played), `native: ${played}`);
+    const nativeTrace = readFileSync(join(dir, "native.jsonl"), "utf8").split("\n").filter(Boolean).map((l) => JSON.parse(l));
+    const pick = (trace) => trace.filter((e) => COMPARED.test(e.kind)).map((e) => JSON.stringify(e));
+    const a = pick(nativeTrace), b = pick(seen.events);
+    check(b.filter((e) => e.includes('"kind":"button"')).length >= 4, `the page's trace has not the taps: ${b.length} events`);
+    const at = a.findIndex((e, i) => e !== b[i]);
+    check(at < 0 && a.length === b.length,
+          `the traces part at event ${at < 0 ? Math.min(a.length, b.length) : at} of ${a.length}:\n    native ${a[at]}\n    web    ${b[at]}`);
+    check(seen.at.gameState === LEVEL_PLAY, `the page was not in level 0: ${JSON.stringify(seen.at)}`);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
 });
 
 test("the browser's Back is the game's back key and stays on the page", async (browser) => {

@@ -155,6 +155,35 @@
   // A button's rectangle in the page's CSS pixels (top-left origin), for real taps.
   api.buttonOnPage = (operation, name) => onPage(api.button(operation, name));
   api.joystickOnPage = () => onPage(query({ q: "joystick" }));
+  // The replays of the player's own games that the browser keeps (last-run.ttreplay and the quickest
+  // win of each level, best-level-NN.ttreplay), and one file's bytes, to save and play on the desktop
+  // with `torchtomb --replay FILE`; null for a name not kept.
+  const REPLAY_ENTRY = "torchtomb:/torchtomb/replays/";
+  api.savedReplays = () => {
+    const names = [];
+    try {
+      for (let i = 0; i < localStorage.length; ++i) {
+        const key = localStorage.key(i);
+        if (key.startsWith(REPLAY_ENTRY) && key.endsWith(".ttreplay")) names.push(key.substring(REPLAY_ENTRY.length));
+      }
+    } catch (e) {
+      // no storage for this page: nothing is kept
+    }
+    return names.sort();
+  };
+  api.savedReplay = (name) => {
+    let text = null;
+    try {
+      text = localStorage.getItem(REPLAY_ENTRY + name);
+    } catch (e) {
+      text = null;
+    }
+    if (text === null) return null;
+    const chars = atob(text);
+    const bytes = new Uint8Array(chars.length);
+    for (let i = 0; i < chars.length; ++i) bytes[i] = chars.charCodeAt(i);
+    return bytes;
+  };
   function onPage(b) {
     if (!b.shown) return null;
     const box = canvas.getBoundingClientRect();

@@ -345,6 +345,17 @@ constexpr Question kQuestions[] = {
     {"trace", traceAnswer},
 };
 
+// Starts a scripted session (a scenario's, or a replay's): links are recorded, not opened.
+int beginScripted(std::unique_ptr<Session> s) {
+    s->run->engine().application().setUrlMode(platform::Application::UrlMode::Record);
+    if (!begin(std::move(s), false)) return 2;
+    if (!session->run->start()) {
+        finishRun(*session);
+        return headless::kExitBadInput;
+    }
+    return 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -425,13 +436,7 @@ EMSCRIPTEN_KEEPALIVE int tt_start_scripted(const char* path, int keepProgress, i
     s->run = std::make_unique<app::ScriptedRun>(scenario, options);
     s->frameTime = options.frameTime;
     s->fast = fast != 0;
-    s->run->engine().application().setUrlMode(platform::Application::UrlMode::Record);
-    if (!begin(std::move(s), false)) return 2;
-    if (!session->run->start()) {
-        finishRun(*session);
-        return headless::kExitBadInput;
-    }
-    return 0;
+    return beginScripted(std::move(s));
 }
 
 // Plays the replay at `path` (a scripted run's, from this page or the desktop program) as a scripted
@@ -458,13 +463,7 @@ EMSCRIPTEN_KEEPALIVE int tt_start_replay(const char* path, int fast) {
     s->replay = std::move(replay);
     s->frameTime = options.frameTime;
     s->fast = fast != 0;
-    s->run->engine().application().setUrlMode(platform::Application::UrlMode::Record);
-    if (!begin(std::move(s), false)) return 2;
-    if (!session->run->start()) {
-        finishRun(*session);
-        return headless::kExitBadInput;
-    }
-    return 0;
+    return beginScripted(std::move(s));
 }
 
 EMSCRIPTEN_KEEPALIVE void tt_resize(int width, int height, float left, float right, float bottom, float top) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "hud/KeyboardShortcuts.h"
+#include "menu/MenuLook.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/input/Input.h"
@@ -21,8 +22,9 @@ using platform::Vec2;
 
 namespace {
 
-constexpr Color kGold{0.95f, 0.77f, 0.33f, 1};
-constexpr Color kSand{0.93f, 0.86f, 0.7f, 1};
+using menu_look::kGold;
+using menu_look::kInk;
+using menu_look::kSand;
 constexpr Color kPlate{0.12f, 0.08f, 0.05f, 0.97f};
 constexpr Color kKeyFace{0.3f, 0.21f, 0.12f, 1};
 constexpr Color kWaiting{0.55f, 0.38f, 0.15f, 1};
@@ -31,14 +33,9 @@ constexpr Vec2 kSize{820, 600};
 
 Object& text(platform::Engine& e, Object& parent, std::string name, Vec2 size, Vec2 at, std::string words,
              float fontSize, Color color, platform::TextAlign align = platform::TextAlign::MiddleCenter) {
-    Object& o = platform::element(e, std::move(name), parent, kCentre, size, at);
-    auto& t = o.addComponent<platform::Text>();
-    t.text = std::move(words);
-    t.fontSize = fontSize;
-    t.color = color;
-    t.alignment = align;
-    t.bestFit = true;
-    return o;
+    return menu_look::line(e, std::move(name), parent, size, at, std::move(words), fontSize, color, align,
+                           true)
+        .object();
 }
 
 platform::Button& button(platform::Engine& e, Object& parent, std::string name, Vec2 size, Vec2 at,
@@ -165,8 +162,9 @@ void ControlsPanel::build() {
     text(e, plate, "Message", {740, 44}, {0, -176}, "", 24, kSand);
     button(e, plate, "ResetBtn", {300, 62}, {-170, -246}, "Reset to defaults", kKeyFace, kGold)
         .bind(kReset, [this] { reset(); });
-    button(e, plate, "CloseBtn", {240, 62}, {200, -246}, "Close", kGold, Color{0.1f, 0.06f, 0.03f, 1})
-        .bind(kHide, [this] { close(); });
+    button(e, plate, "CloseBtn", {240, 62}, {200, -246}, "Close", kGold, kInk).bind(kHide, [this] {
+        close();
+    });
     built_ = true;
     refresh();
 }

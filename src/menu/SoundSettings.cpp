@@ -4,6 +4,7 @@
 
 #include "audio/SoundIds.h"
 #include "audio/SoundManager.h"
+#include "menu/MenuLook.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -20,38 +21,26 @@ using platform::Vec2;
 
 namespace {
 
-const Color kGold{0.96f, 0.78f, 0.36f, 1};
-const Color kSand{0.97f, 0.91f, 0.78f, 1};
-const Color kInk{0.16f, 0.10f, 0.04f, 1};
+using menu_look::kGold;
+using menu_look::kInk;
+using menu_look::kSand;
 const Color kInset{0.05f, 0.035f, 0.02f, 0.6f};
 constexpr Vec2 kCentre{0.5f, 0.5f};
 constexpr float kRowHeight = 52;
 constexpr float kRowGap = 10;
 
-platform::Text& words(platform::Engine& engine, std::string name, Object& parent, Vec2 size, Vec2 position,
-                      std::string value, float fontSize, Color color, platform::TextAlign alignment) {
-    Object& o = platform::element(engine, std::move(name), parent, kCentre, size, position);
-    auto& t = o.addComponent<platform::Text>();
-    t.text = std::move(value);
-    t.fontSize = fontSize;
-    t.color = color;
-    t.alignment = alignment;
-    t.wrap = false;
-    return t;
-}
-
 // A row: its caption on the left and a gold switch on the right reading what it is now.
 platform::Text& switchRow(platform::Engine& engine, Object& row, const char* caption, const char* operation,
                           SoundSettings& settings, void (SoundSettings::*flip)()) {
-    words(engine, "Caption", row, {170, kRowHeight}, {-60, 0}, caption, 26, kSand,
-          platform::TextAlign::MiddleLeft);
+    menu_look::line(engine, "Caption", row, {170, kRowHeight}, {-60, 0}, caption, 26, kSand,
+                    platform::TextAlign::MiddleLeft);
     Object& button = platform::element(engine, "Switch", row, kCentre, {110, kRowHeight - 6}, {95, 0});
     auto& face = button.addComponent<platform::Image>();
     face.sprite = "panel";
     face.color = kGold;
     button.addComponent<platform::Button>().bind(operation, settings, flip);
-    return words(engine, "Value", button, {110, kRowHeight - 6}, {0, 0}, "ON", 24, kInk,
-                 platform::TextAlign::MiddleCenter);
+    return menu_look::line(engine, "Value", button, {110, kRowHeight - 6}, {0, 0}, "ON", 24, kInk,
+                           platform::TextAlign::MiddleCenter);
 }
 
 int stored(const char* key) {

@@ -64,7 +64,8 @@ vec3 lightAt(vec3 world, vec3 n) {
 // rasteriser pays for every value carried to the pixels: a vertex-lit shape carries its lit colour
 // alone, already as the screen shows it (its pixels only pass it on), and a shape lit per pixel takes
 // its colour and emission flat, one value per triangle (and its normal too where the shape is made of
-// flat faces: NORMAL_KIND is `flat` there).
+// flat faces: NORMAL_KIND is `flat` there). Only TEXTURED shapes carry a picture's coordinates and
+// read its texel: a plain colour spares every pixel the read.
 constexpr const char* kShapeVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;
@@ -78,7 +79,7 @@ layout(location = 7) in vec4 i_params;
 layout(location = 8) in vec4 i_pointLightDirection;
 layout(location = 9) in vec4 i_pointLightColor;
 uniform mat4 u_viewProjection;
-#if !VERTEX_LIT
+#if TEXTURED
 SURFACE_UV
 #endif
 #if VERTEX_LIT
@@ -90,8 +91,10 @@ TONEMAP
 #else
 flat out vec4 v_color;
 flat out float v_emission;
+#if TEXTURED
 flat out float v_layer;
 out vec2 v_uv;
+#endif
 out vec3 v_world;
 NORMAL_KIND out vec3 v_normal;
 #endif
@@ -119,8 +122,10 @@ void main() {
     v_normal = n;
 #endif
     v_emission = i_params.y;
+#if TEXTURED
     v_layer = i_params.z;
     v_uv = surfaceUv(i_params.zw, world, n);
+#endif
 #endif
     gl_Position = u_viewProjection * vec4(world, 1.0);
 }
@@ -132,11 +137,13 @@ precision highp float;
 in vec4 v_color;
 #else
 LIGHTING
-SURFACE
 flat in vec4 v_color;
 flat in float v_emission;
+#if TEXTURED
+SURFACE
 flat in float v_layer;
 in vec2 v_uv;
+#endif
 in vec3 v_world;
 NORMAL_KIND in vec3 v_normal;
 #endif
@@ -153,7 +160,12 @@ void main() {
 #else
     vec3 n = normalize(v_normal);
 #endif
-    vec3 lit = surfaceColor(v_color.rgb, v_uv, v_layer) * (lightAt(v_world, n) + vec3(v_emission));
+#if TEXTURED
+    vec3 base = surfaceColor(v_color.rgb, v_uv, v_layer);
+#else
+    vec3 base = v_color.rgb;
+#endif
+    vec3 lit = base * (lightAt(v_world, n) + vec3(v_emission));
     o_color = vec4(toDisplay(lit), v_color.a);
 #endif
 }
@@ -205,13 +217,14 @@ std::string withToneMap(const char* body) {
 }
 
 // A shape shader's body for `lights` point lights, lit as a whole at the vertices or per pixel (with
-// one normal per triangle where the faces are flat).
-std::string shapeShader(const char* body, int lights, bool vertexLit, bool flatFaces) {
+// one normal per triangle where the faces are flat), with or without a picture.
+std::string shapeShader(const char* body, int lights, bool vertexLit, bool flatFaces, bool textured) {
     std::string s = expand(expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting), "SURFACE_UV",
                            SurfaceTextureArray::kVertexText);
     s = expand(s, "SURFACE", SurfaceTextureArray::kFragmentText);
     return "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define VERTEX_LIT " +
            (vertexLit ? "1" : "0") + "\n#define FLAT_FACES " + (flatFaces ? "1" : "0") +
+           "\n#define TEXTURED " + (textured ? "1" : "0") +
            "\n#define NORMAL_KIND " + (flatFaces ? "flat" : "") + "\n" + s;
 }
 
@@ -233,7 +246,10 @@ WorldRenderer::~WorldRenderer() {
 bool WorldRenderer::init(std::string& error) {
     // The variants without point lights are built now, so that a broken shader shows at start-up.
     for (size_t l = 0; l < kLightings; ++l)
-        if (!shapeProgram(0, static_cast<Lighting>(l), error)) return false;
+        for (bool textured : {false, true})
+            if ((!textured || static_cast<Lighting>(l) != Lighting::AsAWhole) &&
+                !shapeProgram(0, static_cast<Lighting>(l), textured, error))
+                return false;
     if (!models_.init(error)) return false;
     if (!sprites_.build("sprites", kSpriteVertex, withToneMap(kSpriteFragment), error)) return false;
     const GLuint pp = sprites_.id();
@@ -303,17 +319,21 @@ WorldRenderer::Lighting WorldRenderer::lightingOf(size_t bucket, bool large) {
                                                                               : Lighting::PerPixel;
 }
 
-WorldRenderer::ShapeProgram* WorldRenderer::shapeProgram(int lights, Lighting lighting, std::string& error) {
-    ShapeProgram& p = shapePrograms_[static_cast<size_t>(lighting)][static_cast<size_t>(lights)];
+WorldRenderer::ShapeProgram* WorldRenderer::shapeProgram(int lights, Lighting lighting, bool textured,
+                                                         std::string& error) {
+    const bool vertexLit = lighting == Lighting::AsAWhole, flatFaces = lighting == Lighting::FlatFaces;
+    textured = textured && !vertexLit;
+    ShapeProgram& p =
+        shapePrograms_[static_cast<size_t>(lighting)][textured ? 1 : 0][static_cast<size_t>(lights)];
     if (p.program) return &p;
     auto program = std::make_unique<GlProgram>();
-    const bool vertexLit = lighting == Lighting::AsAWhole, flatFaces = lighting == Lighting::FlatFaces;
     const std::string name = "shapes with " + std::to_string(lights) + " lights" +
                              (vertexLit   ? " (vertex lit)"
                               : flatFaces ? " (flat faces)"
-                                          : "");
-    if (!program->build(name, shapeShader(kShapeVertex, lights, vertexLit, flatFaces),
-                        shapeShader(kShapeFragment, lights, vertexLit, flatFaces), error))
+                                          : "") +
+                             (textured ? " (textured)" : "");
+    if (!program->build(name, shapeShader(kShapeVertex, lights, vertexLit, flatFaces, textured),
+                        shapeShader(kShapeFragment, lights, vertexLit, flatFaces, textured), error))
         return nullptr;
     const GLuint id = program->id();
     p.viewProjection = glGetUniformLocation(id, "u_viewProjection");
@@ -335,16 +355,17 @@ void WorldRenderer::bindInstances(size_t first) {
                               reinterpret_cast<void*>(base + a * sizeof(platform::Vec4)));
 }
 
-void WorldRenderer::useShapeProgram(const RenderList& list, Lighting lighting, RenderList::LightMask lights) {
+void WorldRenderer::useShapeProgram(const RenderList& list, Lighting lighting, bool textured,
+                                    RenderList::LightMask lights) {
     // Shapes lit as a whole carry their point lights in their instances.
     uint8_t chosen[RenderList::kMaxPointLights];
     int n = lighting == Lighting::AsAWhole ? 0 : RenderList::lightsOf(lights, chosen);
     std::string error;
-    ShapeProgram* p = shapeProgram(n, lighting, error);
+    ShapeProgram* p = shapeProgram(n, lighting, textured, error);
     if (!p) {
         platform::Log::once("desktop.lights", "desktop: " + error + "; drawing without point lights");
         n = 0;
-        p = shapeProgram(0, lighting, error);
+        p = shapeProgram(0, lighting, textured, error);
     }
     if (p != current_) {
         current_ = p;
@@ -427,7 +448,7 @@ void WorldRenderer::drawOpaque(const RenderList& list, const InstanceLayout& lay
             if ((pass == 0 && vertexLit) || (pass == 1 && !vertexLit)) continue;
             for (const RenderList::Run& run : list.opaqueRuns[k]) {
                 if (run.large != (pass == 2)) continue;
-                useShapeProgram(list, lightingOf(k, run.large), run.lights);
+                useShapeProgram(list, lightingOf(k, run.large), run.textured, run.lights);
                 glBindVertexArray(meshes_[k].vao);
                 bindInstances(layout.firstOf[k] + run.from);
                 glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -447,11 +468,14 @@ void WorldRenderer::drawTranslucent(const RenderList& list, size_t firstTransluc
     while (i < list.translucent.size()) {
         size_t j = i + 1;
         const auto& first = list.translucent[i];
+        const bool textured = RenderList::textured(first.instance, first.detail);
         while (j < list.translucent.size() && list.translucent[j].shape == first.shape &&
-               list.translucent[j].detail == first.detail && list.translucent[j].lights == first.lights)
+               list.translucent[j].detail == first.detail && list.translucent[j].lights == first.lights &&
+               RenderList::textured(list.translucent[j].instance, first.detail) == textured)
             ++j;
         const auto& mesh = meshes_[RenderList::bucket(first.shape, first.detail)];
-        useShapeProgram(list, lightingOf(RenderList::bucket(first.shape, first.detail), false), first.lights);
+        useShapeProgram(list, lightingOf(RenderList::bucket(first.shape, first.detail), false), textured,
+                        first.lights);
         glBindVertexArray(mesh.vao);
         bindInstances(firstTranslucent + i);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,

@@ -49,9 +49,10 @@ class WorldRenderer {
     enum class Lighting { PerPixel, FlatFaces, AsAWhole };
     static constexpr size_t kLightings = 3;
     static Lighting lightingOf(size_t bucket, bool large);
-    ShapeProgram* shapeProgram(int lights, Lighting lighting, std::string& error);
+    // `textured`: the variant that lays the shapes' pictures over them (none for those lit as a whole).
+    ShapeProgram* shapeProgram(int lights, Lighting lighting, bool textured, std::string& error);
     // Binds the program for these lights and sets its camera and light uniforms where they changed.
-    void useShapeProgram(const platform::RenderList& list, Lighting lighting,
+    void useShapeProgram(const platform::RenderList& list, Lighting lighting, bool textured,
                          platform::RenderList::LightMask lights);
     void bindInstances(size_t firstInstance);
 
@@ -69,8 +70,8 @@ class WorldRenderer {
     void uploadSprites(const platform::RenderList& list, size_t spriteCount);
     void drawSpriteRun(size_t first, size_t count, bool glow);
 
-    // [lighting][point lights]
-    std::array<std::array<ShapeProgram, platform::RenderList::kMaxPointLights + 1>, kLightings>
+    // [lighting][textured][point lights]
+    std::array<std::array<std::array<ShapeProgram, platform::RenderList::kMaxPointLights + 1>, 2>, kLightings>
         shapePrograms_;
     ShapeProgram* current_ = nullptr;
     GlProgram sprites_;

@@ -203,9 +203,9 @@ void RenderList::addShape(const MeshRenderer& r, const Sight& sight) {
         if (large && r.shape == Shape::Box) {
             addTiles(b, model, inst);
         } else {
-            addOpaque(
-                b, inst,
-                {large, lit ? lightsReaching(centre, radius) : 0, glm::dot(centre - eye, centre - eye)});
+            addOpaque(b, inst,
+                      {large, textured(inst, detail), lit ? lightsReaching(centre, radius) : 0,
+                       glm::dot(centre - eye, centre - eye)});
         }
     } else {
         const Color& c = m->mainColor;
@@ -217,7 +217,7 @@ void RenderList::addShape(const MeshRenderer& r, const Sight& sight) {
     }
 }
 
-// Runs of the same lights, near to far within each, so that the depth test rejects hidden
+// Runs of the same lights and texturing, near to far within each, so that the depth test rejects hidden
 // fragments early; the large ones after all the others.
 void RenderList::sortOpaqueRuns() {
     for (size_t b = 0; b < opaque.size(); ++b) {
@@ -228,6 +228,7 @@ void RenderList::sortOpaqueRuns() {
         std::sort(order_.begin(), order_.end(), [&](size_t x, size_t y) {
             const SortKey &a = keys[x], &c = keys[y];
             if (a.large != c.large) return c.large;
+            if (a.textured != c.textured) return c.textured;
             if (a.lights != c.lights) return a.lights < c.lights;
             return a.distance2 < c.distance2;
         });
@@ -235,8 +236,9 @@ void RenderList::sortOpaqueRuns() {
         auto& runs = opaqueRuns[b];
         for (size_t i = 0; i < order_.size(); ++i) {
             const SortKey& k = keys[order_[i]];
-            if (runs.empty() || runs.back().large != k.large || runs.back().lights != k.lights)
-                runs.push_back({i, i, k.lights, k.large});
+            if (runs.empty() || runs.back().large != k.large || runs.back().textured != k.textured ||
+                runs.back().lights != k.lights)
+                runs.push_back({i, i, k.lights, k.large, k.textured});
             runs.back().to = i + 1;
             sorted_.push_back(list[order_[i]]);
         }
@@ -286,7 +288,9 @@ void RenderList::addTiles(size_t b, const Mat4& model, const ShapeInstance& whol
                 inst.row1 = row(tile, 1);
                 inst.row2 = row(tile, 2);
                 const Vec3 centre(tile[3]);
-                addOpaque(b, inst, {true, lightsReachingBox(tile), glm::dot(centre - eye, centre - eye)});
+                addOpaque(b, inst,
+                          {true, textured(inst, bucketDetail(b)), lightsReachingBox(tile),
+                           glm::dot(centre - eye, centre - eye)});
             }
 }
 

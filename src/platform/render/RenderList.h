@@ -78,7 +78,12 @@ class RenderList {
         size_t from, to;   // in opaque[bucket]
         LightMask lights;  // those that reach them; none for shapes lit as a whole
         bool large;        // bigger than half the screen: drawn after everything else
+        bool textured;     // lit per pixel with a picture laid over them (ShapeInstance::params.z)
     };
+    // Whether a shape's pixels read its picture: those lit as a whole take their colour alone.
+    static bool textured(const ShapeInstance& instance, int detail) {
+        return detail != kObjectLitDetail && instance.params.z != 0.f;
+    }
     struct Sprite {
         Vec3 position;
         float size;
@@ -105,7 +110,7 @@ class RenderList {
     Vec3 sunColor{0};
     std::vector<PointLight> pointLights;
 
-    // Each bucket is in runs of the same lights, near to far within a run; the shapes bigger on screen
+    // Each bucket is in runs of the same lights and texturing, near to far within a run; the shapes bigger on screen
     // than half its height (floors, walls) come last: drawn after the rest, their hidden parts fail the
     // depth test before they are shaded.
     std::array<std::vector<ShapeInstance>, kShapeCount * kDetailLevels> opaque;
@@ -146,6 +151,7 @@ class RenderList {
     LightMask lightsReachingBox(const Mat4& box) const;
     struct SortKey {
         bool large;
+        bool textured;
         LightMask lights;
         float distance2;
     };

@@ -28,21 +28,28 @@ vec3 toDisplay(vec3 c) {
 }
 )";
 
-// The light a surface point receives: ambient, the sun and the point lights. LIGHT_COUNT is defined in
-// front: a loop of a constant count is unrolled by the compiler, which a software rasteriser runs
-// several times faster than a loop bounded by a uniform. Past its range a light's falloff is clamped
-// to zero instead of skipped: a software rasteriser runs both sides of a branch over its pixels and
-// pays for the branch on top.
-constexpr const char* kLighting = R"(
+// The light that is the same all over a flat face: the ambient and the sun.
+constexpr const char* kSkyLight = R"(
 uniform vec3 u_ambient;
 uniform vec3 u_sunDirection;
 uniform vec3 u_sunColor;
+vec3 skyLight(vec3 n) {
+    return u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0);
+}
+)";
+
+// The light of the point lights at a surface point. LIGHT_COUNT is defined in front: a loop of a
+// constant count is unrolled by the compiler, which a software rasteriser runs several times faster
+// than a loop bounded by a uniform. Past its range a light's falloff is clamped to zero instead of
+// skipped: a software rasteriser runs both sides of a branch over its pixels and pays for the branch
+// on top.
+constexpr const char* kLighting = R"(
 #if LIGHT_COUNT > 0
 uniform vec4 u_lightPosition[LIGHT_COUNT];  // xyz position, w 1 / range^2
 uniform vec3 u_lightColor[LIGHT_COUNT];
 #endif
-vec3 lightAt(vec3 world, vec3 n) {
-    vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0);
+vec3 pointLightsAt(vec3 world, vec3 n) {
+    vec3 light = vec3(0.0);
 #if LIGHT_COUNT > 0
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 d = u_lightPosition[i].xyz - world;
@@ -64,7 +71,8 @@ vec3 lightAt(vec3 world, vec3 n) {
 // rasteriser pays for every value carried to the pixels: a vertex-lit shape carries its lit colour
 // alone, already as the screen shows it (its pixels only pass it on), and a shape lit per pixel takes
 // its colour and emission flat, one value per triangle (and its normal too where the shape is made of
-// flat faces: NORMAL_KIND is `flat` there). Only TEXTURED shapes carry a picture's coordinates and
+// flat faces: NORMAL_KIND is `flat` there, and the ambient, the sun and the emission come summed per
+// triangle too). Only TEXTURED shapes carry a picture's coordinates and
 // read its texel: a plain colour spares every pixel the read.
 constexpr const char* kShapeVertex = R"(
 precision highp float;
@@ -82,15 +90,19 @@ uniform mat4 u_viewProjection;
 #if TEXTURED
 SURFACE_UV
 #endif
+#if VERTEX_LIT || FLAT_FACES
+SKY_LIGHT
+#endif
 #if VERTEX_LIT
-uniform vec3 u_ambient;
-uniform vec3 u_sunDirection;
-uniform vec3 u_sunColor;
 out vec4 v_color;  // the colour times the light, as the screen shows it
 TONEMAP
 #else
 flat out vec4 v_color;
+#if FLAT_FACES
+flat out vec3 v_steadyLight;  // the ambient, the sun and the emission
+#else
 flat out float v_emission;
+#endif
 #if TEXTURED
 flat out float v_layer;
 out vec2 v_uv;
@@ -110,18 +122,18 @@ void main() {
     n = normalize(n);
     float share = i_pointLightDirection.w;
     float facing = share * max(dot(n, i_pointLightDirection.xyz), 0.0) + (1.0 - share) * 0.5;
-    vec3 light = u_ambient + u_sunColor * max(dot(n, u_sunDirection), 0.0) + i_pointLightColor.rgb * facing +
-                 vec3(i_params.y);
+    vec3 light = skyLight(n) + i_pointLightColor.rgb * facing + vec3(i_params.y);
     v_color = vec4(toDisplay(i_color.rgb * light), i_color.a);
 #else
     v_color = i_color;
     v_world = world;
 #if FLAT_FACES
     v_normal = normalize(n);  // one per triangle: its pixels take it as it is
+    v_steadyLight = skyLight(v_normal) + vec3(i_params.y);
 #else
     v_normal = n;
-#endif
     v_emission = i_params.y;
+#endif
 #if TEXTURED
     v_layer = i_params.z;
     v_uv = surfaceUv(i_params.zw, world, n);
@@ -136,9 +148,16 @@ precision highp float;
 #if VERTEX_LIT
 in vec4 v_color;
 #else
+#if !FLAT_FACES
+SKY_LIGHT
+#endif
 LIGHTING
 flat in vec4 v_color;
+#if FLAT_FACES
+flat in vec3 v_steadyLight;
+#else
 flat in float v_emission;
+#endif
 #if TEXTURED
 SURFACE
 flat in float v_layer;
@@ -157,15 +176,17 @@ void main() {
 #else
 #if FLAT_FACES
     vec3 n = v_normal;
+    vec3 light = v_steadyLight + pointLightsAt(v_world, n);
 #else
     vec3 n = normalize(v_normal);
+    vec3 light = skyLight(n) + vec3(v_emission) + pointLightsAt(v_world, n);
 #endif
 #if TEXTURED
     vec3 base = surfaceColor(v_color.rgb, v_uv, v_layer);
 #else
     vec3 base = v_color.rgb;
 #endif
-    vec3 lit = base * (lightAt(v_world, n) + vec3(v_emission));
+    vec3 lit = base * light;
     o_color = vec4(toDisplay(lit), v_color.a);
 #endif
 }
@@ -221,11 +242,12 @@ std::string withToneMap(const char* body) {
 std::string shapeShader(const char* body, int lights, bool vertexLit, bool flatFaces, bool textured) {
     std::string s = expand(expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting), "SURFACE_UV",
                            SurfaceTextureArray::kVertexText);
+    s = expand(s, "SKY_LIGHT", kSkyLight);
     s = expand(s, "SURFACE", SurfaceTextureArray::kFragmentText);
     return "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define VERTEX_LIT " +
            (vertexLit ? "1" : "0") + "\n#define FLAT_FACES " + (flatFaces ? "1" : "0") +
-           "\n#define TEXTURED " + (textured ? "1" : "0") +
-           "\n#define NORMAL_KIND " + (flatFaces ? "flat" : "") + "\n" + s;
+           "\n#define TEXTURED " + (textured ? "1" : "0") + "\n#define NORMAL_KIND " +
+           (flatFaces ? "flat" : "") + "\n" + s;
 }
 
 constexpr GLsizei kInstanceStride = sizeof(ShapeInstance);

@@ -59,12 +59,19 @@ struct Builder {
             // left out (a sine of pi in floats is not quite 0).
             const float across = pole ? 0.f : std::sin(polar);
             const float along = pole ? (polar < 1 ? 1.f : -1.f) : std::cos(polar);
+            // A pole is one vertex, and the seam's last vertex is its first: the same position and
+            // normal, shaded once.
             std::vector<uint16_t> row;
-            for (int s = 0; s <= segments; ++s) {
+            for (int s = 0; s < segments; ++s) {
+                if (pole && s > 0) {
+                    row.push_back(row.front());
+                    continue;
+                }
                 float az = 2 * kPi * static_cast<float>(s) / segments;
                 Vec3 n(across * std::cos(az), along, across * std::sin(az));
                 row.push_back(vertex(n * 0.5f, n, side));
             }
+            row.push_back(row.front());
             rows.push_back(std::move(row));
         };
         for (int r = 0; r <= rings; ++r) {

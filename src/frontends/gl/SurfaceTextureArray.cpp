@@ -21,7 +21,8 @@ vec2 surfaceUv(vec2 picture, vec3 world, vec3 normal) {
 }
 )";
 
-// Layer 0 is an even grey, a factor of one: shapes without a picture take it, with no branch. The
+// Shapes without a picture are drawn by shaders without this text (WorldRenderer's untextured
+// variants); layer 0, an even grey and a factor of one, leaves a colour as it is all the same. The
 // texel is fetched as it is, without filtering: on a software rasteriser that costs a fraction of a
 // filtered read, and at the game's camera distance a texel covers about two pixels.
 const char* const SurfaceTextureArray::kFragmentText = R"(

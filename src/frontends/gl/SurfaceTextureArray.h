@@ -1,6 +1,6 @@
 // The game's surface pictures (platform::SurfaceTextures) on the GPU: one array texture, a layer per
-// picture, read texel by texel (no filtering) and repeating, uploaded again only when a picture was added.
-// Also the shader text that lays a picture over a shape, box mapped in world space.
+// picture, read texel by texel (no filtering) and repeating, uploaded again only when a picture was
+// added. Also the shader text that lays a picture over a shape, box mapped in world space.
 #pragma once
 
 #include "frontends/gl/Gl.h"

@@ -72,8 +72,8 @@ vec3 pointLightsAt(vec3 world, vec3 n) {
 // alone, already as the screen shows it (its pixels only pass it on), and a shape lit per pixel takes
 // its colour and emission flat, one value per triangle (and its normal too where the shape is made of
 // flat faces: NORMAL_KIND is `flat` there, and the ambient, the sun and the emission come summed per
-// triangle too). Only TEXTURED shapes carry a picture's coordinates and
-// read its texel: a plain colour spares every pixel the read.
+// triangle too). Only TEXTURED shapes carry a picture's coordinates and read its texel: a plain colour
+// spares every pixel the read.
 constexpr const char* kShapeVertex = R"(
 precision highp float;
 layout(location = 0) in vec3 a_position;

@@ -217,8 +217,8 @@ void RenderList::addShape(const MeshRenderer& r, const Sight& sight) {
     }
 }
 
-// Runs of the same lights and texturing, near to far within each, so that the depth test rejects hidden
-// fragments early; the large ones after all the others.
+// Runs of the same lights and texturing, near to far within each, so that the depth test rejects
+// hidden fragments early; the large ones after all the others.
 void RenderList::sortOpaqueRuns() {
     for (size_t b = 0; b < opaque.size(); ++b) {
         auto& list = opaque[b];

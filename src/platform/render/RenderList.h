@@ -110,9 +110,9 @@ class RenderList {
     Vec3 sunColor{0};
     std::vector<PointLight> pointLights;
 
-    // Each bucket is in runs of the same lights and texturing, near to far within a run; the shapes bigger on
-    // screen than half its height (floors, walls) come last: drawn after the rest, their hidden parts fail
-    // the depth test before they are shaded.
+    // Each bucket is in runs of the same lights and texturing, near to far within a run; the shapes
+    // bigger on screen than half its height (floors, walls) come last: drawn after the rest, their
+    // hidden parts fail the depth test before they are shaded.
     std::array<std::vector<ShapeInstance>, kShapeCount * kDetailLevels> opaque;
     std::array<std::vector<Run>, kShapeCount * kDetailLevels> opaqueRuns;
     std::vector<Translucent> translucent;  // far to near

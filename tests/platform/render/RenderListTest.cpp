@@ -124,6 +124,36 @@ TEST_F(RenderListTest, AFloorTileTakesALightAboveItOnlyWhenTheLightsRangeTouches
     }
 }
 
+// A shape with a picture and one without, side by side under the same light, are drawn in runs of
+// their own: a shader that reads no picture must never get the one that has it. Far away, a shape is
+// lit as a whole and takes no picture.
+TEST_F(RenderListTest, ShapesWithAPictureAreKeptApartFromPlainOnesUnlessLitAsAWhole) {
+    auto plain = Material::create({1, 1, 1, 1});
+    auto pictured = Material::create({1, 1, 1, 1});
+    pictured->texture = 3;
+    for (float x : {-1.f, 1.f}) {
+        shape({x, 0, 2.5f}, plain);
+        shape({x + 0.5f, 0.5f, 2.5f}, pictured);
+    }
+    shape({0, 0, 150}, pictured);  // a few pixels across
+    point({0, 0, 1}, 2, 20);
+    build();
+
+    size_t plainShapes = 0, picturedShapes = 0;
+    for (const auto& run : list.opaqueRuns[RenderList::bucket(Shape::Box, 0)]) {
+        for (size_t i = run.from; i < run.to; ++i) {
+            const ShapeInstance& shape = list.opaque[RenderList::bucket(Shape::Box, 0)][i];
+            EXPECT_EQ(run.textured, shape.params.z != 0.f);
+            ++(run.textured ? picturedShapes : plainShapes);
+        }
+    }
+    EXPECT_EQ(plainShapes, 2u);
+    EXPECT_EQ(picturedShapes, 2u);
+    const auto& far = list.opaqueRuns[RenderList::bucket(Shape::Box, RenderList::kObjectLitDetail)];
+    ASSERT_EQ(far.size(), 1u);
+    EXPECT_FALSE(far[0].textured);
+}
+
 TEST_F(RenderListTest, ShapesAFewPixelsAcrossCarryTheirPointLightsFromTheRightSide) {
     auto m = Material::create({1, 1, 1, 1});
     shape({0, 0, 100}, m, Shape::Sphere);  // a few pixels across: lit as a whole

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "frontends/gl/PointLights.h"
+#include "frontends/gl/ToneMap.h"
 
 namespace gl {
 
@@ -68,12 +69,7 @@ in vec4 v_color;
 in float v_rim;
 uniform vec4 u_through;  // a > 0: the colour of a hidden model's outline
 out vec4 o_color;
-vec3 toDisplay(vec3 c) {
-    const float k = 0.7;
-    vec3 over = 1.0 - (1.0 - k) * (1.0 - k) / (c - 2.0 * k + 1.0);
-    c = mix(c, over, step(k, c));
-    return sqrt(clamp(c, 0.0, 1.0));
-}
+TONEMAP
 void main() {
     // A hidden model shows as a glowing outline, strongest where its surface turns away from the eye,
     // with a faint fill so that its shape reads.
@@ -119,7 +115,7 @@ ModelDrawer::~ModelDrawer() {
 }
 
 bool ModelDrawer::init(std::string& error) {
-    if (!program_.build("models", kVertex, kFragment, error)) return false;
+    if (!program_.build("models", kVertex, withToneMap(kFragment), error)) return false;
     if (!edgeGlow_.build("edge glow", kEdgeVertex, kEdgeFragment, error)) return false;
     edgeGlowColor_ = edgeGlow_.uniform("u_color");
     glGenVertexArrays(1, &emptyVao_);

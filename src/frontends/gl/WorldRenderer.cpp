@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "frontends/gl/PointLights.h"
+#include "frontends/gl/ToneMap.h"
 #include "platform/core/Log.h"
 #include "platform/render/ShapeMesh.h"
 #include "platform/render/SurfaceTextures.h"
@@ -16,18 +17,6 @@ using platform::RenderList;
 using platform::ShapeInstance;
 
 namespace {
-// Shared by both shaders: linear light to what the screen shows, with a soft shoulder so that a torch
-// close to a wall glows instead of clipping flat.
-constexpr const char* kToneMap = R"(
-vec3 toDisplay(vec3 c) {
-    const float k = 0.7;
-    vec3 over = 1.0 - (1.0 - k) * (1.0 - k) / (c - 2.0 * k + 1.0);
-    c = mix(c, over, step(k, c));
-    // Gamma 2: a square root per channel is far cheaper than pow on a software rasteriser.
-    return sqrt(clamp(c, 0.0, 1.0));
-}
-)";
-
 // The light that is the same all over a flat face: the ambient and the sun.
 constexpr const char* kSkyLight = R"(
 uniform vec3 u_ambient;
@@ -233,14 +222,10 @@ std::string expand(std::string s, std::string_view key, std::string_view text) {
     return s;
 }
 
-std::string withToneMap(const char* body) {
-    return expand(body, "TONEMAP", kToneMap);
-}
-
 // A shape shader's body for `lights` point lights, lit as a whole at the vertices or per pixel (with
 // one normal per triangle where the faces are flat), with or without a picture.
 std::string shapeShader(const char* body, int lights, bool vertexLit, bool flatFaces, bool textured) {
-    std::string s = expand(expand(expand(body, "TONEMAP", kToneMap), "LIGHTING", kLighting), "SURFACE_UV",
+    std::string s = expand(expand(withToneMap(body), "LIGHTING", kLighting), "SURFACE_UV",
                            SurfaceTextureArray::kVertexText);
     s = expand(s, "SKY_LIGHT", kSkyLight);
     s = expand(s, "SURFACE", SurfaceTextureArray::kFragmentText);

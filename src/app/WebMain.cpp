@@ -122,19 +122,18 @@ int canvasWidth = 1, canvasHeight = 1;
 float insets[4] = {0, 0, 0, 0};
 std::string answer;  // the last query's answer, read by the page at once
 
-// The page has made the canvas's context already, while the program was downloading, with the
-// attributes in Module.ttContextAttributes (shell/page.js says why each); asked with the same ones,
-// the browser hands that context back. On a page that made none, this makes it.
 bool createContext(std::string& error) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
     attributes.minorVersion = 0;
+    attributes.alpha = false;
+    attributes.depth = true;
+    // At two device pixels per CSS pixel the edges are fine without multisampling, which costs a
+    // phone (and a software renderer) a good share of its fill.
     // clang-format off
-    attributes.alpha = EM_ASM_INT({ return Module.ttContextAttributes.alpha ? 1 : 0; });
-    attributes.depth = EM_ASM_INT({ return Module.ttContextAttributes.depth ? 1 : 0; });
-    attributes.antialias = EM_ASM_INT({ return Module.ttContextAttributes.antialias ? 1 : 0; });
-    attributes.preserveDrawingBuffer = EM_ASM_INT({ return Module.ttContextAttributes.preserveDrawingBuffer ? 1 : 0; });
+    attributes.antialias = EM_ASM_INT({ return (window.devicePixelRatio || 1) < 2 ? 1 : 0; });
+    attributes.preserveDrawingBuffer = EM_ASM_INT({ return Module.ttReadBack ? 1 : 0; });
     // clang-format on
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
     if (context <= 0) {

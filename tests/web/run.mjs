@@ -133,9 +133,8 @@ test("the home scene is drawn with its Play button", async (browser) => {
   await context.close();
 });
 
-// The page makes the drawing context before the program is up; the program takes it over. The
-// context it draws into must have the attributes the program asks for, on a phone and on a desktop.
-test("the game draws into the context the page made early, with the program's attributes", async (browser) => {
+// The context the game draws into, on a phone and on a desktop, and the start's breakdown.
+test("the drawing context fits the screen and the tests' read-backs; the start is counted step by step", async (browser) => {
   const cases = [
     { profile: PHONE, query: "?readback=1", antialias: false, preserveDrawingBuffer: true },
     { profile: { viewport: { width: 800, height: 450 }, deviceScaleFactor: 1 }, query: "", antialias: true,
@@ -154,7 +153,7 @@ test("the game draws into the context the page made early, with the program's at
       check(seen[key] === want[key], `${where}: the context's ${key} is ${seen[key]}, not ${want[key]}`);
     check(!seen.alpha && seen.depth && !seen.stencil, `${where}: the context is not opaque with depth alone: ${JSON.stringify(seen)}`);
     // Every step of the start, each ending after the one before it.
-    const steps = ["script", "context", "program", "renderer", "first frame", "home scene", "interactive"];
+    const steps = ["script", "program", "context", "renderer", "first frame", "home scene", "interactive"];
     const at = steps.map((step) => seen.startup[step]);
     check(at.every((t, i) => typeof t === "number" && (i === 0 || t >= at[i - 1])),
           `${where}: the start's steps are missing or out of order: ${JSON.stringify(seen.startup)}`);

@@ -36,10 +36,10 @@
     startedAt: performance.now(),
     homeInteractiveMs: null,
     // The start, step by step: milliseconds from opening the address (as performance.now() counts)
-    // to the end of each step: "script" (this page's script runs), "context" (the page has made the
-    // drawing context), "program" (the program is downloaded, compiled and started), "renderer"
-    // (the game's engine and renderer are up: the context taken over, the shaders compiled), "first
-    // frame", "home scene" (its first frame), "interactive" (Play can be pressed).
+    // to the end of each step: "script" (this page's script runs), "program" (the program is
+    // downloaded, compiled and started), "context" (it has its drawing context), "renderer" (the
+    // game's engine and renderer are up, the shaders compiled), "first frame", "home scene" (its
+    // first frame), "interactive" (Play can be pressed).
     startup: {},
     session: null,  // "game" or "scripted"
     error: null,
@@ -121,19 +121,8 @@
   const Module = (window.Module = {
     canvas,
     ttAudio: audio,
-    // The drawing context's: WebGL 2 into an opaque canvas with a depth buffer. At two device pixels
-    // per CSS pixel the edges are fine without multisampling, which costs a phone (and a software
-    // renderer) a good share of its fill. Tests read pixels back; players keep the faster buffer swap.
-    ttContextAttributes: {
-      alpha: false,
-      depth: true,
-      stencil: false,
-      antialias: (window.devicePixelRatio || 1) < 2,
-      premultipliedAlpha: true,
-      preserveDrawingBuffer: params.get("readback") === "1",
-      powerPreference: "default",
-      failIfMajorPerformanceCaveat: false,
-    },
+    // Tests read pixels back; players keep the faster buffer swap.
+    ttReadBack: params.get("readback") === "1",
     print: (text) => {
       api.log.push(text);
       console.log(text);
@@ -570,22 +559,9 @@
   // Ask the browser not to evict the saved progress when space runs short.
   if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
 
-  // The program's script starts the download and compile of the program and of its packed content;
-  // while they run, the page makes the drawing context, which takes a browser long (its GPU side
-  // starts up with the first one, in software the more so). The program takes it over (tt_init).
-  function makeContext() {
-    layout();
-    try {
-      canvas.getContext("webgl2", Module.ttContextAttributes);
-    } catch (e) {
-      // The program asks again, and tells the player when there is none.
-    }
-    stepDone("context");
-  }
   const script = document.createElement("script");
   script.src = "torchtomb.js";
   script.async = true;
-  script.onload = makeContext;
   script.onerror = () => showMessage("The game could not be loaded. Check the connection and reload the page.");
   document.body.appendChild(script);
 })();

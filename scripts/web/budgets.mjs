@@ -108,24 +108,44 @@ async function freshPage(browser, profile = PHONE, beforeThePage = null) {
 async function measureHome({ browser, url }) {
   const loads = [];
   const pageCounts = [];
+  const startups = [];
   for (let i = 0; i < HOME_LOADS; ++i) {
     const { page, close } = await freshPage(browser);
     try {
       await page.goto(url);
       // From the navigation (the address opened), not only from the page's script.
-      const [sinceScript, scriptAt] = await withTimeout(
-        page.evaluate(async () => [await window.torchtomb.home, window.torchtomb.startedAt]), 60000, "the home scene");
+      const [sinceScript, scriptAt, startup] = await withTimeout(
+        page.evaluate(async () => [await window.torchtomb.home, window.torchtomb.startedAt, window.torchtomb.startup]),
+        60000, "the home scene");
       loads.push(sinceScript + scriptAt);
       pageCounts.push(sinceScript);
+      startups.push(startup || {});
     } finally {
       await close();
     }
   }
   const ms = median(loads);
-  figures.home = { ms: round(ms), loadsMs: loads.map((x) => round(x)), pageCountMs: round(median(pageCounts)), budgetMs: BUDGET.homeMs };
+  const steps = startupSteps(startups);
+  figures.home = { ms: round(ms), loadsMs: loads.map((x) => round(x)), pageCountMs: round(median(pageCounts)),
+                   startupMs: Object.fromEntries(steps.map(([step, at]) => [step, round(at)])), budgetMs: BUDGET.homeMs };
   say("home", `first interactive frame ${(ms / 1000).toFixed(2)} s from opening the address, median of ${HOME_LOADS} fresh loads ` +
       `(${loads.map((x) => (x / 1000).toFixed(2)).join(", ")} s; the page's own count ${(median(pageCounts) / 1000).toFixed(2)} s), ` +
       `phone profile: budget ≤ 3 s, ${verdict(ms, BUDGET.homeMs)}`);
+  let previous = 0;
+  say("home", "the start, median end of each step from opening the address (and its own time): " +
+      steps.map(([step, at]) => {
+        const text = `${step} ${(at / 1000).toFixed(2)} s (+${((at - previous) / 1000).toFixed(2)})`;
+        previous = at;
+        return text;
+      }).join(", "));
+}
+
+// The page's start-up steps (torchtomb.startup: milliseconds from opening the address to the end of
+// each), the median of each over the loads, in the order they end.
+function startupSteps(startups) {
+  const names = [...new Set(startups.flatMap((s) => Object.keys(s)))];
+  const steps = names.map((name) => [name, median(startups.filter((s) => name in s).map((s) => s[name]))]);
+  return steps.sort((a, b) => a[1] - b[1]);
 }
 
 // --- a frame of level 29 with the bot: browser against native ---------------------------------

@@ -36,7 +36,8 @@
 #include "state/GameConstants.h"
 
 // clang-format off
-// Tells the page what happened: "ready", "home-interactive", "mute-fits", "done", "error".
+// Tells the page what happened: "ready", "startup" (a step of the start, for its breakdown),
+// "home-interactive", "mute-fits", "done", "error".
 EM_JS(void, tt_tell_page, (const char* kind, const char* json), {
     if (Module.ttEvent) Module.ttEvent(UTF8ToString(kind), JSON.parse(UTF8ToString(json)));
 });
@@ -106,7 +107,8 @@ struct Session {
     double lastFrameMs = -1;
     double lastShownMs = -1e9;
     bool homeSeen = false;
-    uint64_t playSeenAt = 0;  // the frame the home scene's Play button was first seen reachable
+    bool homeSceneSeen = false;  // its first frame is done
+    uint64_t playSeenAt = 0;     // the frame the home scene's Play button was first seen reachable
     int muteFits = -1;
     int fieldFocused = 0;
     uint64_t frames = 0;
@@ -175,6 +177,17 @@ void reportFieldFocus(Session& s) {
     if (focused == s.fieldFocused) return;
     s.fieldFocused = focused;
     tell("field-focus", {{"focused", focused == 1}});
+}
+
+// The start's steps after the renderer's: the first frame done, the home scene's first frame done
+// (`inHome`: the frame just run was the home scene's).
+void reportStartup(Session& s, bool inHome) {
+    if (s.homeSeen) return;
+    if (s.frames == 1) tell("startup", {{"step", "first frame"}});
+    if (!s.homeSceneSeen && inHome) {
+        s.homeSceneSeen = true;
+        tell("startup", {{"step", "home scene"}});
+    }
 }
 
 void reportHomeInteractive(Session& s) {
@@ -253,10 +266,12 @@ EM_BOOL onAnimationFrame(double nowMs, void*) {
     const double seconds =
         s.lastFrameMs < 0 ? 1.0 / 60.0 : std::clamp((nowMs - s.lastFrameMs) / 1000.0, 0.0, kLongestFrame);
     s.lastFrameMs = nowMs;
+    const bool inHome = s.engine().scenes().activeSceneName() == GameConstants::Home_Screen;
     const double before = emscripten_get_now();
     s.host->frame(seconds);
     s.cpuMs += emscripten_get_now() - before;
     ++s.frames;
+    reportStartup(s, inHome);
     reportHomeInteractive(s);
     reportMuteFits(s);
     reportFieldFocus(s);
@@ -366,6 +381,7 @@ EMSCRIPTEN_KEEPALIVE int tt_init() {
         tell("error", {{"message", error}, {"noWebGL2", true}});
         return 2;
     }
+    tell("startup", {{"step", "context"}});
     emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, onContextLost);
     emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, onContextRestored);
     emscripten_request_animation_frame_loop(onAnimationFrame, nullptr);
@@ -409,6 +425,7 @@ EMSCRIPTEN_KEEPALIVE int tt_start_game(int traceInMemory) {
     s->recording->written = [](const std::string& path) { tt_keep_replay(path.c_str()); };
     app::GameRecording* recording = s->recording.get();
     if (!begin(std::move(s), true)) return 2;
+    tell("startup", {{"step", "renderer"}});
     session->host->runFrame = [recording](double seconds) { recording->frame(seconds); };
     session->engine().scenes().loadScene(GameConstants::PlugIn_Screen);
     return 0;

@@ -1,6 +1,7 @@
 #include "audio/SoundBank.h"
 
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -458,137 +459,267 @@ Clip line(const Speaker& who, const char* name, std::initializer_list<Synth::Syl
     return done(s, name, 0.75f);
 }
 
+// The bank in the order it is made: first what the home scene plays as it opens (its music, then the
+// explorers' entrance half a second in), then the rest: the effects and voices, the music loops last.
+struct Entry {
+    Clip SoundManager::*field;
+    Clip (*make)();
+};
+const Entry kBank[] = {
+    {&SoundManager::menuPlayerAppearenceSound, [] { return playerAppears(); }},
+    {&SoundManager::menuMusic, [] { return menuTheme(); }},
+    {&SoundManager::buttonClickSound, [] { return click(); }},
+    {&SoundManager::levelSuccessSound, [] { return levelSuccess(); }},
+    {&SoundManager::levelFailSound, [] { return levelFail(); }},
+    {&SoundManager::weaponHitSound1, [] { return weaponHit1(); }},
+    {&SoundManager::weaponHitSound2, [] { return weaponHit2(); }},
+    {&SoundManager::punchHitSound1, [] { return punch("punchHitSound1", 160, 0.5f, 5); }},
+    {&SoundManager::punchHitSound2, [] { return punch("punchHitSound2", 210, 0.7f, 6); }},
+    {&SoundManager::gotHitFemaleSound,
+     [] {
+         return cry("gotHitFemaleSound", 0.4f, 1, 1.17f, 0.2f, 0, {{'a', 0.3f, 330, 240, 1, 'h'}}, 7);
+     }},
+    {&SoundManager::gotHitSound,
+     [] {
+         return cry("gotHitSound", 0.35f, 1, 1.0f, 0.2f, 0.2f, {{'u', 0.26f, 140, 100, 1, 'h'}}, 8);
+     }},
+    {&SoundManager::maleDeathSound,
+     [] {
+         return cry("maleDeathSound", 1.3f, 1, 1.0f, 0.15f, 0.1f,
+                    {{'a', 0.25f, 150, 165, 1, 'h'}, {'o', 0.9f, 165, 70, 0.9f}}, 9);
+     }},
+    {&SoundManager::femaleDeathSound,
+     [] {
+         return cry("femaleDeathSound", 1.3f, 1, 1.17f, 0.18f, 0,
+                    {{'a', 0.3f, 360, 390, 1, 'h'}, {'a', 0.85f, 390, 170, 0.9f}}, 10);
+     }},
+    {&SoundManager::enemyDeathSound01, [] { return creatureDeath("enemyDeathSound01", 0.7f, 95, 111); }},
+    {&SoundManager::enemyDeathSound02, [] { return witchDeath(); }},
+    {&SoundManager::enemyDeathSound03, [] { return creatureDeath("enemyDeathSound03", 1.0f, 70, 113); }},
+    {&SoundManager::treasureCollectionSound, [] { return treasure(); }},
+    {&SoundManager::footStepSound, [] { return footsteps(); }},
+    {&SoundManager::coffinDestroySound, [] { return coffinCrash(); }},
+    {&SoundManager::coffinStandOpenSound, [] { return coffinStandOpen(); }},
+    {&SoundManager::coffinDownOpenSound, [] { return coffinDownOpen(); }},
+    {&SoundManager::coinPickSound, [] { return coin(); }},
+    {&SoundManager::hammerHitSound, [] { return hammer(); }},
+    {&SoundManager::healthItemPickSound, [] { return healthPick(); }},
+    {&SoundManager::visibilityPickSound, [] { return visibilityPick(); }},
+    {&SoundManager::itemsDroppedSound, [] { return itemsDropped(); }},
+    {&SoundManager::thunderStormSound, [] { return thunder(); }},
+    {&SoundManager::swordOutSound, [] { return swordOut(); }},
+    {&SoundManager::loadingSceneSound, [] { return loadingGong(); }},
+    {&SoundManager::coinsReducedSound, [] { return coinsReduced(); }},
+    {&SoundManager::coinsDroppingSound, [] { return coinsDropping(); }},
+    // The explorers: picking something up, getting hurt, talking to themselves while idle.
+    {&SoundManager::PickItem01VO,
+     [] {
+         return line(kMan, "PickItem01VO", {{'o', 0.18f, 120, 150, 1, 'g'}, {'i', 0.22f, 150, 110, 1, 't'}},
+                     51);
+     }},
+    {&SoundManager::PickItem02VO,
+     [] {
+         return line(kMan, "PickItem02VO", {{'a', 0.3f, 115, 160, 1, 'n'}, {'i', 0.18f, 150, 120, 0.8f, 's'}},
+                     52);
+     }},
+    {&SoundManager::PickItem03VO,
+     [] {
+         return line(kMan, "PickItem03VO",
+                     {{'a', 0.2f, 125, 140, 1, 'm'},
+                      {'i', 0.15f, 140, 130, 0.9f, 'n'},
+                      {'a', 0.3f, 150, 105, 1, 'n'}},
+                     53);
+     }},
+    {&SoundManager::PlayerHurt01VO,
+     [] {
+         return line(kMan, "PlayerHurt01VO", {{'u', 0.22f, 150, 110, 1, 'g'}}, 54);
+     }},
+    {&SoundManager::PlayerHurt02VO,
+     [] {
+         return line(kMan, "PlayerHurt02VO", {{'a', 0.28f, 170, 120, 1, 'h'}}, 55);
+     }},
+    {&SoundManager::PlayerHurt03VO,
+     [] {
+         return line(kMan, "PlayerHurt03VO", {{'o', 0.16f, 140, 130, 1}, {'u', 0.14f, 125, 100, 0.7f, 'h'}},
+                     56);
+     }},
+    {&SoundManager::PlayerHurt04VO,
+     [] {
+         return line(kMan, "PlayerHurt04VO", {{'a', 0.35f, 180, 100, 1, 'r'}}, 57);
+     }},
+    {&SoundManager::PlayerIdle01VO,
+     [] {
+         return line(
+             kMan, "PlayerIdle01VO",
+             {{'u', 0.3f, 115, 125, 0.8f, 'h'}, {'e', 0.2f, 125, 140, 1, 'w'}, {'u', 0.3f, 140, 160, 1, 't'}},
+             58);
+     }},
+    {&SoundManager::PlayerIdle02VO,
+     [] {
+         return line(
+             kMan, "PlayerIdle02VO",
+             {{'o', 0.2f, 120, 125, 1, 's'}, {'a', 0.25f, 125, 110, 1, 't'}, {'a', 0.3f, 110, 95, 0.8f, 'k'}},
+             59);
+     }},
+    {&SoundManager::PlayerIdle03VO,
+     [] {
+         return line(kMan, "PlayerIdle03VO", {{'e', 0.18f, 120, 130, 1, 'n'}, {'u', 0.3f, 135, 115, 1, 'm'}},
+                     60);
+     }},
+    {&SoundManager::PickItemFemale01VO,
+     [] {
+         return line(kWoman, "PickItemFemale01VO",
+                     {{'o', 0.18f, 120, 150, 1, 'g'}, {'i', 0.22f, 150, 115, 1, 't'}}, 61);
+     }},
+    {&SoundManager::PickItemFemale02VO,
+     [] {
+         return line(kWoman, "PickItemFemale02VO",
+                     {{'a', 0.3f, 115, 165, 1, 'n'}, {'i', 0.18f, 155, 125, 0.8f, 's'}}, 62);
+     }},
+    {&SoundManager::PickItemFemale03VO,
+     [] {
+         return line(kWoman, "PickItemFemale03VO",
+                     {{'e', 0.18f, 125, 145, 1, 'h'}, {'a', 0.32f, 150, 110, 1, 's'}}, 63);
+     }},
+    {&SoundManager::PlayerHurtFemale01VO,
+     [] {
+         return line(kWoman, "PlayerHurtFemale01VO", {{'a', 0.22f, 165, 120, 1, 'h'}}, 64);
+     }},
+    {&SoundManager::PlayerHurtFemale02VO,
+     [] {
+         return line(kWoman, "PlayerHurtFemale02VO", {{'i', 0.25f, 180, 130, 1}}, 65);
+     }},
+    {&SoundManager::PlayerHurtFemale03VO,
+     [] {
+         return line(kWoman, "PlayerHurtFemale03VO",
+                     {{'o', 0.15f, 150, 140, 1}, {'u', 0.14f, 130, 105, 0.7f, 'h'}}, 66);
+     }},
+    {&SoundManager::PlayerHurtFemale04VO,
+     [] {
+         return line(kWoman, "PlayerHurtFemale04VO", {{'a', 0.35f, 190, 105, 1, 'r'}}, 67);
+     }},
+    {&SoundManager::PlayerIdleFemale01VO,
+     [] {
+         return line(
+             kWoman, "PlayerIdleFemale01VO",
+             {{'u', 0.3f, 115, 125, 0.8f, 'h'}, {'e', 0.2f, 125, 145, 1, 'w'}, {'u', 0.3f, 145, 165, 1, 't'}},
+             68);
+     }},
+    {&SoundManager::PlayerIdleFemale02VO,
+     [] {
+         return line(kWoman, "PlayerIdleFemale02VO",
+                     {{'o', 0.2f, 125, 130, 1, 's'},
+                      {'a', 0.25f, 130, 115, 1, 't'},
+                      {'a', 0.3f, 115, 100, 0.8f, 'k'}},
+                     69);
+     }},
+    {&SoundManager::PlayerIdleFemale03VO,
+     [] {
+         return line(kWoman, "PlayerIdleFemale03VO",
+                     {{'e', 0.18f, 125, 135, 1, 'n'}, {'u', 0.3f, 140, 118, 1, 'm'}}, 70);
+     }},
+    // The merchant greets the explorer, a different way each time.
+    {&SoundManager::Merchant01VO,
+     [] {
+         return line(kMerchant, "Merchant01VO",
+                     {{'e', 0.16f, 130, 140, 1, 'w'},
+                      {'o', 0.14f, 140, 125, 0.9f, 'k'},
+                      {'a', 0.32f, 150, 105, 1, 'm'}},
+                     71);
+     }},
+    {&SoundManager::Merchant02VO,
+     [] {
+         return line(kMerchant, "Merchant02VO",
+                     {{'a', 0.15f, 120, 135, 1, 'h'},
+                      {'a', 0.2f, 140, 160, 1, 'r'},
+                      {'i', 0.15f, 150, 140, 0.9f, 's'},
+                      {'o', 0.35f, 140, 100, 1, 't'}},
+                     72);
+     }},
+    {&SoundManager::Merchant03VO,
+     [] {
+         return line(
+             kMerchant, "Merchant03VO",
+             {{'i', 0.14f, 135, 150, 1, 'k'}, {'a', 0.2f, 150, 130, 1, 'm'}, {'e', 0.3f, 125, 110, 1, 'n'}},
+             73);
+     }},
+    {&SoundManager::Merchant04VO,
+     [] {
+         return line(kMerchant, "Merchant04VO",
+                     {{'o', 0.2f, 110, 125, 1, 'g'},
+                      {'u', 0.12f, 125, 120, 0.8f, 'd'},
+                      {'a', 0.18f, 140, 155, 1, 'w'},
+                      {'e', 0.32f, 150, 100, 1, 'r'}},
+                     74);
+     }},
+    {&SoundManager::Merchant05VO,
+     [] {
+         return line(kMerchant, "Merchant05VO",
+                     {{'a', 0.25f, 125, 150, 1, 'h'},
+                      {'a', 0.25f, 150, 115, 1, 'h'},
+                      {'i', 0.25f, 145, 105, 0.9f, 's'}},
+                     75);
+     }},
+    // Attack cries: a mummy's moan, a witch's cackle, a creature's roar, a hissing snarl.
+    {&SoundManager::Enemy01AttackVO,
+     [] {
+         return line(Speaker{0.55f, 0.8f, 0.3f, 0.8f}, "Enemy01AttackVO",
+                     {{'o', 0.35f, 110, 130, 1, 'h'}, {'u', 0.45f, 130, 85, 0.9f}}, 81);
+     }},
+    {&SoundManager::Enemy02AttackVO,
+     [] {
+         return line(Speaker{2.6f, 1.25f, 0.35f, 0.2f}, "Enemy02AttackVO",
+                     {{'e', 0.1f, 150, 160, 1, 'h'},
+                      {'e', 0.1f, 160, 150, 0.9f, 'h'},
+                      {'e', 0.1f, 165, 150, 0.9f, 'h'},
+                      {'i', 0.3f, 175, 120, 1, 'h'}},
+                     82);
+     }},
+    {&SoundManager::Enemy03AttackVO,
+     [] {
+         return line(Speaker{0.5f, 0.7f, 0.35f, 1.0f}, "Enemy03AttackVO", {{'a', 0.6f, 120, 95, 1, 'r'}}, 83);
+     }},
+    {&SoundManager::Enemy04AttackVO,
+     [] {
+         return line(Speaker{0.8f, 0.9f, 0.6f, 0.6f}, "Enemy04AttackVO",
+                     {{'i', 0.15f, 100, 110, 0.6f, 's'}, {'a', 0.35f, 110, 80, 1, 'k'}}, 84);
+     }},
+    {&SoundManager::spiningSound, [] { return wheelSpin(); }},
+    {&SoundManager::spingingFailed1Sound, [] { return wheelFail1(); }},
+    {&SoundManager::spingingFailed2Sound, [] { return wheelFail2(); }},
+    {&SoundManager::spingingSuccess1Sound, [] { return wheelSuccess1(); }},
+    {&SoundManager::spingingSuccess2Sound, [] { return wheelSuccess2(); }},
+    {&SoundManager::gamePlayMusic01, [] { return tensionTheme(); }},
+    {&SoundManager::gamePlayMusic02, [] { return adventureTheme(); }},
+    {&SoundManager::gamePlayMusic03, [] { return darkTheme(); }},
+    {&SoundManager::otherMenuMusic, [] { return bazaarTheme(); }},
+};
+constexpr int kFirst = 2;  // the entries fillFirst makes
+
+// Makes the entries from `from` on that are not made yet, at most `count` of them; returns whether any
+// is left after them.
+bool make(SoundManager& m, bool heard, int from, int count) {
+    std::optional<Synth::Silence> silence;
+    if (!heard) silence.emplace();
+    for (int i = from; i < static_cast<int>(std::size(kBank)); ++i) {
+        Clip& clip = m.*(kBank[i].field);
+        if (clip) continue;
+        if (count-- == 0) return true;
+        clip = kBank[i].make();
+    }
+    return false;
+}
+
 }  // namespace
 
 void SoundBank::fill(SoundManager& m, bool heard) {
-    std::optional<Synth::Silence> silence;
-    if (!heard) silence.emplace();
-    m.buttonClickSound = click();
-    m.levelSuccessSound = levelSuccess();
-    m.levelFailSound = levelFail();
-    m.weaponHitSound1 = weaponHit1();
-    m.weaponHitSound2 = weaponHit2();
-    m.punchHitSound1 = punch("punchHitSound1", 160, 0.5f, 5);
-    m.punchHitSound2 = punch("punchHitSound2", 210, 0.7f, 6);
-    m.gotHitFemaleSound =
-        cry("gotHitFemaleSound", 0.4f, 1, 1.17f, 0.2f, 0, {{'a', 0.3f, 330, 240, 1, 'h'}}, 7);
-    m.gotHitSound = cry("gotHitSound", 0.35f, 1, 1.0f, 0.2f, 0.2f, {{'u', 0.26f, 140, 100, 1, 'h'}}, 8);
-    m.maleDeathSound = cry("maleDeathSound", 1.3f, 1, 1.0f, 0.15f, 0.1f,
-                           {{'a', 0.25f, 150, 165, 1, 'h'}, {'o', 0.9f, 165, 70, 0.9f}}, 9);
-    m.femaleDeathSound = cry("femaleDeathSound", 1.3f, 1, 1.17f, 0.18f, 0,
-                             {{'a', 0.3f, 360, 390, 1, 'h'}, {'a', 0.85f, 390, 170, 0.9f}}, 10);
-    m.enemyDeathSound01 = creatureDeath("enemyDeathSound01", 0.7f, 95, 111);
-    m.enemyDeathSound02 = witchDeath();
-    m.enemyDeathSound03 = creatureDeath("enemyDeathSound03", 1.0f, 70, 113);
-    m.treasureCollectionSound = treasure();
-    m.footStepSound = footsteps();
-    m.coffinDestroySound = coffinCrash();
-    m.coffinStandOpenSound = coffinStandOpen();
-    m.coffinDownOpenSound = coffinDownOpen();
-    m.coinPickSound = coin();
-    m.hammerHitSound = hammer();
-    m.healthItemPickSound = healthPick();
-    m.visibilityPickSound = visibilityPick();
-    m.itemsDroppedSound = itemsDropped();
-    m.thunderStormSound = thunder();
-    m.swordOutSound = swordOut();
-    m.menuPlayerAppearenceSound = playerAppears();
-    m.loadingSceneSound = loadingGong();
-    m.coinsReducedSound = coinsReduced();
-    m.coinsDroppingSound = coinsDropping();
+    make(m, heard, 0, static_cast<int>(std::size(kBank)));
+}
 
-    // The explorers: picking something up, getting hurt, talking to themselves while idle.
-    m.PickItem01VO =
-        line(kMan, "PickItem01VO", {{'o', 0.18f, 120, 150, 1, 'g'}, {'i', 0.22f, 150, 110, 1, 't'}}, 51);
-    m.PickItem02VO =
-        line(kMan, "PickItem02VO", {{'a', 0.3f, 115, 160, 1, 'n'}, {'i', 0.18f, 150, 120, 0.8f, 's'}}, 52);
-    m.PickItem03VO = line(
-        kMan, "PickItem03VO",
-        {{'a', 0.2f, 125, 140, 1, 'm'}, {'i', 0.15f, 140, 130, 0.9f, 'n'}, {'a', 0.3f, 150, 105, 1, 'n'}},
-        53);
-    m.PlayerHurt01VO = line(kMan, "PlayerHurt01VO", {{'u', 0.22f, 150, 110, 1, 'g'}}, 54);
-    m.PlayerHurt02VO = line(kMan, "PlayerHurt02VO", {{'a', 0.28f, 170, 120, 1, 'h'}}, 55);
-    m.PlayerHurt03VO =
-        line(kMan, "PlayerHurt03VO", {{'o', 0.16f, 140, 130, 1}, {'u', 0.14f, 125, 100, 0.7f, 'h'}}, 56);
-    m.PlayerHurt04VO = line(kMan, "PlayerHurt04VO", {{'a', 0.35f, 180, 100, 1, 'r'}}, 57);
-    m.PlayerIdle01VO = line(
-        kMan, "PlayerIdle01VO",
-        {{'u', 0.3f, 115, 125, 0.8f, 'h'}, {'e', 0.2f, 125, 140, 1, 'w'}, {'u', 0.3f, 140, 160, 1, 't'}}, 58);
-    m.PlayerIdle02VO = line(
-        kMan, "PlayerIdle02VO",
-        {{'o', 0.2f, 120, 125, 1, 's'}, {'a', 0.25f, 125, 110, 1, 't'}, {'a', 0.3f, 110, 95, 0.8f, 'k'}}, 59);
-    m.PlayerIdle03VO =
-        line(kMan, "PlayerIdle03VO", {{'e', 0.18f, 120, 130, 1, 'n'}, {'u', 0.3f, 135, 115, 1, 'm'}}, 60);
+void SoundBank::fillFirst(SoundManager& m, bool heard) {
+    make(m, heard, 0, kFirst);
+}
 
-    m.PickItemFemale01VO = line(kWoman, "PickItemFemale01VO",
-                                {{'o', 0.18f, 120, 150, 1, 'g'}, {'i', 0.22f, 150, 115, 1, 't'}}, 61);
-    m.PickItemFemale02VO = line(kWoman, "PickItemFemale02VO",
-                                {{'a', 0.3f, 115, 165, 1, 'n'}, {'i', 0.18f, 155, 125, 0.8f, 's'}}, 62);
-    m.PickItemFemale03VO = line(kWoman, "PickItemFemale03VO",
-                                {{'e', 0.18f, 125, 145, 1, 'h'}, {'a', 0.32f, 150, 110, 1, 's'}}, 63);
-    m.PlayerHurtFemale01VO = line(kWoman, "PlayerHurtFemale01VO", {{'a', 0.22f, 165, 120, 1, 'h'}}, 64);
-    m.PlayerHurtFemale02VO = line(kWoman, "PlayerHurtFemale02VO", {{'i', 0.25f, 180, 130, 1}}, 65);
-    m.PlayerHurtFemale03VO = line(kWoman, "PlayerHurtFemale03VO",
-                                  {{'o', 0.15f, 150, 140, 1}, {'u', 0.14f, 130, 105, 0.7f, 'h'}}, 66);
-    m.PlayerHurtFemale04VO = line(kWoman, "PlayerHurtFemale04VO", {{'a', 0.35f, 190, 105, 1, 'r'}}, 67);
-    m.PlayerIdleFemale01VO = line(
-        kWoman, "PlayerIdleFemale01VO",
-        {{'u', 0.3f, 115, 125, 0.8f, 'h'}, {'e', 0.2f, 125, 145, 1, 'w'}, {'u', 0.3f, 145, 165, 1, 't'}}, 68);
-    m.PlayerIdleFemale02VO = line(
-        kWoman, "PlayerIdleFemale02VO",
-        {{'o', 0.2f, 125, 130, 1, 's'}, {'a', 0.25f, 130, 115, 1, 't'}, {'a', 0.3f, 115, 100, 0.8f, 'k'}},
-        69);
-    m.PlayerIdleFemale03VO = line(kWoman, "PlayerIdleFemale03VO",
-                                  {{'e', 0.18f, 125, 135, 1, 'n'}, {'u', 0.3f, 140, 118, 1, 'm'}}, 70);
-
-    // The merchant greets the explorer, a different way each time.
-    m.Merchant01VO = line(
-        kMerchant, "Merchant01VO",
-        {{'e', 0.16f, 130, 140, 1, 'w'}, {'o', 0.14f, 140, 125, 0.9f, 'k'}, {'a', 0.32f, 150, 105, 1, 'm'}},
-        71);
-    m.Merchant02VO = line(kMerchant, "Merchant02VO",
-                          {{'a', 0.15f, 120, 135, 1, 'h'},
-                           {'a', 0.2f, 140, 160, 1, 'r'},
-                           {'i', 0.15f, 150, 140, 0.9f, 's'},
-                           {'o', 0.35f, 140, 100, 1, 't'}},
-                          72);
-    m.Merchant03VO = line(
-        kMerchant, "Merchant03VO",
-        {{'i', 0.14f, 135, 150, 1, 'k'}, {'a', 0.2f, 150, 130, 1, 'm'}, {'e', 0.3f, 125, 110, 1, 'n'}}, 73);
-    m.Merchant04VO = line(kMerchant, "Merchant04VO",
-                          {{'o', 0.2f, 110, 125, 1, 'g'},
-                           {'u', 0.12f, 125, 120, 0.8f, 'd'},
-                           {'a', 0.18f, 140, 155, 1, 'w'},
-                           {'e', 0.32f, 150, 100, 1, 'r'}},
-                          74);
-    m.Merchant05VO = line(
-        kMerchant, "Merchant05VO",
-        {{'a', 0.25f, 125, 150, 1, 'h'}, {'a', 0.25f, 150, 115, 1, 'h'}, {'i', 0.25f, 145, 105, 0.9f, 's'}},
-        75);
-
-    // Attack cries: a mummy's moan, a witch's cackle, a creature's roar, a hissing snarl.
-    m.Enemy01AttackVO = line(Speaker{0.55f, 0.8f, 0.3f, 0.8f}, "Enemy01AttackVO",
-                             {{'o', 0.35f, 110, 130, 1, 'h'}, {'u', 0.45f, 130, 85, 0.9f}}, 81);
-    m.Enemy02AttackVO = line(Speaker{2.6f, 1.25f, 0.35f, 0.2f}, "Enemy02AttackVO",
-                             {{'e', 0.1f, 150, 160, 1, 'h'},
-                              {'e', 0.1f, 160, 150, 0.9f, 'h'},
-                              {'e', 0.1f, 165, 150, 0.9f, 'h'},
-                              {'i', 0.3f, 175, 120, 1, 'h'}},
-                             82);
-    m.Enemy03AttackVO =
-        line(Speaker{0.5f, 0.7f, 0.35f, 1.0f}, "Enemy03AttackVO", {{'a', 0.6f, 120, 95, 1, 'r'}}, 83);
-    m.Enemy04AttackVO = line(Speaker{0.8f, 0.9f, 0.6f, 0.6f}, "Enemy04AttackVO",
-                             {{'i', 0.15f, 100, 110, 0.6f, 's'}, {'a', 0.35f, 110, 80, 1, 'k'}}, 84);
-
-    m.spiningSound = wheelSpin();
-    m.spingingFailed1Sound = wheelFail1();
-    m.spingingFailed2Sound = wheelFail2();
-    m.spingingSuccess1Sound = wheelSuccess1();
-    m.spingingSuccess2Sound = wheelSuccess2();
-
-    m.menuMusic = menuTheme();
-    m.gamePlayMusic01 = tensionTheme();
-    m.gamePlayMusic02 = adventureTheme();
-    m.gamePlayMusic03 = darkTheme();
-    m.otherMenuMusic = bazaarTheme();
+bool SoundBank::fillMore(SoundManager& m, bool heard, int count) {
+    return make(m, heard, kFirst, count);
 }

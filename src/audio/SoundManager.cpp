@@ -3,6 +3,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "audio/SoundBank.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Trace.h"
@@ -168,6 +169,32 @@ void silenceChannel(platform::Engine& engine, AudioSource::Channel channel, bool
 
 }  // namespace
 
+// The clips the bank makes a frame while it is being made in steps: the longest (a music loop) takes
+// a few milliseconds in the browser.
+constexpr int kClipsPerFrame = 2;
+
+SoundManager::SoundManager() {
+    setTicks(platform::tick::kUpdate);
+}
+
+void SoundManager::fillBankOverFrames(bool heard) {
+    SoundBank::fillFirst(*this, heard);
+    bankHeard_ = heard;
+    bankPending_ = true;
+}
+
+void SoundManager::update() {
+    if (bankPending_) bankPending_ = SoundBank::fillMore(*this, bankHeard_, kClipsPerFrame);
+}
+
+const SoundManager::Clip& SoundManager::clip(Clip SoundManager::*field) {
+    if (bankPending_ && !(this->*field)) {
+        SoundBank::fill(*this, bankHeard_);
+        bankPending_ = false;
+    }
+    return this->*field;
+}
+
 void SoundManager::onCreate() {
     if (!soundManager) {
         soundManager = this;
@@ -182,7 +209,7 @@ void SoundManager::onCreate() {
 void SoundManager::start() {
     engine().keepAcrossScenes(object());
     if (AudioSource* music = MusicAudioSource.get()) {
-        music->setClip(menuMusic);
+        music->setClip(clip(&SoundManager::menuMusic));
         music->setChannel(AudioSource::Channel::Music);
     }
     // The switches as the player last left them.
@@ -230,7 +257,7 @@ void SoundManager::PlaySound(SoundEffect pSound) {
         case AtOnce::Nothing:
             break;
     }
-    if (row->clip) startSequence(PlaySoundWithDelay(this->*(row->clip), row->delay, row->loop, row->pitch));
+    if (row->clip) startSequence(PlaySoundWithDelay(clip(row->clip), row->delay, row->loop, row->pitch));
 }
 
 platform::Sequence SoundManager::PlaySoundWithDelay(Clip pSound, float pDelay, bool pLooped, float pPitch) {
@@ -260,7 +287,7 @@ void SoundManager::PlayMusic(Music pMusic) {
     AudioSource* music = MusicAudioSource.get();
     if (!music) return;
     music->setMute(false);
-    music->setClip(this->*(row->clip));
+    music->setClip(clip(row->clip));
     music->setLoop(row->loop);
     music->setVolume(row->volume);
     music->play();
@@ -284,7 +311,7 @@ void SoundManager::PlayVoiceOverSound(VoiceLine pLine) {
     engine().trace().record(GameEvents::kVoice, [&] {
         return nlohmann::json{{"id", pSoundID}, {"clip", chosen.clipName}};
     });
-    startSequence(PlayVoiceOverSoundWithDelay(this->*(chosen.clip), row.delay, false, 1.0f));
+    startSequence(PlayVoiceOverSoundWithDelay(clip(chosen.clip), row.delay, false, 1.0f));
 }
 
 platform::Sequence SoundManager::PlayVoiceOverSoundWithDelay(Clip pSound, float pDelay, bool pLooped,

@@ -43,6 +43,13 @@ class SoundManager : public platform::ComponentOf<SoundManager> {
 
     // The effect source's volume is reset at once, the effect's immediate change applies at once, and
     // its clip starts after the effect's delay.
+    SoundManager();
+
+    // The bank in steps (SoundBank): the clips the home scene opens with now, the rest a few each
+    // frame from the next one on. A clip asked for before it is made finishes the bank first, so what
+    // plays, and when, is as with the whole bank made at once.
+    void fillBankOverFrames(bool heard);
+
     void PlaySound(SoundEffect pSound);
     // The music source is unmuted and restarted with the track's clip, loop and volume.
     void PlayMusic(Music pMusic);
@@ -65,11 +72,19 @@ class SoundManager : public platform::ComponentOf<SoundManager> {
 
     void onCreate() override;
     void start() override;
+    void update() override;
     void visitRefs(platform::RefVisitor& visitor) override {
         visitor(SoundAudioSource);
         visitor(MusicAudioSource);
         visitor(VoiceOverAudioSource);
     }
+
+  private:
+    // `field`'s clip, the bank finished first when it is still being made and this clip is not.
+    const Clip& clip(Clip SoundManager::*field);
+
+    bool bankPending_ = false;
+    bool bankHeard_ = true;
 };
 
 // Requests through the live instance; a scene started without the start-up scene's services is silent.

@@ -1,7 +1,6 @@
 #include "scenes/StartupScene.h"
 
 #include "ads/AdsManager.h"
-#include "audio/SoundBank.h"
 #include "audio/SoundManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -23,11 +22,13 @@ void StartupScene::buildServices(platform::SceneBuild& build) {
         platform::Object& child = engine.createObject(sourceNames[i], &sound);
         *sources[i] = child.addComponent<platform::AudioSource>();
     }
-    // The clips are synthesised here, once: the first copy of this scene is the only one whose
-    // manager survives. Without an output device (the front end has said so by now) they are silent.
+    // The clips are synthesised from here, once: the first copy of this scene is the only one whose
+    // manager survives. The home scene's opening clips now, the rest over the next frames (no sound
+    // is asked for before it is made). Without an output device (the front end has said so by now)
+    // they are silent.
     platform::Ref<SoundManager> bankOwner(manager);
     build.step([bankOwner, &engine] {
-        if (SoundManager* m = bankOwner.get()) SoundBank::fill(*m, engine.audio().hasDevice());
+        if (SoundManager* m = bankOwner.get()) m->fillBankOverFrames(engine.audio().hasDevice());
     });
 
     platform::Object& ads = engine.createObject("AdsManager");

@@ -87,3 +87,28 @@ TEST(SoundBankTest, AnUnheardBankHasTheSameClipsInSilence) {
     SoundBank::fill(again);
     EXPECT_EQ(again.menuMusic->samples(), heard.menuMusic->samples());
 }
+
+// The game's start makes the bank in steps (the home scene's opening clips first, the rest a few a
+// frame): every clip comes out sample for sample as the whole bank's, however the steps fall.
+TEST(SoundBankTest, ABankMadeInStepsIsTheBankMadeAtOnce) {
+    SoundManager whole;
+    SoundBank::fill(whole);
+    for (int perStep : {1, 2, 9}) {
+        SCOPED_TRACE("clips a step: " + std::to_string(perStep));
+        SoundManager stepped;
+        SoundBank::fillFirst(stepped);
+        // What the home scene plays as it opens: its music, the explorers' entrance.
+        EXPECT_TRUE(stepped.menuMusic && stepped.menuPlayerAppearenceSound);
+        EXPECT_FALSE(stepped.gamePlayMusic01);
+        int steps = 0;
+        while (SoundBank::fillMore(stepped, true, perStep)) ++steps;
+        EXPECT_GE(steps, perStep == 1 ? 60 : 5);
+        EXPECT_FALSE(SoundBank::fillMore(stepped, true, perStep));  // nothing is made twice
+        for (const auto& [field, name] : kSoundManagerClipFields) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(stepped.*field);
+            EXPECT_EQ((stepped.*field)->name(), (whole.*field)->name());
+            EXPECT_EQ((stepped.*field)->samples(), (whole.*field)->samples());
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/SoundBank.h"
 #include "audio/SoundClipFields.h"
 #include "audio/SoundManager.h"
 #include "platform/audio/AudioSystem.h"
@@ -413,4 +414,41 @@ TEST_F(SoundManagerTest, EveryRequestIsTracedWithItsKindAndId) {
                            (e.data["clip"].is_null() ? "-" : e.data["clip"].get<std::string>()));
     EXPECT_EQ(seen, (std::vector<std::string>{"sound:20:coinPickSound", "sound:99:-",
                                               "music:4:levelSuccessSound", "voice:5:Enemy02AttackVO"}));
+}
+
+// The start-up scene has the bank made over the frames after it. A clip asked for before its turn is
+// made at once, with the rest of the bank: what plays, and when, is as with the whole bank made first.
+TEST_F(SoundManagerTest, ABankMadeOverFramesHasEveryClipReadyWhenAskedFor) {
+    struct Ask {
+        const char* what;
+        void (*ask)(SoundManager&);
+        platform::Ref<AudioSource> SoundManager::*source;
+        const char* clip;
+    };
+    const Ask asks[] = {
+        {"an effect", [](SoundManager& m) { m.PlaySound(SoundEffect::WheelSuccess2); },
+         &SoundManager::SoundAudioSource, "spingingSuccess2Sound"},
+        {"music", [](SoundManager& m) { m.PlayMusic(Music::OtherMenu); }, &SoundManager::MusicAudioSource,
+         "otherMenuMusic"},
+        {"a voice", [](SoundManager& m) { m.PlayVoiceOverSound(VoiceLine::MummyAttack); },
+         &SoundManager::VoiceOverAudioSource, "Enemy01AttackVO"},
+    };
+    for (const Ask& a : asks) {
+        SCOPED_TRACE(a.what);
+        SoundManager& m = makeManager(engine, false);
+        m.fillBankOverFrames(false);  // silent clips: the same names and lengths, quick to make
+        engine.frame(kFrame);
+        a.ask(m);
+        engine.frame(kFrame);
+        EXPECT_EQ(clipOf(m.*(a.source)), a.clip);
+        for (const auto& [field, name] : kSoundManagerClipFields) EXPECT_TRUE(m.*field) << name;
+        engine.destroy(m.object());
+        engine.frame(kFrame);
+    }
+    // Asked for nothing, the bank is whole a few dozen frames on.
+    SoundManager& m = makeManager(engine, false);
+    m.fillBankOverFrames(false);
+    EXPECT_FALSE(m.gamePlayMusic03);
+    run(0.5);
+    for (const auto& [field, name] : kSoundManagerClipFields) EXPECT_TRUE(m.*field) << name;
 }

@@ -133,6 +133,34 @@ test("the home scene is drawn with its Play button", async (browser) => {
   await context.close();
 });
 
+// The context the game draws into, on a phone and on a desktop, and the start's breakdown.
+test("the drawing context fits the screen and the tests' read-backs; the start is counted step by step", async (browser) => {
+  const cases = [
+    { profile: PHONE, query: "?readback=1", antialias: false, preserveDrawingBuffer: true },
+    { profile: { viewport: { width: 800, height: 450 }, deviceScaleFactor: 1 }, query: "", antialias: true,
+      preserveDrawingBuffer: false },
+  ];
+  for (const want of cases) {
+    const context = await browser.newContext(want.profile);
+    const page = await openGame(context, want.query);
+    const seen = await page.evaluate(() => {
+      const a = document.getElementById("canvas").getContext("webgl2").getContextAttributes();
+      return { antialias: a.antialias, preserveDrawingBuffer: a.preserveDrawingBuffer, alpha: a.alpha, depth: a.depth,
+               stencil: a.stencil, startup: window.torchtomb.startup };
+    });
+    const where = `at ${want.profile.viewport.width} x ${want.profile.viewport.height}, DPR ${want.profile.deviceScaleFactor}`;
+    for (const key of ["antialias", "preserveDrawingBuffer"])
+      check(seen[key] === want[key], `${where}: the context's ${key} is ${seen[key]}, not ${want[key]}`);
+    check(!seen.alpha && seen.depth && !seen.stencil, `${where}: the context is not opaque with depth alone: ${JSON.stringify(seen)}`);
+    // Every step of the start, each ending after the one before it.
+    const steps = ["script", "program", "context", "renderer", "first frame", "home scene", "interactive"];
+    const at = steps.map((step) => seen.startup[step]);
+    check(at.every((t, i) => typeof t === "number" && (i === 0 || t >= at[i - 1])),
+          `${where}: the start's steps are missing or out of order: ${JSON.stringify(seen.startup)}`);
+    await context.close();
+  }
+});
+
 test("two thumbs: the joystick held while the other finger strikes", async (browser) => {
   const context = await browser.newContext(PHONE);
   const page = await openGame(context, "?trace=1");

@@ -22,6 +22,9 @@
   const MAX_PIXEL_RATIO = 2;
 
   let resolveReady, resolveDone, resolveHome;
+  const stepDone = (step) => {
+    if (!(step in api.startup)) api.startup[step] = performance.now();
+  };
   const api = (window.torchtomb = {
     ready: new Promise((r) => (resolveReady = r)),  // the program is up
     done: new Promise((r) => (resolveDone = r)),    // a scripted run ended: its result
@@ -32,9 +35,17 @@
     log: [],
     startedAt: performance.now(),
     homeInteractiveMs: null,
+    // The start, step by step: milliseconds from opening the address (as performance.now() counts)
+    // to the end of each step: "script" (this page's script runs), "program" (the program is
+    // downloaded, compiled and started), "context" (it has its drawing context), "renderer" (the
+    // game's engine and renderer are up, the shaders compiled), "first frame", "home scene" (its
+    // first frame), "interactive" (Play can be pressed).
+    startup: {},
     session: null,  // "game" or "scripted"
     error: null,
   });
+
+  stepDone("script");
 
   function showMessage(text) {
     loading.hidden = true;
@@ -207,7 +218,10 @@
   function onProgramEvent(kind, data) {
     if (kind === "ready") {
       resolveReady();
+    } else if (kind === "startup") {
+      stepDone(data.step);
     } else if (kind === "home-interactive") {
+      stepDone("interactive");
       api.homeInteractiveMs = performance.now() - api.startedAt;
       resolveHome(api.homeInteractiveMs);
     } else if (kind === "mute-fits") {
@@ -294,6 +308,7 @@
 
   let runtimeReady = false;
   function start() {
+    stepDone("program");
     runtimeReady = true;
     Module.FS.mkdirTree && Module.FS.mkdirTree(RUN_FOLDER);
     layout();

@@ -41,8 +41,6 @@ class SoundManager : public platform::ComponentOf<SoundManager> {
         spingingSuccess2Sound;
     Clip menuMusic, gamePlayMusic01, gamePlayMusic02, gamePlayMusic03, otherMenuMusic;
 
-    // The effect source's volume is reset at once, the effect's immediate change applies at once, and
-    // its clip starts after the effect's delay.
     SoundManager();
 
     // The bank in steps (SoundBank): the clips the home scene opens with now, the rest a few each
@@ -50,6 +48,8 @@ class SoundManager : public platform::ComponentOf<SoundManager> {
     // plays, and when, is as with the whole bank made at once.
     void fillBankOverFrames(bool heard);
 
+    // The effect source's volume is reset at once, the effect's immediate change applies at once, and
+    // its clip starts after the effect's delay.
     void PlaySound(SoundEffect pSound);
     // The music source is unmuted and restarted with the track's clip, loop and volume.
     void PlayMusic(Music pMusic);

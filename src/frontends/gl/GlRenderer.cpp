@@ -7,8 +7,8 @@
 
 namespace gl {
 
-bool GlRenderer::init(std::string& error, std::string& warning) {
-    if (!world_.init(error)) return false;
+bool GlRenderer::init(std::string& error, std::string& warning, bool shadersNow) {
+    if (!world_.init(error, shadersNow)) return false;
     return painter_.init(error, warning);
 }
 

@@ -20,7 +20,10 @@ namespace gl {
 
 class GlRenderer {
   public:
-    bool init(std::string& error, std::string& warning);
+    // `shadersNow`: every shape shader variant without point lights is built here, so that a broken one
+    // shows at start-up; otherwise each is built when first drawn (the browser's start waits on every
+    // program it compiles).
+    bool init(std::string& error, std::string& warning, bool shadersNow = true);
     // Draws a frame of `width` x `height` pixels: the engine's world, then `drawInterface`.
     void render(platform::Engine& engine, int width, int height,
                 const std::function<void(UiPainter&)>& drawInterface);

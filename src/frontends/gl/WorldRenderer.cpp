@@ -250,9 +250,8 @@ WorldRenderer::~WorldRenderer() {
     if (spriteBuffer_) glDeleteBuffers(1, &spriteBuffer_);
 }
 
-bool WorldRenderer::init(std::string& error) {
-    // The variants without point lights are built now, so that a broken shader shows at start-up.
-    for (size_t l = 0; l < kLightings; ++l)
+bool WorldRenderer::init(std::string& error, bool shadersNow) {
+    for (size_t l = 0; shadersNow && l < kLightings; ++l)
         for (bool textured : {false, true})
             if ((!textured || static_cast<Lighting>(l) != Lighting::AsAWhole) &&
                 !shapeProgram(0, static_cast<Lighting>(l), textured, error))
@@ -362,7 +361,7 @@ void WorldRenderer::bindInstances(size_t first) {
                               reinterpret_cast<void*>(base + a * sizeof(platform::Vec4)));
 }
 
-void WorldRenderer::useShapeProgram(const RenderList& list, Lighting lighting, bool textured,
+bool WorldRenderer::useShapeProgram(const RenderList& list, Lighting lighting, bool textured,
                                     RenderList::LightMask lights) {
     // Shapes lit as a whole carry their point lights in their instances.
     uint8_t chosen[RenderList::kMaxPointLights];
@@ -373,6 +372,7 @@ void WorldRenderer::useShapeProgram(const RenderList& list, Lighting lighting, b
         platform::Log::once("desktop.lights", "desktop: " + error + "; drawing without point lights");
         n = 0;
         p = shapeProgram(0, lighting, textured, error);
+        if (!p) return false;
     }
     if (p != current_) {
         current_ = p;
@@ -383,7 +383,7 @@ void WorldRenderer::useShapeProgram(const RenderList& list, Lighting lighting, b
         glUniform3fv(p->sunColor, 1, &list.sunColor[0]);
         p->lightsSet = false;
     }
-    if (n == 0 || (p->lightsSet && p->lights == lights)) return;
+    if (n == 0 || (p->lightsSet && p->lights == lights)) return true;
     p->lights = lights;
     p->lightsSet = true;
     float positions[RenderList::kMaxPointLights * 4];
@@ -391,6 +391,7 @@ void WorldRenderer::useShapeProgram(const RenderList& list, Lighting lighting, b
     packPointLights(list, chosen, n, positions, colors);
     glUniform4fv(p->lightPosition, n, positions);
     glUniform3fv(p->lightColor, n, colors);
+    return true;
 }
 
 void WorldRenderer::draw(const RenderList& list) {
@@ -455,7 +456,7 @@ void WorldRenderer::drawOpaque(const RenderList& list, const InstanceLayout& lay
             if ((pass == 0 && vertexLit) || (pass == 1 && !vertexLit)) continue;
             for (const RenderList::Run& run : list.opaqueRuns[k]) {
                 if (run.large != (pass == 2)) continue;
-                useShapeProgram(list, lightingOf(k, run.large), run.textured, run.lights);
+                if (!useShapeProgram(list, lightingOf(k, run.large), run.textured, run.lights)) continue;
                 glBindVertexArray(meshes_[k].vao);
                 bindInstances(layout.firstOf[k] + run.from);
                 glDrawElementsInstanced(GL_TRIANGLES, meshes_[k].indexCount, GL_UNSIGNED_SHORT, nullptr,
@@ -481,8 +482,11 @@ void WorldRenderer::drawTranslucent(const RenderList& list, size_t firstTransluc
                RenderList::textured(list.translucent[j].instance, first.detail) == textured)
             ++j;
         const auto& mesh = meshes_[RenderList::bucket(first.shape, first.detail)];
-        useShapeProgram(list, lightingOf(RenderList::bucket(first.shape, first.detail), false), textured,
-                        first.lights);
+        if (!useShapeProgram(list, lightingOf(RenderList::bucket(first.shape, first.detail), false), textured,
+                             first.lights)) {
+            i = j;
+            continue;
+        }
         glBindVertexArray(mesh.vao);
         bindInstances(firstTranslucent + i);
         glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr,

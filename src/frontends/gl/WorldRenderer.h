@@ -24,7 +24,8 @@ class WorldRenderer {
     WorldRenderer& operator=(const WorldRenderer&) = delete;
     ~WorldRenderer();
 
-    bool init(std::string& error);
+    // `shadersNow`: the shape shader variants without point lights are built here (see GlRenderer).
+    bool init(std::string& error, bool shadersNow = true);
     // Into the bound framebuffer, whose viewport is already set; clears it first.
     void draw(const platform::RenderList& list);
 
@@ -51,8 +52,9 @@ class WorldRenderer {
     static Lighting lightingOf(size_t bucket, bool large);
     // `textured`: the variant that lays the shapes' pictures over them (none for those lit as a whole).
     ShapeProgram* shapeProgram(int lights, Lighting lighting, bool textured, std::string& error);
-    // Binds the program for these lights and sets its camera and light uniforms where they changed.
-    void useShapeProgram(const platform::RenderList& list, Lighting lighting, bool textured,
+    // Binds the program for these lights and sets its camera and light uniforms where they changed;
+    // false when no program could be built for the draw (it is then left out).
+    bool useShapeProgram(const platform::RenderList& list, Lighting lighting, bool textured,
                          platform::RenderList::LightMask lights);
     void bindInstances(size_t firstInstance);
 

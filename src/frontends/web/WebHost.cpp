@@ -28,7 +28,7 @@ WebHost::~WebHost() {
 bool WebHost::startRenderer(std::string& error) {
     auto renderer = std::make_unique<gl::GlRenderer>();
     std::string warning;
-    if (!renderer->init(error, warning)) return false;
+    if (!renderer->init(error, warning, false)) return false;
     if (!warning.empty()) platform::Log::line("web: " + warning);
     renderer_ = std::move(renderer);
     return true;

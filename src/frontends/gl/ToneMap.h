@@ -1,5 +1,6 @@
 // Linear light to what the screen shows, shared by every shader that lights: a soft shoulder above 0.7,
-// so that a torch close to a wall glows instead of clipping flat, then gamma 2.
+// so that a torch close to a wall glows instead of clipping flat, then gamma 2. Also the placeholder
+// replacement through which the shaders' bodies take this and their other shared pieces.
 #pragma once
 
 #include <string>
@@ -17,12 +18,17 @@ vec3 toDisplay(vec3 c) {
 }
 )";
 
+// Shader text with the first `key` in it replaced by `text`: the shaders' bodies name the shared
+// pieces they take by placeholders.
+inline std::string expand(std::string s, std::string_view key, std::string_view text) {
+    const size_t at = s.find(key);
+    if (at != std::string::npos) s.replace(at, key.size(), text);
+    return s;
+}
+
 // Shader text with its "TONEMAP" placeholder replaced by `toDisplay`.
 inline std::string withToneMap(std::string_view body) {
-    std::string s(body);
-    const size_t at = s.find("TONEMAP");
-    if (at != std::string::npos) s.replace(at, 7, kToneMapText);
-    return s;
+    return expand(std::string(body), "TONEMAP", kToneMapText);
 }
 
 }  // namespace gl

@@ -216,12 +216,6 @@ void main() {
 }
 )";
 
-std::string expand(std::string s, std::string_view key, std::string_view text) {
-    const size_t at = s.find(key);
-    if (at != std::string::npos) s.replace(at, key.size(), text);
-    return s;
-}
-
 // A shape shader's body for `lights` point lights, lit as a whole at the vertices or per pixel (with
 // one normal per triangle where the faces are flat), with or without a picture.
 std::string shapeShader(const char* body, int lights, bool vertexLit, bool flatFaces, bool textured) {

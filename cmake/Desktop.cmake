@@ -13,7 +13,8 @@ file(GLOB_RECURSE TT_DESKTOP_SOURCES CONFIGURE_DEPENDS src/frontends/desktop/*.c
 list(FILTER TT_DESKTOP_SOURCES EXCLUDE REGEX "/src/frontends/desktop/tools/")
 if(TT_DESKTOP_SOURCES)
   add_library(tt_desktop STATIC ${TT_DESKTOP_SOURCES})
-  target_link_libraries(tt_desktop PUBLIC tt_gl SDL2::SDL2 PRIVATE tt_warnings)
+  find_package(Threads REQUIRED)
+  target_link_libraries(tt_desktop PUBLIC tt_gl SDL2::SDL2 Threads::Threads PRIVATE tt_warnings)
   target_link_libraries(torchtomb PRIVATE tt_desktop)
   target_compile_definitions(torchtomb PRIVATE TT_HAVE_DESKTOP=1)
 

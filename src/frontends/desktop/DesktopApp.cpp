@@ -61,6 +61,12 @@ std::unique_ptr<DesktopApp> DesktopApp::open(platform::Engine& engine, const Des
         return nullptr;
     }
     if (!warning.empty()) platform::Log::line("desktop: " + warning);
+    if (options.pipelining == FramePipelining::On ||
+        (options.pipelining == FramePipelining::Auto && app->window_->softwareRasteriser())) {
+        std::string why;
+        app->pipeline_ = FramePipeline::start(*app->window_, w.vsync, why);
+        if (!app->pipeline_) platform::Log::line("desktop: frames are shown from the back buffer: " + why);
+    }
     if (options.audio) {
         app->audio_.open();
         app->audio_.setVolume(options.volume);
@@ -135,6 +141,7 @@ bool DesktopApp::frame() {
     // The script sees the frame's picture while it is still in the back buffer.
     if (options_.betweenFrames) {
         const DesktopOptions::Screenshot shoot = [this](const std::string& path) {
+            if (pipeline_) pipeline_->settle();
             renderer_.readPixels(capture_, captureWidth_, captureHeight_);
             std::string error;
             return writeScreenshot(path, error) ? std::string() : error;
@@ -145,10 +152,14 @@ bool DesktopApp::frame() {
                                frames_ == static_cast<uint64_t>(std::max(1, options_.screenshotFrames));
     // The back buffer is read before the swap, after which its content is undefined.
     if (captureNext_ || screenshotNow) {
+        if (pipeline_) pipeline_->settle();
         renderer_.readPixels(capture_, captureWidth_, captureHeight_);
         captureNext_ = false;
     }
-    window_->swap();
+    if (pipeline_)
+        pipeline_->show();
+    else
+        window_->swap();
 
     if (screenshotNow) {
         std::string error;
@@ -170,7 +181,11 @@ bool DesktopApp::frame() {
 
 void DesktopApp::draw(platform::Engine& engine) {
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
-    renderer_.render(engine, w, h, [&](gl::UiPainter& painter) { interface_.draw(engine, painter); });
+    if (pipeline_) pipeline_->beginFrame(w, h);
+    renderer_.render(engine, w, h, [&](gl::UiPainter& painter) {
+        if (pipeline_) pipeline_->settle();
+        interface_.draw(engine, painter);
+    });
 }
 
 uint32_t DesktopApp::pixel(int x, int y) const {

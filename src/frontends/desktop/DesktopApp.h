@@ -12,6 +12,7 @@
 
 #include "frontends/desktop/AudioOutput.h"
 #include "frontends/desktop/DesktopRun.h"
+#include "frontends/desktop/FramePipeline.h"
 #include "frontends/desktop/FrameStats.h"
 #include "frontends/desktop/GlWindow.h"
 #include "frontends/desktop/InputBridge.h"
@@ -60,6 +61,12 @@ class DesktopApp : public platform::Presenter {
     bool writeScreenshot(const std::string& path, std::string& error) const;
 
     GlWindow& window() { return *window_; }
+    // Whether frames are shown from a thread of their own (FramePipeline).
+    bool pipelined() const { return pipeline_ != nullptr; }
+    // Returns once the last frame is on screen (at once when frames are swapped on this thread).
+    void waitUntilShown() {
+        if (pipeline_) pipeline_->settle();
+    }
     gl::GlRenderer& renderer() { return renderer_; }
     InputBridge& input() { return input_; }
     AudioOutput& audio() { return audio_; }
@@ -73,6 +80,7 @@ class DesktopApp : public platform::Presenter {
     platform::Engine& engine_;
     DesktopOptions options_;
     std::unique_ptr<GlWindow> window_;
+    std::unique_ptr<FramePipeline> pipeline_;  // null: frames are swapped in from the back buffer
     gl::GlRenderer renderer_;
     AudioOutput audio_;
     InputBridge input_;

@@ -10,6 +10,10 @@ class Engine;
 
 namespace desktop {
 
+// Whether frames are shown from a thread of their own while the next one is built (FramePipeline):
+// by default where the GL is a software rasteriser, the one place where it pays.
+enum class FramePipelining { Auto, On, Off };
+
 struct DesktopOptions {
     int width = 1280;
     int height = 720;
@@ -21,6 +25,7 @@ struct DesktopOptions {
     bool audio = true;     // open a sound device (tests leave it closed)
     bool vsync = true;     // off for screenshots and benchmarks, which run as fast as they can
     double frameTime = 0;  // a fixed frame time in seconds (scripted runs); 0: the clock's
+    FramePipelining pipelining = FramePipelining::Auto;
 
     // Writes a PNG of the frame just drawn to `path`; returns an empty string, or why it could not.
     using Screenshot = std::function<std::string(const std::string& path)>;

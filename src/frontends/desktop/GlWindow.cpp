@@ -87,6 +87,22 @@ GlWindow::~GlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+bool GlWindow::softwareRasteriser() const {
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer"})
+        if (renderer_.find(name) != std::string::npos) return true;
+    return false;
+}
+
+SDL_GLContext GlWindow::createSharedContext(std::string& message) {
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    SDL_GLContext shared = SDL_GL_CreateContext(window_);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    if (!shared) message = std::string("no second GL context (") + SDL_GetError() + ")";
+    // Making a context makes it current.
+    SDL_GL_MakeCurrent(window_, context_);
+    return shared;
+}
+
 void GlWindow::toggleFullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

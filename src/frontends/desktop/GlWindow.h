@@ -38,6 +38,12 @@ class GlWindow {
 
     const std::string& glVersion() const { return version_; }
     const std::string& glRenderer() const { return renderer_; }
+    // Whether the GL runs on the CPU (Mesa's llvmpipe or softpipe).
+    bool softwareRasteriser() const;
+
+    // A second GL context that shares this one's objects, for another thread; this one stays current
+    // here. Returns nullptr with `message` set when the display refuses it. The caller deletes it.
+    SDL_GLContext createSharedContext(std::string& message);
 
   private:
     GlWindow() = default;

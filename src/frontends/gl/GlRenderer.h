@@ -24,7 +24,8 @@ class GlRenderer {
     // shows at start-up; otherwise each is built when first drawn (the browser's start waits on every
     // program it compiles).
     bool init(std::string& error, std::string& warning, bool shadersNow = true);
-    // Draws a frame of `width` x `height` pixels: the engine's world, then `drawInterface`.
+    // Draws a frame of `width` x `height` pixels: the engine's world, then `drawInterface`, which is
+    // called once the world's draws are sent and before any of the interface's.
     void render(platform::Engine& engine, int width, int height,
                 const std::function<void(UiPainter&)>& drawInterface);
     // The frame just drawn (before the swap) as RGBA bytes, rows from the top.

@@ -40,10 +40,11 @@ class DesktopTest : public ::testing::Test {
         SDL_Quit();
     }
 
-    DesktopApp& open(int width = 320, int height = 240) {
+    DesktopApp& open(int width = 320, int height = 240, FramePipelining pipelining = FramePipelining::Auto) {
         DesktopOptions options;
         options.width = width;
         options.height = height;
+        options.pipelining = pipelining;
         options.audio = false;
         options.vsync = false;
         std::string message;

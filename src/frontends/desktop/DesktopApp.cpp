@@ -65,7 +65,10 @@ std::unique_ptr<DesktopApp> DesktopApp::open(platform::Engine& engine, const Des
         (options.pipelining == FramePipelining::Auto && app->window_->softwareRasteriser())) {
         std::string why;
         app->pipeline_ = FramePipeline::start(*app->window_, w.vsync, why);
-        if (!app->pipeline_) platform::Log::line("desktop: frames are shown from the back buffer: " + why);
+        if (app->pipeline_)
+            app->renderer_.setBeforeTextureUpload([p = app->pipeline_.get()] { p->settle(); });
+        else
+            platform::Log::line("desktop: frames are swapped in on the main thread: " + why);
     }
     if (options.audio) {
         app->audio_.open();
@@ -182,10 +185,7 @@ bool DesktopApp::frame() {
 void DesktopApp::draw(platform::Engine& engine) {
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
     if (pipeline_) pipeline_->beginFrame(w, h);
-    renderer_.render(engine, w, h, [&](gl::UiPainter& painter) {
-        if (pipeline_) pipeline_->settle();
-        interface_.draw(engine, painter);
-    });
+    renderer_.render(engine, w, h, [&](gl::UiPainter& painter) { interface_.draw(engine, painter); });
 }
 
 uint32_t DesktopApp::pixel(int x, int y) const {

@@ -6,8 +6,8 @@
 // share run one after the other, because the swap waits until the whole frame is rasterised. With the
 // swap on the thread here, the main thread sends the world of frame n + 1 while the workers rasterise
 // frame n. The window's one back buffer is shared: frame n + 1 may reach the rasteriser only once frame
-// n is on screen, so the main thread waits for that before the interface (whose glyph uploads make the
-// rasteriser take the frame at once) and before the frame is sent. A hardware GL works ahead of the
+// n is on screen, so the main thread waits for that before it sends the frame, and before anything
+// that makes the GL send it early (a texture upload, a read-back). A hardware GL works ahead of the
 // CPU on its own, so the window uses this only on a software rasteriser (DesktopOptions::pipelining).
 #pragma once
 
@@ -39,7 +39,7 @@ class FramePipeline {
     // is first put on screen.
     void beginFrame(int width, int height);
     // Waits until the frame handed over is on screen. Due before anything that makes the rasteriser
-    // take the frame being drawn: the interface's draws (with their uploads), reading the frame back.
+    // take the frame being drawn: a texture upload (GlRenderer::setBeforeTextureUpload), a read-back.
     void settle();
     // Sends the frame drawn since beginFrame() to the rasteriser and hands it over to be shown.
     void show();

@@ -24,11 +24,17 @@ class GlRenderer {
     // shows at start-up; otherwise each is built when first drawn (the browser's start waits on every
     // program it compiles).
     bool init(std::string& error, std::string& warning, bool shadersNow = true);
-    // Draws a frame of `width` x `height` pixels: the engine's world, then `drawInterface`, which is
-    // called once the world's draws are sent and before any of the interface's.
+    // Draws a frame of `width` x `height` pixels: the engine's world, then `drawInterface`.
     void render(platform::Engine& engine, int width, int height,
                 const std::function<void(UiPainter&)>& drawInterface);
-    // The frame just drawn (before the swap) as RGBA bytes, rows from the top.
+    // `hook` runs before a frame uploads a texture (new glyphs, a level's surface pictures). A texture
+    // still read by a frame the rasteriser has not finished makes the GL send the frame being drawn
+    // at once: a front end that shows frames from another thread waits there for the last one.
+    void setBeforeTextureUpload(const std::function<void()>& hook) {
+        world_.setBeforeTextureUpload(hook);
+        painter_.setBeforeTextureUpload(hook);
+    }
+    // The frame just drawn (before it is shown) as RGBA bytes, rows from the top.
     void readPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
     platform::RenderList& list() { return list_; }

@@ -37,12 +37,14 @@ SurfaceTextureArray::~SurfaceTextureArray() {
     if (id_) glDeleteTextures(1, &id_);
 }
 
-void SurfaceTextureArray::bind(const platform::SurfaceTextures& textures) {
+void SurfaceTextureArray::bind(const platform::SurfaceTextures& textures,
+                               const std::function<void()>& beforeUpload) {
     glActiveTexture(GL_TEXTURE0);
     if (!id_) glGenTextures(1, &id_);
     glBindTexture(GL_TEXTURE_2D_ARRAY, id_);
     if (uploaded_ == textures.version()) return;
     uploaded_ = textures.version();
+    if (beforeUpload) beforeUpload();
     const auto& images = textures.images();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const int size = platform::TextureImage::kSize;

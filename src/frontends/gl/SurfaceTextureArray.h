@@ -6,6 +6,7 @@
 #include "frontends/gl/Gl.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 class SurfaceTextures;
@@ -20,9 +21,10 @@ class SurfaceTextureArray {
     SurfaceTextureArray& operator=(const SurfaceTextureArray&) = delete;
     ~SurfaceTextureArray();
 
-    // Binds the array to texture unit 0, uploading the pictures first where they changed: layer 0 is
-    // an even grey that leaves a colour as it is, layer i the picture of id i.
-    void bind(const platform::SurfaceTextures& textures);
+    // Binds the array to texture unit 0, uploading the pictures first where they changed (calling
+    // `beforeUpload` then): layer 0 is an even grey that leaves a colour as it is, layer i the picture
+    // of id i.
+    void bind(const platform::SurfaceTextures& textures, const std::function<void()>& beforeUpload = {});
 
     // Vertex shader text: `vec2 surfaceUv(vec2 picture, vec3 world, vec3 normal)`, where a picture
     // (`picture.y` repeats per unit) is read on a face: box mapped, by the larger part of its normal.

@@ -424,6 +424,7 @@ void UiPainter::end() {
     glBindTexture(GL_TEXTURE_2D, texture_);
     int first, last;
     if (atlas_.takeDirtyRows(first, last)) {
+        if (beforeTextureUpload_) beforeTextureUpload_();
         const int rows = last - first + 1;
         upload_.resize(static_cast<size_t>(kTextureSize) * static_cast<size_t>(rows) * 4);
         const uint8_t* src = &atlas_.coverage()[static_cast<size_t>(first) * kTextureSize];

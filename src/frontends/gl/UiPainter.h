@@ -8,6 +8,7 @@
 #include "frontends/gl/Gl.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,8 @@ class UiPainter {
                                  const TextStyle& style);
     // Uploads and draws everything since begin() into the bound framebuffer.
     void end();
+    // Called before end() uploads new glyphs (see GlRenderer::setBeforeTextureUpload).
+    void setBeforeTextureUpload(std::function<void()> hook) { beforeTextureUpload_ = std::move(hook); }
 
     bool hasFont() const { return atlas_.loaded(); }
     size_t quadCount() const { return vertices_.size() / 4; }
@@ -77,6 +80,7 @@ class UiPainter {
     static std::vector<uint32_t> decodeUtf8(std::string_view text);
 
   private:
+    std::function<void()> beforeTextureUpload_;
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;

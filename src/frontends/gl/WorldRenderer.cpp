@@ -397,7 +397,7 @@ void WorldRenderer::draw(const RenderList& list) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!list.hasCamera) return;
 
-    surfaceTextures_.bind(platform::SurfaceTextures::shared());
+    surfaceTextures_.bind(platform::SurfaceTextures::shared(), beforeTextureUpload_);
     const InstanceLayout layout = uploadInstances(list);
     drawOpaque(list, layout);
     drawCalls_ += models_.draw(list);

@@ -6,6 +6,7 @@
 #include "frontends/gl/Gl.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,8 +31,11 @@ class WorldRenderer {
     void draw(const platform::RenderList& list);
 
     int drawCalls() const { return drawCalls_; }
+    // Called before a draw uploads a texture (see GlRenderer::setBeforeTextureUpload).
+    void setBeforeTextureUpload(std::function<void()> hook) { beforeTextureUpload_ = std::move(hook); }
 
   private:
+    std::function<void()> beforeTextureUpload_;
     struct Mesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;

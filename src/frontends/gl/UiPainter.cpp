@@ -39,7 +39,7 @@ layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform vec2 u_screen;
 out vec2 v_uv;
-out vec4 v_color;
+flat out vec4 v_color;  // one colour per quad: its pixels take it without interpolating
 void main() {
     v_uv = a_uv;
     // Premultiplied, to match the texture.
@@ -52,7 +52,7 @@ constexpr const char* kFragment = R"(
 precision highp float;
 uniform sampler2D u_atlas;
 in vec2 v_uv;
-in vec4 v_color;
+flat in vec4 v_color;
 out vec4 o_color;
 void main() {
 #if TEXTURED

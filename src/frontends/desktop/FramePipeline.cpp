@@ -8,29 +8,33 @@ std::unique_ptr<FramePipeline> FramePipeline::start(GlWindow& window, bool vsync
     SDL_GLContext context = window.createSharedContext(message);
     if (!context) return nullptr;
     std::unique_ptr<FramePipeline> pipeline(new FramePipeline(window, context, vsync));
-    // The thread takes its context first and says whether it could.
-    bool answered = false, current = false;
     FramePipeline* p = pipeline.get();
-    p->thread_ = std::thread([&, p] {
-        const bool made = SDL_GL_MakeCurrent(window.handle(), p->context_) == 0;
-        {
-            std::lock_guard lock(p->mutex_);
-            answered = true;
-            current = made;
-            if (!made)
-                message =
-                    std::string("the showing thread cannot use its GL context (") + SDL_GetError() + ")";
-        }
-        p->changed_.notify_all();
-        if (made) p->run();
-    });
-    {
-        std::unique_lock lock(p->mutex_);
-        p->changed_.wait(lock, [&] { return answered; });
+    p->thread_ = SDL_CreateThread(threadMain, "torchtomb show", p);
+    if (!p->thread_) {
+        message = std::string("no thread to show frames from (") + SDL_GetError() + ")";
+        return nullptr;
     }
-    if (current) return pipeline;
-    p->thread_.join();
-    return nullptr;
+    std::unique_lock lock(p->mutex_);
+    p->changed_.wait(lock, [&] { return p->start_ != Start::Waiting; });
+    if (p->start_ == Start::Current) return pipeline;
+    message = p->startError_;
+    return nullptr;  // the thread has ended; the destructor waits for it
+}
+
+int FramePipeline::threadMain(void* pipeline) {
+    auto* p = static_cast<FramePipeline*>(pipeline);
+    // The thread takes its context first and says whether it could.
+    const bool current = SDL_GL_MakeCurrent(p->window_.handle(), p->context_) == 0;
+    {
+        std::lock_guard lock(p->mutex_);
+        p->start_ = current ? Start::Current : Start::Failed;
+        if (!current)
+            p->startError_ =
+                std::string("the showing thread cannot use its GL context (") + SDL_GetError() + ")";
+    }
+    p->changed_.notify_all();
+    if (current) p->run();
+    return 0;
 }
 
 FramePipeline::FramePipeline(GlWindow& window, SDL_GLContext context, bool vsync)
@@ -42,7 +46,7 @@ FramePipeline::~FramePipeline() {
         stopping_ = true;
     }
     changed_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    if (thread_) SDL_WaitThread(thread_, nullptr);
     SDL_GL_DeleteContext(context_);
 }
 

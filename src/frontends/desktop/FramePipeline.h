@@ -17,7 +17,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "frontends/gl/Gl.h"
 
@@ -46,6 +45,7 @@ class FramePipeline {
 
   private:
     FramePipeline(GlWindow& window, SDL_GLContext context, bool vsync);
+    static int threadMain(void* pipeline);
     void run();
 
     GlWindow& window_;
@@ -57,7 +57,10 @@ class FramePipeline {
     std::condition_variable changed_;
     GLsync handed_ = nullptr;  // the frame to show: on screen once the fence is signalled and swapped
     bool stopping_ = false;
-    std::thread thread_;
+    // An SDL thread, so that SDL's own state for the thread goes with it.
+    SDL_Thread* thread_ = nullptr;
+    enum class Start { Waiting, Current, Failed } start_ = Start::Waiting;
+    std::string startError_;
 };
 
 }  // namespace desktop

@@ -3,10 +3,13 @@
 #include <stb_image_write.h>
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
@@ -38,6 +41,21 @@ std::string DesktopApp::chooseRasteriserThreads() {
     const std::string threads = std::to_string(2 * count);
     setenv(kName, threads.c_str(), 0);
     return threads;
+}
+
+int DesktopApp::lowerRasteriserPriority() {
+    int lowered = 0;
+#ifdef __linux__
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.rfind("llvmpipe-", 0) != 0) continue;
+        const auto thread = static_cast<id_t>(std::strtoul(task.path().filename().c_str(), nullptr, 10));
+        if (setpriority(PRIO_PROCESS, thread, kRasteriserNice) == 0) ++lowered;
+    }
+#endif
+    return lowered;
 }
 
 std::unique_ptr<DesktopApp> DesktopApp::open(platform::Engine& engine, const DesktopOptions& options,
@@ -159,10 +177,13 @@ bool DesktopApp::frame() {
         renderer_.readPixels(capture_, captureWidth_, captureHeight_);
         captureNext_ = false;
     }
-    if (pipeline_)
+    if (pipeline_) {
         pipeline_->show();
-    else
+        // The workers start with the first frame rasterised.
+        if (!workersLowered_ && frames_ <= 10) workersLowered_ = lowerRasteriserPriority() > 0;
+    } else {
         window_->swap();
+    }
 
     if (screenshotNow) {
         std::string error;

@@ -37,6 +37,13 @@ class DesktopApp : public platform::Presenter {
     // value in force, or an empty string when it is left to Mesa.
     static constexpr int kFewCores = 4;
     static std::string chooseRasteriserThreads();
+    // With frames shown from a thread of their own (FramePipeline) the main thread's part of a frame
+    // runs beside the rasteriser's workers, and sharing two cores evenly with four of them stretches it
+    // about threefold. So the workers (Mesa's threads named "llvmpipe-N", started with the first frame
+    // rasterised) are given a lower priority, kRasteriserNice, and take what the game's own threads
+    // leave. Returns how many were lowered (Linux; elsewhere none).
+    static constexpr int kRasteriserNice = 5;
+    static int lowerRasteriserPriority();
     DesktopApp& operator=(const DesktopApp&) = delete;
 
     // One frame. False once the program should end: the window closed, the game quit, the script
@@ -93,6 +100,7 @@ class DesktopApp : public platform::Presenter {
     bool running_ = true;
     bool captureNext_ = false;
     bool scriptBegun_ = false;
+    bool workersLowered_ = false;
     std::vector<uint8_t> capture_;
     int captureWidth_ = 0, captureHeight_ = 0;
     int exitStatus_ = 0;

@@ -5,6 +5,10 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "DesktopFixture.h"
 
@@ -41,6 +45,23 @@ TEST_P(Showing, TheWindowShowsEachFrameOnceItIsDrawnAndInItsTurn) {
         EXPECT_EQ(onScreen(app.window().handle(), 160, 120), shown[i]) << "frame " << i;
         EXPECT_EQ(app.pixel(160, 120) >> 8, shown[i]) << "frame " << i;
     }
+}
+
+TEST_F(DesktopTest, WithFramesShownFromTheirOwnThreadTheRasterisersWorkersYieldToTheGame) {
+    DesktopApp& app = open();
+    ASSERT_TRUE(app.pipelined());
+    camera();
+    frames(3);
+    int workers = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (!std::getline(comm, name) || name.rfind("llvmpipe-", 0) != 0) continue;
+        ++workers;
+        const auto thread = static_cast<id_t>(std::stoul(task.path().filename().string()));
+        EXPECT_EQ(getpriority(PRIO_PROCESS, thread), DesktopApp::kRasteriserNice) << name;
+    }
+    if (workers == 0) GTEST_SKIP() << "the rasteriser runs without workers here (LP_NUM_THREADS=0)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Showing, ::testing::Values(FramePipelining::Auto, FramePipelining::Off),

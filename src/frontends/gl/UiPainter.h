@@ -80,7 +80,6 @@ class UiPainter {
     static std::vector<uint32_t> decodeUtf8(std::string_view text);
 
   private:
-    std::function<void()> beforeTextureUpload_;
     struct Vertex {
         float x, y, u, v;
         uint8_t r, g, b, a;
@@ -118,6 +117,7 @@ class UiPainter {
     size_t indexCapacity_ = 0, vertexCapacity_ = 0;
     std::vector<Run> runs_;
     int drawCalls_ = 0;
+    std::function<void()> beforeTextureUpload_;
     int width_ = 0, height_ = 0;
     std::vector<Command> commands_;
     std::vector<Vertex> vertices_;

@@ -35,7 +35,6 @@ class WorldRenderer {
     void setBeforeTextureUpload(std::function<void()> hook) { beforeTextureUpload_ = std::move(hook); }
 
   private:
-    std::function<void()> beforeTextureUpload_;
     struct Mesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -90,6 +89,7 @@ class WorldRenderer {
     std::vector<platform::ShapeInstance> staging_;
     std::vector<float> spriteStaging_;
     int drawCalls_ = 0;
+    std::function<void()> beforeTextureUpload_;
     ModelDrawer models_;
 
     struct {

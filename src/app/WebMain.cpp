@@ -266,7 +266,7 @@ EM_BOOL onAnimationFrame(double nowMs, void*) {
     const double seconds =
         s.lastFrameMs < 0 ? 1.0 / 60.0 : std::clamp((nowMs - s.lastFrameMs) / 1000.0, 0.0, kLongestFrame);
     s.lastFrameMs = nowMs;
-    const bool inHome = s.engine().scenes().activeSceneName() == GameConstants::Home_Screen;
+    const bool inHome = !s.homeSeen && s.engine().scenes().activeSceneName() == GameConstants::Home_Screen;
     const double before = emscripten_get_now();
     s.host->frame(seconds);
     s.cpuMs += emscripten_get_now() - before;

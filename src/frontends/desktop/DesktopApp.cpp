@@ -43,18 +43,24 @@ std::string DesktopApp::chooseRasteriserThreads() {
     return threads;
 }
 
-int DesktopApp::lowerRasteriserPriority() {
-    int lowered = 0;
+std::vector<id_t> DesktopApp::rasteriserThreads() {
+    std::vector<id_t> threads;
 #ifdef __linux__
     std::error_code error;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
-        if (!std::getline(comm, name) || name.rfind("llvmpipe-", 0) != 0) continue;
-        const auto thread = static_cast<id_t>(std::strtoul(task.path().filename().c_str(), nullptr, 10));
-        if (setpriority(PRIO_PROCESS, thread, kRasteriserNice) == 0) ++lowered;
+        if (std::getline(comm, name) && name.rfind("llvmpipe-", 0) == 0)
+            threads.push_back(static_cast<id_t>(std::strtoul(task.path().filename().c_str(), nullptr, 10)));
     }
 #endif
+    return threads;
+}
+
+int DesktopApp::lowerRasteriserPriority() {
+    int lowered = 0;
+    for (const id_t thread : rasteriserThreads())
+        if (setpriority(PRIO_PROCESS, thread, kRasteriserNice) == 0) ++lowered;
     return lowered;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,8 @@ class DesktopApp : public platform::Presenter {
     // leave. Returns how many were lowered (Linux; elsewhere none).
     static constexpr int kRasteriserNice = 5;
     static int lowerRasteriserPriority();
+    // The ids of those workers now running (Linux; elsewhere none).
+    static std::vector<id_t> rasteriserThreads();
     DesktopApp& operator=(const DesktopApp&) = delete;
 
     // One frame. False once the program should end: the window closed, the game quit, the script

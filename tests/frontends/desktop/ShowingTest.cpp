@@ -7,8 +7,7 @@
 #include <X11/Xutil.h>
 #include <sys/resource.h>
 
-#include <filesystem>
-#include <fstream>
+#include <vector>
 
 #include "DesktopFixture.h"
 
@@ -52,16 +51,10 @@ TEST_F(DesktopTest, WithFramesShownFromTheirOwnThreadTheRasterisersWorkersYieldT
     ASSERT_TRUE(app.pipelined());
     camera();
     frames(3);
-    int workers = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        if (!std::getline(comm, name) || name.rfind("llvmpipe-", 0) != 0) continue;
-        ++workers;
-        const auto thread = static_cast<id_t>(std::stoul(task.path().filename().string()));
-        EXPECT_EQ(getpriority(PRIO_PROCESS, thread), DesktopApp::kRasteriserNice) << name;
-    }
-    if (workers == 0) GTEST_SKIP() << "the rasteriser runs without workers here (LP_NUM_THREADS=0)";
+    const std::vector<id_t> workers = DesktopApp::rasteriserThreads();
+    for (const id_t thread : workers)
+        EXPECT_EQ(getpriority(PRIO_PROCESS, thread), DesktopApp::kRasteriserNice) << "thread " << thread;
+    if (workers.empty()) GTEST_SKIP() << "the rasteriser runs without workers here (LP_NUM_THREADS=0)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Showing, ::testing::Values(FramePipelining::Auto, FramePipelining::Off),
